@@ -1,0 +1,106 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/device/Storage.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SdlBackend.h"
+#include "scenes/Scenes.h"
+
+namespace mw {
+
+namespace {
+std::vector<std::pair<std::string, std::function<std::string()>>>& ResultFields() {
+    static std::vector<std::pair<std::string, std::function<std::string()>>> f;
+    return f;
+}
+
+std::string Seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", s);
+    return buf;
+}
+}  // namespace
+
+void AddResultField(std::string key, std::function<std::string()> value) {
+    for (auto& [k, v] : ResultFields())
+        if (k == key) {
+            v = std::move(value);
+            return;
+        }
+    ResultFields().emplace_back(std::move(key), std::move(value));
+}
+
+int RunApp(const Options& o) {
+    uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
+    Random::Seed(seed);
+    if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
+    AppSettings().autoplay = o.autoplay;
+
+    std::unique_ptr<Backend> backend;
+    SdlBackend* window = nullptr;
+    if (o.headless) {
+        backend = std::make_unique<HeadlessBackend>();
+    } else {
+        auto sdl = SdlBackend::Create();
+        if (!sdl) {
+            Log::Write("no window could be opened; run with --headless to play without one");
+            return 1;
+        }
+        window = sdl.get();
+        backend = std::move(sdl);
+    }
+
+    Runtime runtime(*backend);
+    RegisterScenes();
+    if (!SceneManager::exists(o.scene)) {
+        std::cerr << "meteorward: there is no scene " << o.scene << "\n" << UsageText();
+        Runtime::ResetAll();
+        return 2;
+    }
+    SceneManager::LoadNow(o.scene);
+
+    auto wallStart = std::chrono::steady_clock::now();
+    while (true) {
+        if (o.gameSeconds && Time::time + 1e-9 >= *o.gameSeconds) break;
+        // A game left paused must not run forever headless.
+        if (o.headless && o.gameSeconds && Time::unscaledTime > *o.gameSeconds + 600) break;
+        if (!runtime.Frame()) break;
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    if (window && !o.screenshot.empty()) window->SaveScreenshot(o.screenshot);
+    if (o.headless) {
+        std::string line = "result scene=" + std::to_string(o.scene) + " seed=" + std::to_string(seed) +
+                           " frames=" + std::to_string(Time::frameCount) + " game_seconds=" + Seconds(Time::time) +
+                           " wall_seconds=" + Seconds(wall);
+        for (auto& [k, v] : ResultFields()) line += " " + k + "=" + v();
+        std::cout << line << std::endl;
+    }
+    Runtime::ResetAll();
+    return 0;
+}
+
+int Main(const std::vector<std::string>& args) {
+    ParseResult p = ParseOptions(args);
+    if (!p.error.empty()) {
+        std::cerr << "meteorward: " << p.error << "\n" << UsageText();
+        return 2;
+    }
+    if (p.options.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    return RunApp(p.options);
+}
+
+}  // namespace mw

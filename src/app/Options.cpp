@@ -1,0 +1,75 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace mw {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+}  // namespace
+
+std::string UsageText() {
+    return "usage: meteorward [options]\n"
+           "  --headless          run without a window, as fast as possible\n"
+           "  --seed N            seed of the random source (a repeatable game)\n"
+           "  --scene N           scene to start in: 0 menu, 1 original, 2 speed, 3 tutorial, 4 demo\n"
+           "  --autoplay          a bot plays through the touch input\n"
+           "  --game-seconds S    stop after S seconds of game time\n"
+           "  --data-dir DIR      folder of the save files\n"
+           "  --screenshot FILE   save the last frame as a PNG (window only)\n"
+           "  --help              show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--seed") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.seed)) { r.error = "--seed takes a whole number, not '" + v + "'"; return r; }
+            o.seedGiven = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, o.scene) || o.scene < 0) { r.error = "--scene takes a scene number, not '" + v + "'"; return r; }
+        } else if (a == "--game-seconds") {
+            if (!value(v)) return r;
+            double s = 0;
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
+                r.error = "--game-seconds takes a number of seconds, not '" + v + "'";
+                return r;
+            }
+            o.gameSeconds = s;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+            if (o.dataDir.empty()) { r.error = "--data-dir needs a folder"; return r; }
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+            if (o.screenshot.empty()) { r.error = "--screenshot needs a file name"; return r; }
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace mw

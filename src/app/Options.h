@@ -1,0 +1,31 @@
+// The command line of the game executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+struct Options {
+    bool headless = false;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    int scene = 0;
+    bool autoplay = false;
+    std::optional<double> gameSeconds;
+    std::string dataDir;
+    std::string screenshot;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace mw

@@ -1,0 +1,10 @@
+// The game executable.
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return mw::Main(args);
+}

@@ -1,0 +1,33 @@
+// What the frame loop needs from a platform: events, frame time, drawing and sound.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/input/Touch.h"
+
+namespace mw {
+
+class AudioDevice;
+
+struct BackendEvents {
+    std::vector<TouchEvent> touches;
+    float scroll = 0;
+    bool quit = false;
+    std::optional<bool> appPaused;  // set when the app went to the background (true) or came back
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool headless() const = 0;
+    // Collects what happened since the last frame; also updates Screen's size.
+    virtual void Poll(BackendEvents& out) = 0;
+    // Real seconds since the previous frame (headless: exactly 1/60).
+    virtual double FrameSeconds() = 0;
+    // Draws the live scene and waits for the frame's slot.
+    virtual void Present() = 0;
+    virtual AudioDevice& audio() = 0;
+};
+
+}  // namespace mw

@@ -1,0 +1,79 @@
+// Base of every behaviour attached to an object: the callbacks the frame loop delivers.
+#pragma once
+
+#include <cstdint>
+
+namespace mw {
+
+class Object;
+class Transform;
+class Collider2D;
+class Sequence;
+class SequenceRef;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Lower runs earlier, for first-frame and per-frame callbacks; pools use a low order.
+    virtual int ExecutionOrder() const { return 0; }
+
+    // Creation: once, when the object is first active after it has been built.
+    virtual void Awake() {}
+    // First frame: once, at the start of the first frame the component is live.
+    virtual void Start() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    // Overlaps, delivered after each physics step; `other` is the collider touched.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    // The app went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnDestroy() {}
+
+    // Timed sequences run on this component's object.
+    SequenceRef StartSequence(Sequence seq);
+    void StopAllSequences();
+
+protected:
+    Component() = default;
+
+private:
+    friend class Object;
+    friend class Scene;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool liveNow_ = false;  // OnEnable delivered and OnDisable not yet
+    bool destroyed_ = false;
+    uint64_t seq_ = 0;  // creation order
+};
+
+// Holds the static `instance` of a component class: set on creation, cleared when that object goes.
+template <class T>
+class Singleton {
+public:
+    static inline T* instance = nullptr;
+
+protected:
+    Singleton() { instance = static_cast<T*>(this); }
+    ~Singleton() {
+        if (instance == static_cast<T*>(this)) instance = nullptr;
+    }
+};
+
+}  // namespace mw

@@ -1,0 +1,127 @@
+// A scene object: a node of the hierarchy with a transform, a tag, a layer and components.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+namespace mw {
+
+class Scene;
+class Sequence;
+class SequenceRef;
+struct SequenceState;
+class WatchBase;
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    Transform transform{*this};
+
+    uint64_t id() const { return id_; }
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+    bool persistent() const { return persistent_; }
+    bool destroyed() const { return destroyed_; }
+
+    template <class T, class... Args>
+    T& Add(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* Get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = Get<T>()) return t;
+        for (auto* ch : transform.children())
+            if (auto* t = ch->object().GetInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* ch : transform.children()) ch->object().GetAllInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* GetInParent() const {
+        for (const Object* o = this; o; o = o->transform.parent() ? &o->transform.parent()->object() : nullptr)
+            if (auto* t = o->Get<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Timed sequences owned by this object; deactivating it ends them.
+    SequenceRef StartSequence(Sequence seq);
+    void StopAllSequences();
+
+    // Value-changed watch: each frame `get` is read and `changed` runs when it differs from the
+    // last value seen (the first read counts as a change). Ends when the object deactivates,
+    // unless untilDestroyed, then it lives as long as the object.
+    template <class T>
+    std::shared_ptr<WatchBase> Watch(std::function<T()> get, std::function<void(const T&)> changed,
+                                     bool untilDestroyed = false);
+
+    // Keeps this root object (and its children) alive across scene loads.
+    void DontDestroyOnLoad();
+    // Destroys the object at the start of the next frame.
+    void Destroy();
+
+    Scene& scene() const { return *scene_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class SequenceRunner;
+    friend class WatchRunner;
+    friend class Component;
+    friend void RegisterWatch(Object& owner, std::shared_ptr<WatchBase> w);
+    Object(Scene& scene, uint64_t id, std::string name);
+
+    void Attach(std::unique_ptr<Component> c);
+    void RefreshActive(bool parentActive);
+    void BeforeReparent() {}
+    void AfterReparent();
+    int RootIndex() const;
+    void MoveRoot(bool toEnd);
+    void EndSequences();
+    void EndWatches(bool includeUntilDestroyed);
+
+    Scene* scene_;
+    uint64_t id_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool constructed_ = false;  // false while a builder is still making it
+    bool persistent_ = false;
+    bool destroyed_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::shared_ptr<SequenceState>> sequences_;
+    std::vector<std::shared_ptr<WatchBase>> watches_;
+};
+
+}  // namespace mw
+
+#include "engine/Watch.h"

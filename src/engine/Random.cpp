@@ -1,0 +1,65 @@
+#include "engine/Random.h"
+
+#include <utility>
+
+namespace mw {
+
+namespace {
+// xoshiro256** with a splitmix64 seeding: fast, well distributed, identical on every platform.
+uint64_t g_state[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 1};
+
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+}  // namespace
+
+void Random::Seed(uint64_t seed) {
+    uint64_t x = seed;
+    for (auto& s : g_state) s = SplitMix(x);
+}
+
+uint64_t Random::Next() {
+    uint64_t* s = g_state;
+    uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
+    return result;
+}
+
+uint32_t Random::NextUInt() { return static_cast<uint32_t>(Next() >> 32); }
+
+int32_t Random::Range(int32_t a, int32_t b) {
+    if (a > b) std::swap(a, b);
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a) + 1;
+    // Rejection keeps every value equally likely.
+    uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t r;
+    do r = Next(); while (r >= limit);
+    return static_cast<int32_t>(a + static_cast<int64_t>(r % span));
+}
+
+float Random::Value() {
+    // 24 bits over 2^24 - 1 steps reach both 0 and 1 exactly.
+    return static_cast<float>(Next() >> 40) / 16777215.0f;
+}
+
+float Random::Range(float a, float b) {
+    float v = a + (b - a) * Value();
+    // Rounding may step just past an end.
+    if (a <= b) return v < a ? a : (v > b ? b : v);
+    return v < b ? b : (v > a ? a : v);
+}
+
+bool Random::Chance(float chance) { return Value() < chance; }
+
+}  // namespace mw

@@ -1,0 +1,92 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/Backend.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/ui/EventSystem.h"
+
+namespace mw {
+
+Runtime::Runtime(Backend& backend) : backend_(backend) {
+    current_ = this;
+    AudioDevice::Install(&backend.audio());
+}
+
+Runtime::~Runtime() {
+    if (current_ == this) current_ = nullptr;
+    AudioDevice::Install(nullptr);
+}
+
+void Runtime::ResetAll() {
+    Scene::Live().Clear(true);
+    SceneManager::ClearRegistry();
+    Tween::Clear();
+    Input::Reset();
+    EventSystem::Reset();
+    Physics2D::Reset();
+    Time::Reset();
+}
+
+bool Runtime::Frame() {
+    BackendEvents events;
+    backend_.Poll(events);
+    if (events.quit) return false;
+
+    double real = std::min(backend_.FrameSeconds(), kMaxFrameSeconds);
+    double scaled = real * static_cast<double>(Time::timeScale);
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = static_cast<float>(real);
+    Time::deltaTime = static_cast<float>(scaled);
+    Time::unscaledTime += real;
+    Time::time += scaled;
+
+    Scene& scene = Scene::Live();
+    // 1. scene change, deferred destruction, app pause
+    SceneManager::ProcessPending();
+    scene.DestroyPending();
+    if (events.appPaused) scene.NotifyApplicationPause(*events.appPaused);
+
+    // 2. first frames
+    scene.RunStarts();
+
+    // 3. fixed steps
+    accumulator_ += scaled;
+    const double fixed = Time::fixedDeltaTime;
+    int steps = 0;
+    while (accumulator_ + 1e-9 >= fixed && Time::timeScale > 0) {
+        accumulator_ -= fixed;
+        if (++steps > kMaxFixedStepsPerFrame) {
+            accumulator_ = 0;
+            break;
+        }
+        Time::inFixedStep = true;
+        Time::deltaTime = Time::fixedDeltaTime;
+        scene.RunFixedUpdates();
+        Physics2D::Step(Time::fixedDeltaTime);
+        Time::inFixedStep = false;
+    }
+    Time::deltaTime = static_cast<float>(scaled);
+
+    // 4. input
+    Input::Apply(events.touches, events.scroll);
+    EventSystem::Process();
+
+    // 5. per frame
+    scene.RunUpdates();
+    scene.RunWatches();
+    scene.RunSequences();
+    Tween::RunAll();
+
+    // 6. draw
+    backend_.Present();
+    return true;
+}
+
+}  // namespace mw

@@ -1,0 +1,48 @@
+// The frame loop. Each frame, in this order:
+//   1. a scene change requested earlier: the old scene's objects are discarded (persistent ones
+//      and statics stay) and the new scene is built, creation callbacks as objects are made;
+//      objects destroyed last frame go; app pause notifications are delivered;
+//   2. first-frame callbacks of components that have not had one, by execution order (pools
+//      first), then creation order;
+//   3. fixed steps: the scaled frame time goes into an accumulator; for each 0.02 s in it the
+//      fixed-step callbacks run, then one physics step, then that step's overlap callbacks
+//      (time scale 0: no fixed steps);
+//   4. input: this frame's touches, then the UI's hit tests and clicks;
+//   5. per-frame callbacks, then value-changed watches (also while paused), then timed sequences
+//      whose wait has run out, then tweens;
+//   6. drawing (window backend only).
+#pragma once
+
+#include <cstdint>
+
+namespace mw {
+
+class Backend;
+
+class Runtime {
+public:
+    explicit Runtime(Backend& backend);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Runs one frame; false once the backend asks to quit.
+    bool Frame();
+    Backend& backend() const { return backend_; }
+    static Runtime* current() { return current_; }
+
+    // Forgets every object, scene, tween, input and physics state, and resets the clock.
+    static void ResetAll();
+
+    // Longest frame the game simulates at once (real seconds); longer stalls are cut.
+    static constexpr double kMaxFrameSeconds = 0.1;
+    // Fixed steps per frame at most, so a slow machine does not spiral.
+    static constexpr int kMaxFixedStepsPerFrame = 8;
+
+private:
+    Backend& backend_;
+    double accumulator_ = 0;
+    static inline Runtime* current_ = nullptr;
+};
+
+}  // namespace mw

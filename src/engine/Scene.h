@@ -1,0 +1,102 @@
+// The live set of objects and the per-frame passes over their components, sequences and watches.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Sequence.h"
+
+namespace mw {
+
+// A template builds one object (with children and components) under `parent`, in the live scene.
+using Template = std::function<Object&(Object* parent)>;
+
+class Scene {
+public:
+    // The one live scene of the app.
+    static Scene& Live();
+
+    // Makes an object; inside a build scope its creation callbacks wait until the scope closes.
+    Object& Create(std::string name, Object* parent = nullptr);
+    // Copies a template: builds it, then delivers creation callbacks to what it built.
+    Object& Instantiate(const Template& t, Object* parent = nullptr);
+
+    // Builds run their creation callbacks together when the outermost scope closes.
+    class BuildScope {
+    public:
+        BuildScope() { Live().BeginBuild(); }
+        ~BuildScope() { Live().EndBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+    };
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+    bool building() const { return buildDepth_ > 0; }
+
+    // The first active object with this tag, in creation order.
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+    Object* Find(std::string_view name) const;
+    const std::vector<Object*>& roots() const { return roots_; }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Frame passes, called by the runtime in the documented order.
+    void DestroyPending();
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunWatches();
+    void RunSequences();
+    void NotifyApplicationPause(bool paused);
+
+    // Discards every object (persistent ones too when `all`).
+    void Clear(bool all);
+    size_t liveSequenceCount() const;
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class Transform;
+    friend void RegisterWatch(Object& owner, std::shared_ptr<WatchBase> w);
+    Scene() = default;
+
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void QueueStart(Component* c) { pendingStart_.push_back(c); }
+    void AddRoot(Object* o) { roots_.push_back(o); }
+    void RemoveRoot(Object* o);
+    void MergeAdded();
+    void DestroyNow(Object* o);
+    void Construct(Object* o);
+    SequenceRef Start(Object& owner, Sequence seq);
+    void ResumeSequence(SequenceState& s);
+
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> roots_;
+    std::vector<Object*> unconstructed_;
+    std::vector<Component*> ordered_;  // by execution order, then creation order
+    std::vector<Component*> added_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Object*> pendingDestroy_;
+    std::vector<std::shared_ptr<SequenceState>> sequences_;
+    std::vector<std::shared_ptr<WatchBase>> watches_;
+    uint64_t nextObjectId_ = 1;
+    uint64_t nextComponentSeq_ = 1;
+    int buildDepth_ = 0;
+    bool orderedDirty_ = false;
+};
+
+// Shorthands for the live scene.
+inline Object& CreateObject(std::string name, Object* parent = nullptr) {
+    return Scene::Live().Create(std::move(name), parent);
+}
+inline Object& Instantiate(const Template& t, Object* parent = nullptr) {
+    return Scene::Live().Instantiate(t, parent);
+}
+
+}  // namespace mw

@@ -1,0 +1,39 @@
+// Scenes by build index and name: loaded at the start of the next frame, or asynchronously.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mw {
+
+// Progress of an asynchronous load: 0 to 0.9 while loading, then isDone once the scene is in.
+struct AsyncLoad {
+    float progress = 0;
+    bool isDone = false;
+    bool failed = false;
+};
+
+class SceneManager {
+public:
+    static void Register(int buildIndex, std::string name, std::function<void()> build);
+    static void ClearRegistry();
+
+    // Discards the old scene's objects (persistent ones stay) and builds the new one at the start
+    // of the next frame. An unknown scene logs and returns false.
+    static bool LoadScene(int buildIndex);
+    static bool LoadScene(std::string_view name);
+    static std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
+
+    static int activeIndex();
+    static std::string activeName();
+    static bool exists(int buildIndex);
+
+    // Frame step 1: advances asynchronous loads and performs a due scene change.
+    static void ProcessPending();
+    // Builds a scene right now (start-up and tests).
+    static bool LoadNow(int buildIndex);
+};
+
+}  // namespace mw

@@ -1,0 +1,55 @@
+// Value-changed watches: a value read every frame, with a handler run when it changes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "engine/Object.h"
+
+namespace mw {
+
+class WatchBase {
+public:
+    virtual ~WatchBase() = default;
+    // Reads the value and runs the handler on a change; the first check always counts.
+    virtual void Check() = 0;
+    void Dispose() { disposed = true; }
+    bool disposed = false;
+    bool untilDestroyed = false;
+    Object* owner = nullptr;
+};
+
+template <class T>
+class ValueWatch final : public WatchBase {
+public:
+    ValueWatch(std::function<T()> g, std::function<void(const T&)> c) : get_(std::move(g)), changed_(std::move(c)) {}
+    void Check() override {
+        T v = get_();
+        if (first_ || !(v == last_)) {
+            first_ = false;
+            last_ = v;
+            changed_(last_);
+        }
+    }
+
+private:
+    std::function<T()> get_;
+    std::function<void(const T&)> changed_;
+    T last_{};
+    bool first_ = true;
+};
+
+// Registers a watch with the live scene's runner (defined in Scene.cpp).
+void RegisterWatch(Object& owner, std::shared_ptr<WatchBase> w);
+
+template <class T>
+std::shared_ptr<WatchBase> Object::Watch(std::function<T()> get, std::function<void(const T&)> changed,
+                                         bool untilDestroyed) {
+    auto w = std::make_shared<ValueWatch<T>>(std::move(get), std::move(changed));
+    w->untilDestroyed = untilDestroyed;
+    RegisterWatch(*this, w);
+    return w;
+}
+
+}  // namespace mw

@@ -1,0 +1,45 @@
+// The test backend: a fixed 1/60 s frame, touches from a script, recorded sounds, no window.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/audio/AudioDevice.h"
+
+namespace mw {
+
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(int screenWidth = 1080, int screenHeight = 2160);
+
+    bool headless() const override { return true; }
+    void Poll(BackendEvents& out) override;
+    double FrameSeconds() override { return frameSeconds; }
+    void Present() override {}
+    AudioDevice& audio() override { return recorder; }
+
+    // Delivered with the next frame's events.
+    void Push(TouchEvent e) { queued_.push_back(e); }
+    // Screen points: a finger down, moved, up (pixels from the lower-left corner).
+    void Down(int64_t finger, float x, float y) { Push({finger, TouchEvent::Kind::Down, {x, y}}); }
+    void Move(int64_t finger, float x, float y) { Push({finger, TouchEvent::Kind::Move, {x, y}}); }
+    void Up(int64_t finger, float x, float y) { Push({finger, TouchEvent::Kind::Up, {x, y}}); }
+    // Delivered with the events of the given frame number (Time::frameCount after it starts).
+    void Script(int64_t frame, TouchEvent e) { script_[frame].push_back(e); }
+    void RequestPause(bool paused) { pause_ = paused; }
+    void RequestQuit() { quit_ = true; }
+
+    double frameSeconds = 1.0 / 60.0;
+    RecordingAudio recorder;
+
+private:
+    int width_, height_;
+    std::vector<TouchEvent> queued_;
+    std::map<int64_t, std::vector<TouchEvent>> script_;
+    std::optional<bool> pause_;
+    bool quit_ = false;
+};
+
+}  // namespace mw

@@ -1,0 +1,28 @@
+// This frame's touches, built from the backend's finger events (the mouse counts as one finger).
+#pragma once
+
+#include <vector>
+
+#include "engine/input/Touch.h"
+
+namespace mw {
+
+class Input {
+public:
+    static int touchCount() { return static_cast<int>(touches_.size()); }
+    static const Touch& GetTouch(int i) { return touches_.at(static_cast<size_t>(i)); }
+    static const std::vector<Touch>& touches() { return touches_; }
+    // Mouse wheel notches this frame (positive: away from the user).
+    static float scrollDelta() { return scroll_; }
+
+    // Turns the events since the last frame into touches with phases. A finger that goes down and
+    // up between two frames is seen as began in this frame and ended in the next.
+    static void Apply(const std::vector<TouchEvent>& events, float scroll);
+    static void Reset();
+
+private:
+    static inline std::vector<Touch> touches_;
+    static inline float scroll_ = 0;
+};
+
+}  // namespace mw

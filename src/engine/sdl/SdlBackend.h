@@ -1,0 +1,30 @@
+// The desktop backend: window, renderer, mouse and touch, fonts, mixer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/audio/AudioDevice.h"
+
+namespace mw {
+
+class SdlBackend final : public Backend {
+public:
+    // Opens the window; nullptr (with a log line) when no display or renderer can be had.
+    static std::unique_ptr<SdlBackend> Create();
+    ~SdlBackend() override;
+
+    bool headless() const override { return false; }
+    void Poll(BackendEvents& out) override;
+    double FrameSeconds() override;
+    void Present() override;
+    AudioDevice& audio() override { return silent_; }
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    SdlBackend() = default;
+    RecordingAudio silent_;
+};
+
+}  // namespace mw

@@ -1,0 +1,8 @@
+#include "engine/ui/EventSystem.h"
+
+namespace mw {
+
+void EventSystem::Process() {}
+void EventSystem::Reset() {}
+
+}  // namespace mw

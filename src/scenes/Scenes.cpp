@@ -1,0 +1,18 @@
+#include "scenes/Scenes.h"
+
+#include "engine/SceneManager.h"
+#include "scenes/DemoScene.h"
+
+namespace mw {
+
+AppSettingsData& AppSettings() {
+    static AppSettingsData s;
+    return s;
+}
+
+void RegisterScenes() {
+    SceneManager::Register(0, "MainScene", BuildDemoScene);
+    SceneManager::Register(4, "DemoScene", BuildDemoScene);
+}
+
+}  // namespace mw

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "support/EngineFixture.h"
+
+namespace mw {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string n, int order = 0) : name(std::move(n)), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+    void Awake() override { g_calls.push_back(name + ".awake"); }
+    void OnEnable() override { g_calls.push_back(name + ".enable"); }
+    void Start() override { g_calls.push_back(name + ".start"); }
+    void OnDisable() override { g_calls.push_back(name + ".disable"); }
+    void Update() override { g_calls.push_back(name + ".update"); }
+    void FixedUpdate() override { g_calls.push_back(name + ".fixed"); }
+    void OnDestroy() override { g_calls.push_back(name + ".destroy"); }
+    std::string name;
+
+private:
+    int order_;
+};
+
+class LifecycleTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        g_calls.clear();
+    }
+};
+
+TEST_F(LifecycleTest, BuildDefersCreationUntilTheBuildIsWhole) {
+    {
+        Scene::BuildScope build;
+        Object& a = CreateObject("a");
+        a.Add<Probe>("a");
+        EXPECT_TRUE(g_calls.empty()) << "no callbacks while the builder is still setting fields";
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.awake", "a.enable"}));
+}
+
+TEST_F(LifecycleTest, PoolsStartFirstThenCreationOrder) {
+    {
+        Scene::BuildScope build;
+        CreateObject("x").Add<Probe>("x");
+        CreateObject("pool").Add<Probe>("pool", -100);
+        CreateObject("y").Add<Probe>("y");
+    }
+    g_calls.clear();
+    Frames(1);
+    std::vector<std::string> starts(g_calls.begin(), g_calls.begin() + 3);
+    EXPECT_EQ(starts, (std::vector<std::string>{"pool.start", "x.start", "y.start"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndStartsNextFrame) {
+    Object* o;
+    {
+        Scene::BuildScope build;
+        o = &CreateObject("o");
+        o->Add<Probe>("o");
+        o->SetActive(false);
+    }
+    Frames(2);
+    EXPECT_TRUE(g_calls.empty());
+    o->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"o.awake", "o.enable"}));
+    g_calls.clear();
+    Frames(1);
+    ASSERT_FALSE(g_calls.empty());
+    EXPECT_EQ(g_calls.front(), "o.start");
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(g_calls.back(), "o.enable") << "awake and start happen once";
+}
+
+TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndActiveInHierarchy) {
+    Object& parent = CreateObject("p");
+    Object& child = CreateObject("c", &parent);
+    child.Add<Probe>("c");
+    g_calls.clear();
+    parent.SetActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.disable"}));
+    child.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_FALSE(child.activeInHierarchy());
+    child.SetActive(true);
+    EXPECT_TRUE(child.activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+    CreateObject("f").Add<Probe>("f");
+    Frames(1);
+    auto fixedCount = [] {
+        int n = 0;
+        for (auto& c : g_calls) n += c == "f.fixed";
+        return n;
+    };
+    g_calls.clear();
+    Frames(60);  // one second: fifty 0.02 s steps
+    EXPECT_EQ(fixedCount(), 50);
+    g_calls.clear();
+    Time::timeScale = 0;
+    Frames(30);
+    EXPECT_EQ(fixedCount(), 0);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredAndClearsTheInstance) {
+    struct Manager : Component, Singleton<Manager> {};
+    Object& o = CreateObject("m");
+    o.Add<Manager>();
+    ASSERT_NE(Manager::instance, nullptr);
+    o.Destroy();
+    EXPECT_NE(Manager::instance, nullptr) << "destruction waits for the next frame";
+    Frames(1);
+    EXPECT_EQ(Manager::instance, nullptr);
+}
+
+TEST_F(LifecycleTest, TemplatesCopyIntoTheSceneAndFindByTag) {
+    Template meteor = [](Object* parent) -> Object& {
+        Object& o = CreateObject("meteor", parent);
+        o.tag = "Meteorite";
+        o.Add<Probe>("m");
+        return o;
+    };
+    Object& holder = CreateObject("holder");
+    Object& a = Instantiate(meteor, &holder);
+    EXPECT_EQ(a.transform.parent(), &holder.transform);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"m.awake", "m.enable"}));
+    EXPECT_EQ(Scene::Live().FindWithTag("Meteorite"), &a);
+    a.SetActive(false);
+    EXPECT_EQ(Scene::Live().FindWithTag("Meteorite"), nullptr) << "only active objects are found";
+}
+
+TEST_F(LifecycleTest, SceneLoadDiscardsAllButPersistentObjects) {
+    struct Keeper : Component, Singleton<Keeper> {};
+    struct Local : Component, Singleton<Local> {};
+    SceneManager::Register(0, "First", [] {
+        Object& k = CreateObject("keeper");
+        k.Add<Keeper>();
+        k.DontDestroyOnLoad();
+        CreateObject("local").Add<Local>();
+    });
+    SceneManager::Register(1, "Second", [] { CreateObject("second"); });
+    SceneManager::LoadNow(0);
+    ASSERT_NE(Local::instance, nullptr);
+    EXPECT_TRUE(SceneManager::LoadScene("Second"));
+    Frames(1);
+    EXPECT_EQ(SceneManager::activeIndex(), 1);
+    EXPECT_EQ(Local::instance, nullptr) << "statics of the old scene are cleared";
+    EXPECT_NE(Keeper::instance, nullptr);
+    EXPECT_NE(Scene::Live().Find("second"), nullptr);
+}
+
+TEST_F(LifecycleTest, AsyncLoadReportsProgressThenDone) {
+    SceneManager::Register(0, "A", [] { CreateObject("a"); });
+    SceneManager::Register(1, "B", [] { CreateObject("b"); });
+    SceneManager::LoadNow(0);
+    auto op = SceneManager::LoadSceneAsync(1);
+    std::vector<float> seen;
+    while (!op->isDone) {
+        Frames(1);
+        if (!op->isDone) seen.push_back(op->progress);
+        ASSERT_LT(seen.size(), 20u);
+    }
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FLOAT_EQ(seen.back(), 0.9f);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+    EXPECT_EQ(SceneManager::activeName(), "B");
+    EXPECT_EQ(Scene::Live().Find("a"), nullptr);
+
+    LogCapture log;
+    auto bad = SceneManager::LoadSceneAsync(7);
+    EXPECT_TRUE(bad->isDone && bad->failed);
+    EXPECT_TRUE(log.Contains("scene 7 is not in the build"));
+}
+
+TEST_F(LifecycleTest, WorldTransformsComposeAndInvert) {
+    Object& parent = CreateObject("p");
+    parent.transform.localPosition = {10, 0, 0};
+    parent.transform.localRotation = 90;
+    parent.transform.localScale = {2, 2, 1};
+    Object& child = CreateObject("c", &parent);
+    child.transform.localPosition = {5, 0, 0};
+    Vec3 w = child.transform.position();
+    EXPECT_NEAR(w.x, 10, 1e-4);
+    EXPECT_NEAR(w.y, 10, 1e-4);
+    child.transform.SetPosition({0, 0, 0});
+    EXPECT_NEAR(child.transform.position().x, 0, 1e-4);
+    EXPECT_NEAR(child.transform.position().y, 0, 1e-4);
+    EXPECT_FLOAT_EQ(child.transform.lossyScale().x, 2);
+    child.transform.SetParent(nullptr);
+    EXPECT_NEAR(child.transform.localPosition.x, 0, 1e-4);
+    EXPECT_FLOAT_EQ(child.transform.localScale.x, 2) << "world scale kept when re-parenting";
+}
+
+}  // namespace
+}  // namespace mw
