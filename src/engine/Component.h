@@ -63,17 +63,29 @@ private:
     uint64_t seq_ = 0;  // creation order
 };
 
-// Holds the static `instance` of a component class: set on creation, cleared when that object goes.
+// Holds the static `instance` of a component class: set when the component is added to its object,
+// cleared when that component is destroyed (its object destroyed or its scene discarded).
 template <class T>
 class Singleton {
 public:
     static inline T* instance = nullptr;
 
 protected:
-    Singleton() { instance = static_cast<T*>(this); }
+    Singleton() = default;
     ~Singleton() {
-        if (instance == static_cast<T*>(this)) instance = nullptr;
+        if (instanceBase_ == this) {
+            instance = nullptr;
+            instanceBase_ = nullptr;
+        }
     }
+
+private:
+    friend class Object;
+    void Claim(T* self) {
+        instance = self;
+        instanceBase_ = this;
+    }
+    static inline Singleton* instanceBase_ = nullptr;
 };
 
 }  // namespace mw

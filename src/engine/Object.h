@@ -42,6 +42,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        if constexpr (std::is_base_of_v<Singleton<T>, T>) static_cast<Singleton<T>&>(ref).Claim(&ref);
         Attach(std::move(c));
         return ref;
     }
