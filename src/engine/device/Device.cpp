@@ -1,0 +1,83 @@
+// What the game asks of the device: its language and whether it can reach the internet.
+#include "engine/device/Device.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace mw {
+
+namespace {
+
+std::vector<std::string> g_preferredLocales;
+std::optional<bool> g_internetOverride;
+
+bool Routable(const sockaddr* address) {
+    if (address->sa_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
+        const uint32_t host = ntohl(v4->sin_addr.s_addr);
+        return (host >> 16) != 0xA9FEu;  // 169.254/16
+    }
+    if (address->sa_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
+        return !IN6_IS_ADDR_LINKLOCAL(&v6->sin6_addr) && !IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr);
+    }
+    return false;
+}
+
+std::string_view FirstEntry(std::string_view list) {
+    while (!list.empty() && list.front() == ':') list.remove_prefix(1);
+    return list.substr(0, list.find(':'));
+}
+
+}  // namespace
+
+int32_t Device::LanguageFromLocale(std::string_view locale) {
+    size_t end = 0;
+    while (end < locale.size() && std::isalpha(static_cast<unsigned char>(locale[end]))) ++end;
+    std::string code;
+    for (char c : locale.substr(0, end))
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (code == "ja") return kJapanese;
+    if (code == "ko") return kKorean;
+    return kEnglish;
+}
+
+void Device::SetPreferredLocales(std::vector<std::string> locales) {
+    g_preferredLocales = std::move(locales);
+}
+
+int32_t Device::SystemLanguage() {
+    for (const std::string& locale : g_preferredLocales)
+        if (!locale.empty()) return LanguageFromLocale(locale);
+    for (const char* variable : {"LANGUAGE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        std::string_view first = value ? FirstEntry(value) : std::string_view();
+        if (!first.empty()) return LanguageFromLocale(first);
+    }
+    return kEnglish;
+}
+
+bool Device::InternetReachable() {
+    if (g_internetOverride) return *g_internetOverride;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return false;
+    bool reachable = false;
+    for (ifaddrs* it = list; it && !reachable; it = it->ifa_next) {
+        if (!it->ifa_addr) continue;
+        const unsigned flags = it->ifa_flags;
+        reachable = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK) &&
+                    Routable(it->ifa_addr);
+    }
+    ::freeifaddrs(list);
+    return reachable;
+}
+
+void Device::SetInternetOverride(std::optional<bool> reachable) { g_internetOverride = reachable; }
+
+}  // namespace mw

@@ -1,0 +1,82 @@
+// Text resources of the game (the localisation table) read by name from the assets folder.
+#include "engine/device/Resources.h"
+
+#include "engine/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#ifndef METEORWARD_ASSET_DIR
+#define METEORWARD_ASSET_DIR "assets"
+#endif
+
+namespace mw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_assetDir;
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+bool SafeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos ||
+        name.find('\\') != std::string_view::npos)
+        return false;
+    for (const fs::path& part : fs::path(name))
+        if (part == "." || part == ".." || part.empty()) return false;
+    return true;
+}
+
+}  // namespace
+
+void Resources::SetAssetDir(std::string dir) { g_assetDir = std::move(dir); }
+
+std::vector<std::string> Resources::SearchFolders() {
+    std::vector<std::string> folders;
+    folders.push_back(g_assetDir.empty() ? std::string(METEORWARD_ASSET_DIR) : g_assetDir);
+    std::string exeDir = ExecutableFolder();
+    if (!exeDir.empty()) folders.push_back((fs::path(exeDir) / "assets").string());
+    return folders;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+    if (!SafeName(name)) {
+        Log::Write("Resources: refused unsafe resource name \"" + std::string(name) + "\"");
+        return std::nullopt;
+    }
+    std::vector<std::string> folders = SearchFolders();
+    for (const std::string& folder : folders) {
+        for (const char* extension : {"", ".csv", ".txt"}) {
+            fs::path path = fs::path(folder) / (std::string(name) + extension);
+            std::error_code ec;
+            if (!fs::is_regular_file(path, ec)) continue;
+            auto size = fs::file_size(path, ec);
+            if (ec || size > kMaxBytes) {
+                Log::Write("Resources: cannot use \"" + path.string() + "\" (too large or unreadable)");
+                return std::nullopt;
+            }
+            std::ifstream in(path, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (in.bad()) {
+                Log::Write("Resources: cannot read \"" + path.string() + "\"");
+                return std::nullopt;
+            }
+            return text;
+        }
+    }
+    std::string searched;
+    for (const std::string& folder : folders) searched += (searched.empty() ? "" : ", ") + folder;
+    Log::Write("Resources: missing resource \"" + std::string(name) + "\" (searched " + searched +
+               ")");
+    return std::nullopt;
+}
+
+}  // namespace mw

@@ -1,0 +1,28 @@
+// Text resources of the game (the localisation table) read by name from the assets folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mw {
+
+// A resource is looked up in the run-time folder if one is set, else in the build's assets
+// folder, then in "assets" beside the executable. Each folder is tried with the name as it is,
+// then with ".csv" and ".txt" added, so "Localization" finds "Localization.csv".
+class Resources {
+public:
+    // An empty string goes back to the build's assets folder.
+    static void SetAssetDir(std::string dir);
+
+    // The folders searched, in order.
+    static std::vector<std::string> SearchFolders();
+
+    // The whole text, or nothing (logged) when the resource is missing or its name is not safe.
+    static std::optional<std::string> LoadText(std::string_view name);
+
+    static constexpr size_t kMaxBytes = 16u << 20;
+};
+
+}  // namespace mw

@@ -1,0 +1,74 @@
+// One HTTP GET run off the main thread and polled each frame (the online leaderboard's requests).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mw {
+
+struct HttpRequestState;
+
+// Start a request, then poll isDone() once per frame; when it is done, error() is empty on
+// success and text() holds the body. Transport failures, statuses outside 200-299, bodies larger
+// than the bound and answers later than the timeout are errors with a readable message
+// ("HTTP 404", "timed out after 10 s", ...).
+//
+// The request runs on a detached worker thread that shares only a reference-counted state with
+// this object. Dropping the request never blocks: the worker is told to stop, finishes on its
+// own (after about the timeout at most) and its result is thrown away.
+class HttpRequest {
+public:
+    static constexpr size_t kDefaultMaxBodyBytes = 1u << 20;
+
+    struct Options {
+        // Wall-clock seconds. Connecting, each wait for data and the whole answer are each bounded
+        // by it, so a stalled server is given up on after about this long (twice at most).
+        double timeoutSeconds = 10.0;
+        size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    };
+
+    // A full "http://host[:port]/path?query" URL whose arguments are already escaped.
+    static std::unique_ptr<HttpRequest> Get(std::string url);
+    static std::unique_ptr<HttpRequest> Get(std::string url, Options options);
+
+    HttpRequest(std::string url, Options options);
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    bool isDone() const;
+    // Both are empty until the request is done.
+    const std::string& error() const;
+    const std::string& text() const;
+    // The HTTP status received, 0 when none was.
+    int status() const;
+    const std::string& url() const { return url_; }
+
+    // Escapes one URL argument: UTF-8 bytes other than A-Z a-z 0-9 - _ . ~ become %XX (upper-case
+    // hex) and a space becomes "+". Everything reserved is escaped, "/" included, because the
+    // leaderboard carries its arguments as path segments; a literal "+" becomes %2B so it is not
+    // read back as a space.
+    static std::string EscapeURL(std::string_view text);
+
+    // Workers still running, dropped requests included (tests wait for it to reach 0).
+    static int RunningWorkers();
+
+    // Test hook: while set, requests are answered at once on the calling thread by this function
+    // instead of the network. It returns the error text (empty for success) and the body.
+    struct Reply {
+        std::string error;
+        std::string text;
+        int status = 200;
+    };
+    using Responder = std::function<Reply(const std::string& url)>;
+    static void SetResponder(Responder responder);
+
+private:
+    std::string url_;
+    std::shared_ptr<HttpRequestState> state_;
+};
+
+}  // namespace mw

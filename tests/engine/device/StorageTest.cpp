@@ -1,0 +1,193 @@
+// The data folder keeps the save files whole: round trips, failed writes, unsafe names.
+#include "engine/device/Storage.h"
+
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("mw-storage-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        dir_ = root_ / "data";
+        Storage::SetDataDir(dir_.string());
+    }
+    void TearDown() override {
+        Storage::SetDataDir("");
+        fs::remove_all(root_);
+    }
+
+    std::string ReadText(std::string_view name) {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(Storage::ReadFile(name, bytes)) << name;
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    std::vector<std::string> FolderListing() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path root_;
+    fs::path dir_;
+};
+
+TEST_F(StorageTest, FolderIsCreatedOnFirstUseAndFilesRoundTrip) {
+    EXPECT_FALSE(fs::exists(dir_));
+    EXPECT_FALSE(Storage::Exists("/savedata.ren"));
+    EXPECT_TRUE(fs::is_directory(dir_));
+
+    const std::string bytes("\x00\x01\x00\xff save", 9);
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren", bytes));
+    EXPECT_TRUE(Storage::Exists("/savedata.ren"));
+    EXPECT_TRUE(Storage::Exists("savedata.ren")) << "the leading slash names the same file";
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "savedata.ren"));
+    EXPECT_EQ(ReadText("/savedata.ren"), bytes);
+
+    // A shorter replacement leaves nothing of the longer old content behind.
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren", std::string_view("ab")));
+    EXPECT_EQ(ReadText("/savedata.ren"), "ab");
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren", std::string_view()));
+    EXPECT_EQ(ReadText("/savedata.ren"), "");
+
+    EXPECT_EQ(FolderListing(), std::vector<std::string>{"savedata.ren"}) << "no temporary left";
+}
+
+TEST_F(StorageTest, FailedWriteLeavesTheOldFileWhole) {
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren", std::string_view("old progress")));
+
+    LogCapture log;
+    Storage::FailNextWriteAfter(3);
+    EXPECT_FALSE(Storage::WriteFile("/savedata.ren", std::string_view("new progress, longer")));
+    EXPECT_TRUE(log.Contains("cannot write \"/savedata.ren\""));
+    EXPECT_EQ(ReadText("/savedata.ren"), "old progress");
+    EXPECT_EQ(FolderListing(), std::vector<std::string>{"savedata.ren"}) << "temporary removed";
+
+    // The failure was one write only.
+    EXPECT_TRUE(Storage::WriteFile("/savedata.ren", std::string_view("new progress")));
+    EXPECT_EQ(ReadText("/savedata.ren"), "new progress");
+}
+
+TEST_F(StorageTest, WriteThatCannotRenameKeepsTheTargetAndCleansUp) {
+    // A folder in the way of the file makes the final rename fail after the data is on disk.
+    fs::create_directories(dir_ / "savedata.ren" / "inside");
+    LogCapture log;
+    EXPECT_FALSE(Storage::WriteFile("/savedata.ren", std::string_view("x")));
+    EXPECT_TRUE(fs::is_directory(dir_ / "savedata.ren" / "inside"));
+    EXPECT_FALSE(fs::exists(dir_ / "savedata.ren.tmp"));
+    EXPECT_FALSE(Storage::Exists("/savedata.ren"));
+    EXPECT_FALSE(Storage::WriteFile("/no-such-folder/x", std::string_view("x")));
+}
+
+TEST_F(StorageTest, UnsafeNamesAreRefused) {
+    fs::create_directories(dir_);
+    const char* unsafe[] = {"", "/", "//", "..", "/../escape", "a/../../escape", "./x",
+                            "a//b", "a/", "a\\..\\escape", "/./savedata.ren"};
+    for (const char* name : unsafe) {
+        LogCapture log;
+        EXPECT_EQ(Storage::PathOf(name), std::nullopt) << name;
+        EXPECT_FALSE(Storage::WriteFile(name, std::string_view("x"))) << name;
+        EXPECT_FALSE(Storage::Exists(name)) << name;
+        std::vector<uint8_t> out{1};
+        EXPECT_FALSE(Storage::ReadFile(name, out)) << name;
+        EXPECT_TRUE(out.empty());
+        EXPECT_TRUE(log.Contains("unsafe file name")) << name;
+    }
+    EXPECT_EQ(Storage::PathOf(std::string_view("a\0b", 3)), std::nullopt);
+    EXPECT_FALSE(fs::exists(root_ / "escape"));
+    EXPECT_TRUE(FolderListing().empty());
+
+    EXPECT_EQ(Storage::PathOf("/savedata.ren"), (dir_ / "savedata.ren").string());
+    EXPECT_EQ(Storage::PathOf("/a..b"), (dir_ / "a..b").string()) << "dots inside a name are fine";
+}
+
+TEST_F(StorageTest, RenameMovesADamagedFileAside) {
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren", std::string_view("damaged")));
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren.bad", std::string_view("older damage")));
+    ASSERT_TRUE(Storage::Rename("/savedata.ren", "/savedata.ren.bad"));
+    EXPECT_FALSE(Storage::Exists("/savedata.ren"));
+    EXPECT_EQ(ReadText("/savedata.ren.bad"), "damaged");
+
+    LogCapture log;
+    EXPECT_FALSE(Storage::Rename("/savedata.ren", "/other"));
+    EXPECT_TRUE(log.Contains("cannot rename \"/savedata.ren\""));
+    EXPECT_FALSE(Storage::Rename("/savedata.ren.bad", "../outside"));
+    EXPECT_TRUE(Storage::Exists("/savedata.ren.bad"));
+}
+
+TEST_F(StorageTest, ReadFailuresReportFalseAndEmptyBytes) {
+    LogCapture log;
+    std::vector<uint8_t> out{1, 2, 3};
+    EXPECT_FALSE(Storage::ReadFile("/missing.ren", out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(log.Contains("cannot read \"/missing.ren\""));
+
+    ASSERT_TRUE(Storage::WriteFile("/ten", std::string_view("0123456789")));
+    EXPECT_FALSE(Storage::ReadFile("/ten", out, 9));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(Storage::ReadFile("/ten", out, 10));
+    EXPECT_EQ(out.size(), 10u);
+}
+
+// Sets or clears environment variables for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(StorageTest, DefaultFolderFollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"XDG", "HOME", root_ / "XDG" / "meteorward"},
+        {nullptr, "HOME", root_ / "HOME" / ".local/share/meteorward"},
+        {"", "HOME", root_ / "HOME" / ".local/share/meteorward"},
+        {"relative/ignored", "HOME", root_ / "HOME" / ".local/share/meteorward"},
+    };
+    for (const Case& c : cases) {
+        const std::string xdg =
+            c.xdg && c.xdg[0] == 'X' ? (root_ / c.xdg).string() : (c.xdg ? c.xdg : "");
+        ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdg ? xdg.c_str() : nullptr);
+        ScopedEnv homeEnv("HOME", (root_ / c.home).c_str());
+        Storage::SetDataDir("");
+        EXPECT_EQ(Storage::DataDir(), c.expected.string()) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
+}
+
+}  // namespace
+}  // namespace mw

@@ -1,0 +1,231 @@
+// HTTP requests against a loopback server: answers, errors, timeouts, size bound, dropped requests.
+#include "engine/net/HttpRequest.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace mw {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+TEST(HttpEscape, Table) {
+    struct Case {
+        const char* text;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"abcXYZ0189", "abcXYZ0189"},
+        {"-_.~", "-_.~"},
+        {"a b  c", "a+b++c"},
+        {"a+b", "a%2Bb"},
+        {"|", "%7C"},
+        {"/", "%2F"},
+        {"&=?#%", "%26%3D%3F%23%25"},
+        {":;,@!*'()[]$", "%3A%3B%2C%40%21%2A%27%28%29%5B%5D%24"},
+        {"\n\t\x7f", "%0A%09%7F"},
+        {"\xC3\xA9", "%C3%A9"},                                        // é
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "%E6%97%A5%E6%9C%AC"},            // 日本
+        {"\xED\x95\x9C", "%ED%95%9C"},                                 // 한
+        {"\xF0\x9F\x98\x80", "%F0%9F%98%80"},                          // an emoji
+        {"player_Android OS 13", "player_Android+OS+13"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HttpRequest::EscapeURL(c.text), c.escaped) << c.text;
+}
+
+// Polls like a frame loop would, for at most `limit`.
+bool WaitDone(const HttpRequest& request, std::chrono::milliseconds limit = 5000ms) {
+    const auto end = Clock::now() + limit;
+    while (!request.isDone() && Clock::now() < end) std::this_thread::sleep_for(1ms);
+    return request.isDone();
+}
+
+class HttpRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_.set_tcp_nodelay(true);
+        server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("1500|9|name+here\n", "text/plain");
+        });
+        server_.Get(R"(/echo/.*)", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.target, "text/plain");
+        });
+        server_.Get("/big", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.get_param_value("n")), 'x'), "text/plain");
+        });
+        server_.Get("/teapot", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 418;
+            res.set_content("short and stout", "text/plain");
+        });
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            ++slowStarted_;
+            const auto end = Clock::now() + 5s;
+            while (!release_ && Clock::now() < end) std::this_thread::sleep_for(2ms);
+            res.set_content("late", "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        const auto end = Clock::now() + 5s;
+        while (!server_.is_running() && Clock::now() < end) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(server_.is_running());
+    }
+    void TearDown() override {
+        release_ = true;
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+        const auto end = Clock::now() + 5s;
+        while (HttpRequest::RunningWorkers() > 0 && Clock::now() < end)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(HttpRequest::RunningWorkers(), 0);
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<bool> release_{false};
+    std::atomic<int> slowStarted_{0};
+};
+
+TEST_F(HttpRequestTest, SuccessGivesTheBody) {
+    auto request = HttpRequest::Get(Url("/ok"));
+    EXPECT_EQ(request->error(), "") << "nothing is reported before the end";
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->status(), 200);
+    EXPECT_EQ(request->text(), "1500|9|name+here\n");
+}
+
+TEST_F(HttpRequestTest, EscapedArgumentsReachTheServerUnchanged) {
+    const std::string path = "/echo/" + HttpRequest::EscapeURL("a b+c|d/e&f") + "/" +
+                             HttpRequest::EscapeURL("\xE6\x97\xA5\xF0\x9F\x98\x80") + "?q=1+2";
+    auto request = HttpRequest::Get(Url(path));
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->text(), path);
+}
+
+TEST_F(HttpRequestTest, StatusOutsideTwoHundredsIsAnError) {
+    auto missing = HttpRequest::Get(Url("/nothing-here"));
+    auto teapot = HttpRequest::Get(Url("/teapot"));
+    ASSERT_TRUE(WaitDone(*missing));
+    ASSERT_TRUE(WaitDone(*teapot));
+    EXPECT_EQ(missing->error(), "HTTP 404");
+    EXPECT_EQ(missing->status(), 404);
+    EXPECT_EQ(teapot->error(), "HTTP 418");
+    EXPECT_EQ(teapot->text(), "");
+}
+
+TEST_F(HttpRequestTest, SilentServerTimesOut) {
+    const auto start = Clock::now();
+    auto request = HttpRequest::Get(Url("/slow"), {.timeoutSeconds = 0.3});
+    ASSERT_TRUE(WaitDone(*request, 3000ms));
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_EQ(request->error(), "timed out after 0.3 s");
+    EXPECT_EQ(request->text(), "");
+    EXPECT_GE(seconds, 0.25);
+    EXPECT_LT(seconds, 1.5);
+}
+
+TEST_F(HttpRequestTest, BodiesOverTheBoundAreErrors) {
+    struct Case {
+        size_t size;
+        size_t bound;
+        const char* error;
+    };
+    const Case cases[] = {
+        {1000, 1000, ""},
+        {1001, 1000, "response larger than 1000 bytes"},
+        {HttpRequest::kDefaultMaxBodyBytes, HttpRequest::kDefaultMaxBodyBytes, ""},
+        {HttpRequest::kDefaultMaxBodyBytes + 1, HttpRequest::kDefaultMaxBodyBytes,
+         "response larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        auto request = HttpRequest::Get(Url("/big?n=" + std::to_string(c.size)),
+                                        {.timeoutSeconds = 5.0, .maxBodyBytes = c.bound});
+        ASSERT_TRUE(WaitDone(*request));
+        EXPECT_EQ(request->error(), c.error) << c.size;
+        EXPECT_EQ(request->text().size(), *c.error ? 0u : c.size) << c.size;
+    }
+}
+
+TEST_F(HttpRequestTest, DroppedRequestDoesNotBlockAndItsWorkerEnds) {
+    auto request = HttpRequest::Get(Url("/slow"));
+    const auto end = Clock::now() + 5s;
+    while (slowStarted_ == 0 && Clock::now() < end) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(slowStarted_, 1);
+    EXPECT_EQ(HttpRequest::RunningWorkers(), 1);
+
+    const auto start = Clock::now();
+    request.reset();
+    EXPECT_LT(Clock::now() - start, 50ms);
+
+    // The worker outlives its request; once the answer comes it must end without using it.
+    release_ = true;
+    const auto workerEnd = Clock::now() + 5s;
+    while (HttpRequest::RunningWorkers() > 0 && Clock::now() < workerEnd)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(HttpRequest::RunningWorkers(), 0);
+}
+
+TEST_F(HttpRequestTest, NothingListeningIsAConnectError) {
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    const int freePort = ntohs(address.sin_port);
+    ::close(probe);
+
+    auto request = HttpRequest::Get("http://127.0.0.1:" + std::to_string(freePort) + "/ok",
+                                    {.timeoutSeconds = 2.0});
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_EQ(request->error(), "could not connect to 127.0.0.1:" + std::to_string(freePort));
+}
+
+TEST(HttpRequestUrl, MalformedUrlsFailAtOnceWithoutAWorker) {
+    const char* urls[] = {"https://127.0.0.1/", "ftp://127.0.0.1/", "http://", "http://:80/",
+                          "http://127.0.0.1:0/", "http://127.0.0.1:65536/", "http://127.0.0.1:8x/",
+                          "http://user@127.0.0.1/", "http://[::1/", "http://127.0.0.1/a b",
+                          "http://127.0.0.1/\xE6\x97\xA5"};
+    for (const char* url : urls) {
+        auto request = HttpRequest::Get(url);
+        EXPECT_TRUE(request->isDone()) << url;
+        EXPECT_NE(request->error(), "") << url;
+        EXPECT_EQ(HttpRequest::RunningWorkers(), 0) << url;
+    }
+}
+
+TEST(HttpRequestResponder, AnswersAtOnceWithoutTheNetwork) {
+    HttpRequest::SetResponder([](const std::string& url) {
+        if (url.ends_with("/pipe/")) return HttpRequest::Reply{"", "a|1|0|x\n"};
+        return HttpRequest::Reply{"HTTP 500", "", 500};
+    });
+    auto read = HttpRequest::Get("http://leaderboard.invalid/lb/code/pipe/");
+    auto add = HttpRequest::Get("http://leaderboard.invalid/lb/code/add/a/1/0/x");
+    HttpRequest::SetResponder(nullptr);
+    ASSERT_TRUE(read->isDone());
+    EXPECT_EQ(read->text(), "a|1|0|x\n");
+    ASSERT_TRUE(add->isDone());
+    EXPECT_EQ(add->error(), "HTTP 500");
+    EXPECT_EQ(HttpRequest::RunningWorkers(), 0);
+}
+
+}  // namespace
+}  // namespace mw
