@@ -1,0 +1,18 @@
+// Writes one class record as a complete binary object stream, byte for byte as the standard writer does.
+#pragma once
+
+#include "engine/serial/NrbfClassRecord.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mw {
+
+class NrbfWriter {
+public:
+    // Ids: root 1, library 2, then each string and non-null array from 3 in member order. Strings are
+    // written inline; arrays are referenced and follow the class record in member order.
+    static std::vector<uint8_t> Write(const NrbfClassRecord& record);
+};
+
+}  // namespace mw
