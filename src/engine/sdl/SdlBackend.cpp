@@ -1,17 +1,371 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/sdl/DrawListRenderer.h"
+#include "engine/sdl/FingerIds.h"
+#include "engine/sdl/MixAudioDevice.h"
+#include "engine/sdl/PlayArea.h"
+#include "engine/ui/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace mw {
 
+namespace {
+constexpr int kDefaultWidth = 540, kDefaultHeight = 1080;
+// The mouse is one more finger, on a device of its own.
+const FingerIds::Key kMouseKey{INT64_MIN, 0};
+
+Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
+}  // namespace
+
+struct SdlBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;  // the play area is drawn here, then copied into the window
+    int targetWidth = 0, targetHeight = 0;
+    bool useTarget = true;
+    bool vsync = false;
+    bool imageInit = false, ttfInit = false;
+    int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+    PlayArea area;
+    std::unique_ptr<DrawListRenderer> drawer;
+    std::unique_ptr<MixAudioDevice> mixer;
+    DrawList list;
+    FingerIds fingers;
+    bool paused = false;
+    bool drewFrame = false;
+    Uint64 lastFrame = 0;
+    double nextSlot = 0;
+
+    ~Impl() {
+        drawer.reset();
+        if (target) SDL_DestroyTexture(target);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        mixer.reset();
+        if (ttfInit) TTF_Quit();
+        if (imageInit) IMG_Quit();
+        SDL_Quit();
+    }
+
+    static double Now() {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    void Layout() {
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) {
+            outputWidth = windowWidth;
+            outputHeight = windowHeight;
+        }
+        area = PlayArea::Fit(outputWidth, outputHeight);
+        Screen::width = area.width;
+        Screen::height = area.height;
+    }
+
+    // A point in window coordinates (mouse) as a play-area point.
+    Vec2 FromWindow(float x, float y) const {
+        float sx = static_cast<float>(outputWidth) / static_cast<float>(std::max(windowWidth, 1));
+        float sy = static_cast<float>(outputHeight) / static_cast<float>(std::max(windowHeight, 1));
+        return area.FromWindow({x * sx, y * sy});
+    }
+    // A finger's normalised window position as a play-area point.
+    Vec2 FromNormalised(float x, float y) const {
+        return area.FromWindow({x * static_cast<float>(outputWidth), y * static_cast<float>(outputHeight)});
+    }
+
+    void SetPaused(bool on, BackendEvents& out) {
+        if (on == paused) return;
+        paused = on;
+        out.appPaused = on;
+        if (on) CancelFingers(out);
+    }
+
+    // Fingers held when the window loses the input are cancelled, since their lift goes elsewhere.
+    void CancelFingers(BackendEvents& out) {
+        for (const auto& [key, id] : fingers.down()) out.touches.push_back({id, TouchEvent::Kind::Cancel, lastPosition(id)});
+        fingers.Clear();
+        positions.clear();
+    }
+    std::map<int64_t, Vec2> positions;  // last reported position per finger number
+    Vec2 lastPosition(int64_t id) const {
+        auto it = positions.find(id);
+        return it == positions.end() ? Vec2{} : it->second;
+    }
+    void Touch(int64_t id, TouchEvent::Kind kind, Vec2 p, BackendEvents& out) {
+        if (id < 0) return;
+        if (kind == TouchEvent::Kind::Up || kind == TouchEvent::Kind::Cancel) positions.erase(id);
+        else positions[id] = p;
+        out.touches.push_back({id, kind, p});
+    }
+
+    bool EnsureTarget() {
+        if (!useTarget) return false;
+        if (target && targetWidth == area.width && targetHeight == area.height) return true;
+        if (target) SDL_DestroyTexture(target);
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, area.width, area.height);
+        if (!target) {
+            Log::Write(std::string("no render target (") + SDL_GetError() + "); drawing straight into the window");
+            useTarget = false;
+            return false;
+        }
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+        targetWidth = area.width;
+        targetHeight = area.height;
+        return true;
+    }
+
+    // Draws the live scene into the play area: the target texture, or the window's area.
+    void DrawScene() {
+        SDL_Rect areaRect{area.x, area.y, area.width, area.height};
+        if (EnsureTarget()) {
+            SDL_SetRenderTarget(renderer, target);
+            SDL_RenderSetViewport(renderer, nullptr);
+        } else {
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderSetViewport(renderer, nullptr);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderSetViewport(renderer, &areaRect);
+        }
+        const Color& bg = Camera::background;
+        SDL_SetRenderDrawColor(renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_Rect whole{0, 0, area.width, area.height};
+        SDL_RenderFillRect(renderer, &whole);
+        list.Clear();
+        CollectWorld(list);
+        CollectUi(list);
+        drawer->Draw(list, area.width, area.height);
+    }
+
+    void ShowScene() {
+        if (!useTarget) return;
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect areaRect{area.x, area.y, area.width, area.height};
+        SDL_RenderCopy(renderer, target, nullptr, &areaRect);
+    }
+
+    // Keeps to the target frame rate; with a matching vsync the display already does.
+    void WaitForSlot() {
+        int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
+        double period = 1.0 / fps;
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(window);
+        bool minimised = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+        bool vsyncPaces = vsync && !minimised && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+                          std::abs(mode.refresh_rate - fps) <= 2;
+        // A shorter slot lets vsync set the pace while still catching a driver that does not block.
+        if (vsyncPaces) period *= 0.9;
+        double now = Now();
+        if (now < nextSlot) {
+            double wait = nextSlot - now;
+            if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
+            while (Now() < nextSlot) {
+            }
+            now = nextSlot;
+        }
+        nextSlot = (now - nextSlot > period) ? now + period : nextSlot + period;
+    }
+};
+
 std::unique_ptr<SdlBackend> SdlBackend::Create() {
-    Log::Write("window backend not available in this build");
-    return nullptr;
+    // A mouse drag must arrive once: as mouse events only, and real touches as finger events only.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Write(std::string("no video (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    Impl& s = *b->impl_;
+    s.imageInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    if (!s.imageInit) Log::Write(std::string("PNG loading unavailable (") + IMG_GetError() + "); sprites draw as placeholders");
+    s.ttfInit = TTF_Init() == 0;
+    if (!s.ttfInit) Log::Write(std::string("font system unavailable (") + TTF_GetError() + "); texts are not drawn");
+
+    int w = kDefaultWidth, h = kDefaultHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h - 64) {
+        h = std::max(320, (usable.h - 64) / 2 * 2);
+        w = h / 2;
+    }
+    s.window = SDL_CreateWindow("Meteorward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+    if (!s.window) {
+        Log::Write(std::string("no window (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(s.window, 180, 360);
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!s.renderer) {
+        Log::Write(std::string("no accelerated renderer (") + SDL_GetError() + "); using the software renderer");
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!s.renderer) {
+        Log::Write(std::string("no renderer (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(s.renderer, &info);
+    s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    SDL_StopTextInput();
+    s.drawer = std::make_unique<DrawListRenderer>(s.renderer);
+    s.mixer = std::make_unique<MixAudioDevice>();
+    s.Layout();
+    if (!Image::spriteSize) {
+        Image::spriteSize = [](const std::string& sprite, int) -> std::optional<Vec2> {
+            const SpriteInfo& info = SpriteCatalog::Get(sprite);
+            return Vec2{static_cast<float>(info.width), static_cast<float>(info.height)};
+        };
+    }
+    Log::Write("window " + std::to_string(w) + "x" + std::to_string(h) + ", renderer " + (info.name ? info.name : "?") +
+               (s.vsync ? " with vsync" : " without vsync") + ", play area " + std::to_string(s.area.width) + "x" +
+               std::to_string(s.area.height));
+    return b;
 }
+
+SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
 SdlBackend::~SdlBackend() = default;
-void SdlBackend::Poll(BackendEvents&) {}
-double SdlBackend::FrameSeconds() { return 1.0 / 60; }
-void SdlBackend::Present() {}
-bool SdlBackend::SaveScreenshot(const std::string&) { return false; }
+
+AudioDevice& SdlBackend::audio() { return *impl_->mixer; }
+
+void SdlBackend::Poll(BackendEvents& out) {
+    Impl& s = *impl_;
+    s.Layout();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                out.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST: s.SetPaused(true, out); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: s.SetPaused(false, out); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: s.Layout(); break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE) {
+                    out.quit = true;
+                } else if (e.key.keysym.sym == SDLK_F11) {
+                    bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    s.Layout();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                s.Touch(s.fingers.Acquire(kMouseKey), TouchEvent::Kind::Down,
+                        s.FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), out);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                s.Touch(s.fingers.Find(kMouseKey), TouchEvent::Kind::Move,
+                        s.FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), out);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                s.Touch(s.fingers.Release(kMouseKey), TouchEvent::Kind::Up,
+                        s.FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), out);
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                out.scroll += e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, already seen as mouse events
+                FingerIds::Key key{e.tfinger.touchId, e.tfinger.fingerId};
+                Vec2 p = s.FromNormalised(e.tfinger.x, e.tfinger.y);
+                if (e.type == SDL_FINGERDOWN) s.Touch(s.fingers.Acquire(key), TouchEvent::Kind::Down, p, out);
+                else if (e.type == SDL_FINGERMOTION) s.Touch(s.fingers.Find(key), TouchEvent::Kind::Move, p, out);
+                else s.Touch(s.fingers.Release(key), TouchEvent::Kind::Up, p, out);
+                break;
+            }
+            case SDL_RENDER_DEVICE_RESET:
+                // Every texture is gone; they are loaded again as they are drawn.
+                s.drawer->Reset();
+                if (s.target) SDL_DestroyTexture(s.target);
+                s.target = nullptr;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+double SdlBackend::FrameSeconds() {
+    Impl& s = *impl_;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = s.lastFrame ? static_cast<double>(now - s.lastFrame) / static_cast<double>(SDL_GetPerformanceFrequency())
+                            : 1.0 / 60.0;
+    s.lastFrame = now;
+    return dt;
+}
+
+void SdlBackend::Present() {
+    Impl& s = *impl_;
+    s.Layout();
+    s.DrawScene();
+    s.ShowScene();
+    SDL_RenderPresent(s.renderer);
+    s.drewFrame = true;
+    s.WaitForSlot();
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+    Impl& s = *impl_;
+    // Without a kept target (or before any frame) the scene is drawn again; it has not changed since.
+    bool kept = s.drewFrame && s.useTarget && s.target && s.targetWidth == s.area.width && s.targetHeight == s.area.height;
+    if (!kept) s.DrawScene();
+    SDL_Rect rect{0, 0, s.area.width, s.area.height};
+    if (s.useTarget && s.target) {
+        SDL_SetRenderTarget(s.renderer, s.target);
+    } else {
+        SDL_SetRenderTarget(s.renderer, nullptr);
+        SDL_RenderSetViewport(s.renderer, nullptr);
+        rect = {s.area.x, s.area.y, s.area.width, s.area.height};
+    }
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = shot && SDL_RenderReadPixels(s.renderer, &rect, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    if (ok) {
+        // The play area is opaque; what the read-back leaves in alpha is not part of the picture.
+        for (int y = 0; y < shot->h; ++y) {
+            auto* row = static_cast<Uint8*>(shot->pixels) + y * shot->pitch;
+            for (int x = 0; x < shot->w; ++x) row[x * 4 + 3] = 255;
+        }
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    }
+    if (ok) Log::Write("screenshot saved: " + path);
+    else Log::Write("screenshot failed: " + path + " (" + SDL_GetError() + ")");
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
 
 }  // namespace mw

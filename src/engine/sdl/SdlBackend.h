@@ -19,12 +19,14 @@ public:
     void Poll(BackendEvents& out) override;
     double FrameSeconds() override;
     void Present() override;
-    AudioDevice& audio() override { return silent_; }
+    AudioDevice& audio() override;
+    // Writes the play area of the last frame drawn as a PNG; false (logged) on failure.
     bool SaveScreenshot(const std::string& path);
 
 private:
-    SdlBackend() = default;
-    RecordingAudio silent_;
+    struct Impl;
+    SdlBackend();
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace mw

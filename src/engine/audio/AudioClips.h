@@ -1,0 +1,23 @@
+// The sound clips in the asset folder (name.wav), found by name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+class AudioClips {
+public:
+    // The clip's file; a missing clip logs once and gives nothing (it plays as silence).
+    static std::optional<std::string> Path(const std::string& clip);
+    static bool Exists(const std::string& clip);
+    // Names of every clip in the folder, sorted.
+    static std::vector<std::string> Names();
+
+    // The folder read (default: the asset folder's sounds); changing it forgets what was logged.
+    static void SetFolder(std::string folder);
+    static const std::string& folder();
+};
+
+}  // namespace mw

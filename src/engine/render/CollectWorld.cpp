@@ -1,0 +1,71 @@
+// Turns the live scene's sprite renderers into draw commands in play-area pixels.
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Object.h"
+#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace mw {
+
+void CollectWorld(DrawList& out) {
+    struct Item {
+        const SpriteRenderer* r;
+        float z;
+    };
+    std::vector<Item> items;
+    for (const SpriteRenderer* r : SpriteRenderer::all()) {
+        if (r->sprite.empty() || r->color.a <= 0 || !r->isActiveAndEnabled()) continue;
+        items.push_back({r, r->object().transform.position().z});
+    }
+    // all() is in creation order, so a stable sort keeps it for equal order and depth.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
+        return a.z > b.z;  // larger z is further back, so it is drawn first
+    });
+
+    const float ppu = Camera::PixelsPerUnit();
+    const float sw = static_cast<float>(Screen::width), sh = static_cast<float>(Screen::height);
+    for (const Item& it : items) {
+        const SpriteRenderer& r = *it.r;
+        const SpriteInfo& info = SpriteCatalog::Get(r.sprite);
+        Affine m = r.object().transform.WorldMatrix();
+        float sx = std::hypot(m.m00, m.m10);
+        if (sx < 1e-12f) continue;
+        float sy = (m.m00 * m.m11 - m.m01 * m.m10) / sx;  // negative when the transform mirrors
+        if (std::fabs(sy) < 1e-12f) continue;
+        bool flipX = r.flipX, flipY = r.flipY;
+        // The pivot sits at the object's position; flips mirror the picture about it.
+        float ox = (0.5f - info.pivot.x) * static_cast<float>(info.width) * (flipX ? -1.f : 1.f);
+        float oy = (0.5f - info.pivot.y) * static_cast<float>(info.height) * (flipY ? -1.f : 1.f);
+        Vec3 centre = m.Apply({ox, oy, 0});
+        float angle = std::atan2(m.m10, m.m00);
+        if (sy < 0) {
+            // A mirrored transform is a rotation of the x-flipped picture.
+            flipX = !flipX;
+            angle = std::atan2(-m.m10, -m.m00);
+            sy = -sy;
+        }
+
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Sprite;
+        c.sprite = info.name;
+        c.frame = std::clamp(r.frame, 0, info.frames - 1);
+        c.center = Camera::WorldToScreen(centre);
+        c.size = {static_cast<float>(info.width) * sx * ppu, static_cast<float>(info.height) * sy * ppu};
+        c.rotation = angle * 57.29578f;
+        c.color = r.color;
+        c.flipX = flipX;
+        c.flipY = flipY;
+        float reach = 0.5f * std::hypot(c.size.x, c.size.y);
+        if (c.center.x + reach < 0 || c.center.x - reach > sw || c.center.y + reach < 0 || c.center.y - reach > sh)
+            continue;
+        out.commands.push_back(std::move(c));
+    }
+}
+
+}  // namespace mw

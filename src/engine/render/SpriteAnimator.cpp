@@ -1,0 +1,59 @@
+#include "engine/render/SpriteAnimator.h"
+
+#include <cmath>
+
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace mw {
+
+SpriteRenderer* SpriteAnimator::Renderer() {
+    if (!renderer_) renderer_ = object().Get<SpriteRenderer>();
+    return renderer_;
+}
+
+void SpriteAnimator::Play(const std::string& name) {
+    current_ = name;
+    elapsed_ = 0;
+    frame_ = 0;
+    playing_ = true;
+    finished_ = false;
+    // The frame it starts in shows the first picture; time counts from the next frame on.
+    startFrame_ = Time::frameCount;
+    if (SpriteRenderer* r = Renderer()) {
+        r->sprite = name;
+        r->frame = 0;
+    }
+}
+
+void SpriteAnimator::Stop() { playing_ = false; }
+
+void SpriteAnimator::OnEnable() {
+    if (!sprite.empty()) Play(sprite);
+}
+
+void SpriteAnimator::Update() {
+    if (!playing_ || Time::frameCount == startFrame_) return;
+    const SpriteInfo& info = SpriteCatalog::Get(current_);
+    float rate = fps > 0 ? fps : info.fps;
+    elapsed_ += unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
+    if (rate <= 0) return;  // a still: nothing to time
+    bool loops = loop == LoopMode::Loop || (loop == LoopMode::FromSprite && info.loop);
+    // A small tolerance so frame times that add up to an exact boundary land on it.
+    auto step = static_cast<int64_t>(std::floor(elapsed_ * rate + 1e-6));
+    if (loops) {
+        frame_ = static_cast<int>(step % info.frames);
+    } else if (step >= info.frames) {
+        frame_ = info.frames - 1;
+        playing_ = false;
+        finished_ = true;
+    } else {
+        frame_ = static_cast<int>(step);
+    }
+    if (SpriteRenderer* r = Renderer()) r->frame = frame_;
+    if (finished_ && deactivateOnEnd) object().SetActive(false);
+}
+
+}  // namespace mw

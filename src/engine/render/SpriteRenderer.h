@@ -1,0 +1,37 @@
+// Draws one frame of a sprite at its object's transform: 1 sprite pixel is 1 world unit at scale 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace mw {
+
+class SpriteRenderer : public Component {
+public:
+    SpriteRenderer();
+    explicit SpriteRenderer(std::string spriteName);
+    ~SpriteRenderer() override;
+
+    std::string sprite;  // a name from the sprite catalogue; empty draws nothing
+    int frame = 0;
+    Color color = Color::White();
+    // Higher draws later (on top); equal orders fall back to depth, then creation.
+    int sortingOrder = 0;
+    bool flipX = false, flipY = false;
+
+    // World size of the current sprite at the object's scale.
+    Vec2 worldSize() const;
+
+    // Every renderer that exists, in creation order (live or not).
+    static const std::vector<SpriteRenderer*>& all();
+    uint64_t creationOrder() const { return order_; }
+
+private:
+    uint64_t order_;
+};
+
+}  // namespace mw

@@ -1,0 +1,38 @@
+// The mixer the window backend plays through: overlapping effects and looping voices.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/audio/AudioDevice.h"
+
+struct Mix_Chunk;
+
+namespace mw {
+
+class MixAudioDevice final : public AudioDevice {
+public:
+    static constexpr int kLoopChannels = 4;
+    static constexpr int kEffectChannels = 28;
+
+    // Opens the audio output; without one it logs and stays silent.
+    MixAudioDevice();
+    ~MixAudioDevice() override;
+    MixAudioDevice(const MixAudioDevice&) = delete;
+    MixAudioDevice& operator=(const MixAudioDevice&) = delete;
+
+    void PlayOnce(const std::string& clip, float volume) override;
+    int StartLoop(const std::string& clip, float volume) override;
+    void SetVolume(int voice, float volume) override;
+    void Stop(int voice) override;
+    bool open() const { return open_; }
+
+private:
+    Mix_Chunk* Chunk(const std::string& clip);
+    static bool IsLoopVoice(int voice) { return voice >= 0 && voice < kLoopChannels; }
+
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: missing or unreadable
+};
+
+}  // namespace mw

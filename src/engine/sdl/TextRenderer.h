@@ -1,0 +1,54 @@
+// Draws texts in the unifont faces at whole multiples of their native 16 px, caching each string.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+typedef struct _TTF_Font TTF_Font;
+
+namespace mw {
+
+class TextRenderer {
+public:
+    static constexpr int kNativePixels = 16;
+    // Where the faces are looked for ("unifont" is unifont.otf, "unifont_jp" unifont_jp.otf).
+    static inline std::string fontFolder = "/usr/share/fonts/opentype/unifont";
+
+    explicit TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // The texture (white, colour applied) and target rectangle (y down) of a text command on a
+    // target `areaHeight` pixels high; false when there is nothing to draw.
+    bool Prepare(const DrawCommand& text, int areaHeight, SDL_Texture*& texture, SDL_Rect& where);
+    // Drops strings that have not been drawn for a while.
+    void EndFrame();
+    // Forgets every texture (the renderer lost them); fonts stay open.
+    void Clear();
+    size_t cachedCount() const { return cache_.size(); }
+
+    // The whole-number scale used for a line height in pixels.
+    static int ScaleFor(float fontSize);
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        int64_t lastUsed = 0;
+    };
+    TTF_Font* Font(const std::string& name);
+
+    SDL_Renderer* renderer_;
+    std::map<std::string, TTF_Font*> fonts_;  // nullptr: could not be opened (logged once)
+    std::map<std::string, Entry> cache_;
+    int64_t frame_ = 0;
+};
+
+}  // namespace mw

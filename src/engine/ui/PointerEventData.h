@@ -1,0 +1,17 @@
+// What a UI handler is told about the finger that pressed, dragged or released it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Math.h"
+
+namespace mw {
+
+struct PointerEventData {
+    int64_t fingerId = 0;
+    Vec2 position;       // play-area pixels, lower-left origin, y up
+    Vec2 delta;          // since the previous event of this finger
+    Vec2 pressPosition;  // where the finger went down
+};
+
+}  // namespace mw

@@ -1,0 +1,36 @@
+// An on/off UI switch with a check mark and handlers run when it flips.
+#pragma once
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace mw {
+
+class ToggleGroup;
+
+class Toggle : public Selectable {
+public:
+    ~Toggle() override;
+
+    // Enabled while on (the check mark).
+    Graphic* graphic = nullptr;
+    UiEvent<bool> onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    // Runs the handlers when the state changes.
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on);
+    ToggleGroup* group() const { return group_; }
+    void SetGroup(ToggleGroup* g);
+
+    void OnPointerClick(const PointerEventData&) override;
+    void OnEnable() override;
+
+private:
+    friend class ToggleGroup;
+    void Set(bool on, bool notify);
+    bool isOn_ = false;
+    ToggleGroup* group_ = nullptr;
+};
+
+}  // namespace mw

@@ -1,0 +1,93 @@
+// The pool design every O_ class shares: copies of one template, handed out while inactive and
+// given back by deactivating themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+
+namespace mw {
+
+// Derived is the pool class (it owns the static `instance`); T is what the pool hands out: a plain
+// `Object` for effects and texts, or the component of a scripted kind on the copied object.
+template <class Derived, class T>
+class ObjectPool : public Component, public Singleton<Derived> {
+public:
+    // Pools fill before any other component's first frame.
+    static constexpr int kExecutionOrder = -1000;
+
+    Template pooledObject;                   // set in the scene
+    const int32_t pooledAmount;              // fixed per pool class
+    bool willGrow = true;                    // set in the scene
+    std::vector<T*> pooledObjects;           // every copy made, in creation order
+    Transform* parentTransform = nullptr;    // set in the scene; copies go under it
+
+    explicit ObjectPool(int32_t amount) : pooledAmount(amount) {}
+
+    int ExecutionOrder() const override { return kExecutionOrder; }
+    void Start() override { PreFill(); }
+
+    // A free copy (inactive, unchanged), a new inactive copy when all are in use and the pool may
+    // grow, or nullptr. Callers set the copy up and then activate it.
+    T* GetPooledObject() {
+        if (!filled_) PreFill();
+        for (T* t : pooledObjects)
+            if (t && !ObjectOf(t).activeInHierarchy()) return t;
+        if (!willGrow) return nullptr;
+        return MakeCopy();
+    }
+
+    bool preFilled() const { return filled_; }
+
+private:
+    void PreFill() {
+        if (filled_) return;
+        filled_ = true;
+        pooledObjects.clear();
+        pooledObjects.reserve(static_cast<size_t>(pooledAmount > 0 ? pooledAmount : 0));
+        for (int32_t i = 0; i < pooledAmount; ++i) MakeCopy();
+    }
+
+    // Copies are built and switched off inside one build scope, so their creation and activation
+    // callbacks first run when a taker activates them.
+    T* MakeCopy() {
+        if (!pooledObject) {
+            if (!warnedNoTemplate_) Log::Write("pool '" + object().name + "' has no template");
+            warnedNoTemplate_ = true;
+            return nullptr;
+        }
+        Object* parent = parentTransform ? &parentTransform->object() : nullptr;
+        T* made = nullptr;
+        {
+            Scene::BuildScope scope;
+            Object& copy = pooledObject(parent);
+            copy.SetActive(false);
+            if (parent && copy.transform.parent() != parentTransform) copy.transform.SetParent(parentTransform, false);
+            if constexpr (std::is_same_v<T, Object>) {
+                made = &copy;
+            } else {
+                made = copy.Get<T>();
+                if (!made) Log::Write("pool '" + object().name + "': template '" + copy.name + "' has no component of the pooled kind on its root");
+            }
+        }
+        if (made) pooledObjects.push_back(made);
+        return made;
+    }
+
+    static Object& ObjectOf(T* t) {
+        if constexpr (std::is_same_v<T, Object>) return *t;
+        else return t->object();
+    }
+
+    bool filled_ = false;
+    bool warnedNoTemplate_ = false;
+};
+
+}  // namespace mw

@@ -1,0 +1,328 @@
+#include "scenes/game/EnemyTemplates.h"
+
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteAnimator.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/enemies/Damageorite.h"
+#include "game/enemies/DirectMeteorite.h"
+#include "game/enemies/ExoticLaser.h"
+#include "game/enemies/HighHomingMeteorite.h"
+#include "game/enemies/HomingMeteorite.h"
+#include "game/enemies/Lifeorite.h"
+#include "game/enemies/pools/O_BigBangEffect.h"
+#include "game/enemies/pools/O_Blackhole.h"
+#include "game/enemies/pools/O_BlackholeBubble.h"
+#include "game/enemies/pools/O_BonusItemEffect.h"
+#include "game/enemies/pools/O_CoinGetText.h"
+#include "game/enemies/pools/O_CoreBreakEffect.h"
+#include "game/enemies/pools/O_CriticalEffect.h"
+#include "game/enemies/pools/O_DamageBonusText.h"
+#include "game/enemies/pools/O_Damageorite.h"
+#include "game/enemies/pools/O_DirectMeteorite.h"
+#include "game/enemies/pools/O_ExoticLaser.h"
+#include "game/enemies/pools/O_ExplosionEffect.h"
+#include "game/enemies/pools/O_Fragment.h"
+#include "game/enemies/pools/O_FreezeEffect.h"
+#include "game/enemies/pools/O_GetItemEffect.h"
+#include "game/enemies/pools/O_GiantMeteorite.h"
+#include "game/enemies/pools/O_HighHomingMeteorite.h"
+#include "game/enemies/pools/O_HitEffect.h"
+#include "game/enemies/pools/O_HomingMeteorite.h"
+#include "game/enemies/pools/O_IceFragment.h"
+#include "game/enemies/pools/O_ItemFragment.h"
+#include "game/enemies/pools/O_JewelGetText.h"
+#include "game/enemies/pools/O_Life.h"
+#include "game/enemies/pools/O_LifeBonusText.h"
+#include "game/enemies/pools/O_LifeDestroyEffect.h"
+#include "game/enemies/pools/O_Lifeorite.h"
+#include "game/enemies/pools/O_MiddleMeteorite.h"
+#include "game/enemies/pools/O_ShockwaveEffect.h"
+#include "game/enemies/pools/O_ThreeCushion.h"
+#include "game/enemies/pools/O_VoidLife.h"
+#include "game/enemies/pools/O_threeCushionHitEffect.h"
+#include "game/presentation/CoinGetText.h"
+#include "game/presentation/EffectDestroyer.h"
+
+namespace mw::EnemyTemplates {
+
+namespace {
+
+constexpr int kMeteoriteOrder = 10;
+constexpr int kBarOrder = 12;
+constexpr int kEffectOrder = 20;
+constexpr int kTextOrder = 30;
+constexpr float kBarGap = 4.f;  // world units between a meteorite's edge and its bar
+
+SpriteRenderer& Sprite(Object& o, const std::string& sprite, int order) {
+    auto& r = o.Add<SpriteRenderer>(sprite);
+    r.sortingOrder = order;
+    return r;
+}
+
+void Looping(Object& o, const std::string& sprite) {
+    auto& a = o.Add<SpriteAnimator>(sprite);
+    a.loop = SpriteAnimator::LoopMode::Loop;
+}
+
+Rigidbody2D& Body(Object& o) {
+    auto& rb = o.Add<Rigidbody2D>();
+    rb.bodyType = RigidbodyType2D::Dynamic;
+    rb.gravityScale = 0;
+    return rb;
+}
+
+// The bar above a meteorite: a back plate (hpBarUI) and a fill scaled from its left end (hpBar).
+void HpBar(Meteorite& m, Object& holder, float radius) {
+    Object& back = CreateObject("HpBar", &holder);
+    back.transform.localPosition = {0, radius + kBarGap, -1};
+    Sprite(back, "hpbar_back", kBarOrder);
+    Object& fill = CreateObject("HpFill", &back);
+    fill.transform.localPosition = {-7, 0, -0.1f};
+    Sprite(fill, "hpbar_fill", kBarOrder + 1);
+    m.hpBarUI = &back;
+    m.hpBar = &fill.transform;
+}
+
+template <class Kind>
+Kind& MeteoriteBody(Object& o, const std::string& sprite, float radius) {
+    o.tag = "Meteorite";
+    o.layer = kMeteoriteLayer;
+    auto& sr = Sprite(o, sprite, kMeteoriteOrder);
+    o.Add<CircleCollider2D>(radius);
+    auto& rb = Body(o);
+    auto& m = o.Add<Kind>();
+    m.sr = &sr;
+    m.rb = &rb;
+    return m;
+}
+
+Template Straight(const char* name, const char* sprite, float radius) {
+    std::string n = name, s = sprite;
+    return [n, s, radius](Object* parent) -> Object& {
+        Object& o = CreateObject(n, parent);
+        auto& m = MeteoriteBody<DirectMeteorite>(o, s, radius);
+        HpBar(m, o, radius);
+        return o;
+    };
+}
+
+template <class Kind>
+Template Homing(const char* name, const char* trail, bool sweep) {
+    std::string n = name, t = trail;
+    return [n, t, sweep](Object* parent) -> Object& {
+        Object& o = CreateObject(n, parent);
+        auto& m = MeteoriteBody<Kind>(o, "meteorite_s_0", kSmallRadius);
+        // Strong homing meteorites get fast enough to step over a thin beam.
+        if (sweep) m.rb->sweep = true;
+        Object& tail = CreateObject("Trail", &o);
+        tail.transform.localPosition = {0, -kSmallRadius, 0.1f};
+        tail.transform.localRotation = 180;
+        Sprite(tail, t, kMeteoriteOrder - 1);
+        Looping(tail, t);
+        Object& holder = CreateObject("HpBarRotation", &o);
+        m.hpBarRotation = &holder.transform;
+        HpBar(m, holder, kSmallRadius);
+        return o;
+    };
+}
+
+template <class Kind>
+Template Bonus(const char* name, const char* sprite) {
+    std::string n = name, s = sprite;
+    return [n, s](Object* parent) -> Object& {
+        Object& o = CreateObject(n, parent);
+        o.layer = kBonusLayer;
+        Sprite(o, s, kMeteoriteOrder);
+        Looping(o, s);
+        o.Add<CircleCollider2D>(kBonusRadius);
+        auto& rb = Body(o);
+        auto& b = o.Add<Kind>();
+        b.rb = &rb;
+        return o;
+    };
+}
+
+// Seconds a one-shot animation of the sprite runs at its catalogue rate.
+float AnimationSeconds(const std::string& sprite) {
+    const SpriteInfo& info = SpriteCatalog::Get(sprite);
+    return info.fps > 0 ? static_cast<float>(info.frames) / info.fps : 0.5f;
+}
+
+template <class Pool>
+Pool& AddPool(Object& parent, const char* name, Template t, Object* copiesParent, bool willGrow) {
+    Object& o = CreateObject(name, &parent);
+    auto& pool = o.Add<Pool>();
+    pool.pooledObject = std::move(t);
+    pool.parentTransform = &(copiesParent ? *copiesParent : o).transform;
+    pool.willGrow = willGrow;
+    return pool;
+}
+
+}  // namespace
+
+uint32_t DefaultLaserAttackMask() {
+    return Physics2D::kAllLayers & ~(Physics2D::LayerBit(kMeteoriteLayer) | Physics2D::LayerBit(kBonusLayer) |
+                                     Physics2D::LayerBit(kEffectLayer) | Physics2D::LayerBit(kLaserLayer) |
+                                     Physics2D::LayerBit(kWeaponEndLayer));
+}
+
+Template SmallMeteorite() { return Straight("DirectMeteorite", "meteorite_s_0", kSmallRadius); }
+Template MiddleMeteorite() { return Straight("MiddleMeteorite", "meteorite_m_0", kMiddleRadius); }
+Template GiantMeteorite() { return Straight("GiantMeteorite", "meteorite_l_0", kGiantRadius); }
+Template HomingMeteoriteTemplate() { return Homing<HomingMeteorite>("HomingMeteorite", "homing_trail", false); }
+Template HighHomingMeteoriteTemplate() {
+    return Homing<HighHomingMeteorite>("HighHomingMeteorite", "strong_homing_trail", true);
+}
+Template DamageoriteTemplate() { return Bonus<Damageorite>("Damageorite", "damageorite"); }
+Template LifeoriteTemplate() { return Bonus<Lifeorite>("Lifeorite", "lifeorite"); }
+
+Template ExoticLaserTemplate(uint32_t attackLayer) {
+    return [attackLayer](Object* parent) -> Object& {
+        Object& o = CreateObject("ExoticLaser", parent);
+        o.layer = kLaserLayer;
+        auto& laser = o.Add<ExoticLaser>();
+        laser.attackLayer = attackLayer;
+
+        // The picture starts at the laser and runs along its x axis; the inner scale makes an x
+        // scale of length × widthCorrection exactly `length` units long.
+        Object& beam = CreateObject("Beam", &o);
+        Object& picture = CreateObject("Picture", &beam);
+        const float pictureWidth = static_cast<float>(SpriteCatalog::Get("exotic_laser").width);
+        picture.transform.localScale = {1.f / (ExoticLaser::widthCorrection * pictureWidth), 1, 1};
+        Sprite(picture, "exotic_laser", kEffectOrder);
+        Looping(picture, "exotic_laser");
+        beam.SetActive(false);
+        laser.effectTransform = &beam.transform;
+
+        Object& sign = CreateObject("WarningSign", &o);
+        Object& axis = CreateObject("WarningSignAxis", &sign);
+        Sprite(axis, "laser_warning", kEffectOrder);
+        Looping(axis, "laser_warning");
+        laser.warningSign = &sign.transform;
+        laser.warningSignAxis = &axis.transform;
+
+        Object& spark = CreateObject("BlockSpark", &o);
+        Sprite(spark, "laser_block_spark", kEffectOrder + 1);
+        Looping(spark, "laser_block_spark");
+        spark.SetActive(false);
+        laser.hitEffect = &spark;
+        return o;
+    };
+}
+
+Template Effect(const char* name, const char* sprite, const char* tag, float radius) {
+    std::string n = name, s = sprite, t = tag ? tag : "";
+    return [n, s, t, radius](Object* parent) -> Object& {
+        Object& o = CreateObject(n, parent);
+        Sprite(o, s, kEffectOrder);
+        auto& anim = o.Add<SpriteAnimator>(s);
+        anim.loop = SpriteAnimator::LoopMode::Once;
+        o.Add<EffectDestroyer>().delay = AnimationSeconds(s);
+        if (!t.empty()) {
+            o.tag = t;
+            o.layer = kEffectLayer;
+            if (radius > 0) o.Add<CircleCollider2D>(radius);
+        }
+        return o;
+    };
+}
+
+Template SkillObject(const char* name, const char* sprite, const char* tag, float radius) {
+    std::string n = name, s = sprite, t = tag ? tag : "";
+    return [n, s, t, radius](Object* parent) -> Object& {
+        Object& o = CreateObject(n, parent);
+        Sprite(o, s, kEffectOrder);
+        Looping(o, s);
+        if (!t.empty()) {
+            o.tag = t;
+            o.layer = kEffectLayer;
+            if (radius > 0) o.Add<CircleCollider2D>(radius);
+        }
+        return o;
+    };
+}
+
+Template FloatingText(const char* name, const char* sprite) {
+    std::string n = name, s = sprite;
+    return [n, s](Object* parent) -> Object& {
+        Object& o = CreateObject(n, parent);
+        Sprite(o, s, kTextOrder);
+        if (SpriteCatalog::Get(s).frames > 1) Looping(o, s);
+        o.Add<CoinGetText>();
+        return o;
+    };
+}
+
+Template LifeIcon(const char* name, const char* sprite) {
+    std::string n = name, s = sprite;
+    return [n, s](Object* parent) -> Object& {
+        RectTransform& rect = RectTransform::Create(n, parent);
+        const SpriteInfo& info = SpriteCatalog::Get(s);
+        rect.SetSizeDelta({static_cast<float>(info.width), static_cast<float>(info.height)});
+        rect.object().Add<Image>().sprite = s;
+        return rect.object();
+    };
+}
+
+void AddGamePools(Object& parent, const PoolOptions& options) {
+    Physics2D::IgnoreLayerCollision(kMeteoriteLayer, kMeteoriteLayer);
+    Physics2D::IgnoreLayerCollision(kMeteoriteLayer, kBonusLayer);
+    Physics2D::IgnoreLayerCollision(kBonusLayer, kBonusLayer);
+    const bool grow = options.willGrow;
+
+    AddPool<O_DirectMeteorite>(parent, "O_DirectMeteorite", SmallMeteorite(), nullptr, grow);
+    AddPool<O_MiddleMeteorite>(parent, "O_MiddleMeteorite", MiddleMeteorite(), nullptr, grow);
+    AddPool<O_GiantMeteorite>(parent, "O_GiantMeteorite", GiantMeteorite(), nullptr, grow);
+    AddPool<O_HomingMeteorite>(parent, "O_HomingMeteorite", HomingMeteoriteTemplate(), nullptr, grow);
+    AddPool<O_HighHomingMeteorite>(parent, "O_HighHomingMeteorite", HighHomingMeteoriteTemplate(), nullptr, grow);
+    AddPool<O_Damageorite>(parent, "O_Damageorite", DamageoriteTemplate(), nullptr, grow);
+    AddPool<O_Lifeorite>(parent, "O_Lifeorite", LifeoriteTemplate(), nullptr, grow);
+    AddPool<O_ExoticLaser>(parent, "O_ExoticLaser", ExoticLaserTemplate(options.laserAttackMask), nullptr, grow);
+
+    AddPool<O_HitEffect>(parent, "O_HitEffect", Effect("HitEffect", "hit_spark"), nullptr, grow);
+    AddPool<O_CriticalEffect>(parent, "O_CriticalEffect", Effect("CriticalEffect", "critical_effect"), nullptr, grow);
+    AddPool<O_CoreBreakEffect>(parent, "O_CoreBreakEffect", Effect("CoreBreakEffect", "core_break"), nullptr, grow);
+    AddPool<O_ExplosionEffect>(parent, "O_ExplosionEffect", Effect("ExplosionEffect", "explosion"), nullptr, grow);
+    AddPool<O_BigBangEffect>(parent, "O_BigBangEffect", Effect("BigBangEffect", "big_bang", "BigBang", kBigBangRadius),
+                             nullptr, grow);
+    AddPool<O_ShockwaveEffect>(parent, "O_ShockwaveEffect",
+                               Effect("ShockwaveEffect", "shockwave", "Shockwave", kShockwaveRadius), nullptr, grow);
+    AddPool<O_Fragment>(parent, "O_Fragment", Effect("Fragment", "fragments"), nullptr, grow);
+    AddPool<O_BonusItemEffect>(parent, "O_BonusItemEffect", Effect("BonusItemEffect", "bonus_sparkle"), nullptr, grow);
+    AddPool<O_ItemFragment>(parent, "O_ItemFragment", Effect("ItemFragment", "item_fragment"), nullptr, grow);
+    AddPool<O_GetItemEffect>(parent, "O_GetItemEffect", Effect("GetItemEffect", "get_item"), nullptr, grow);
+    AddPool<O_threeCushionHitEffect>(parent, "O_threeCushionHitEffect",
+                                     Effect("ThreeCushionHitEffect", "three_cushion_hit"), nullptr, grow);
+    AddPool<O_LifeDestroyEffect>(parent, "O_LifeDestroyEffect", Effect("LifeDestroyEffect", "life_destroy"), nullptr,
+                                 grow);
+    AddPool<O_IceFragment>(parent, "O_IceFragment", Effect("IceFragment", "ice_fragment"), nullptr, grow);
+
+    AddPool<O_CoinGetText>(parent, "O_CoinGetText", FloatingText("CoinGetText", "coin_spin"), nullptr, grow);
+    AddPool<O_JewelGetText>(parent, "O_JewelGetText", FloatingText("JewelGetText", "jewel_shine"), nullptr, grow);
+    AddPool<O_DamageBonusText>(parent, "O_DamageBonusText", FloatingText("DamageBonusText", "skill_2"), nullptr, grow);
+    AddPool<O_LifeBonusText>(parent, "O_LifeBonusText", FloatingText("LifeBonusText", "life_icon"), nullptr, grow);
+
+    AddPool<O_Life>(parent, "O_Life", LifeIcon("Life", "life_icon"), options.lifeParent, grow);
+    AddPool<O_VoidLife>(parent, "O_VoidLife", LifeIcon("VoidLife", "life_empty"), options.lifeParent, grow);
+
+    // Skill objects: a looping picture with the tag and trigger meteorites react to; their own
+    // components (and how long they stay) come with the skills.
+    AddPool<O_Blackhole>(parent, "O_Blackhole", SkillObject("Blackhole", "blackhole_body", "Blackhole", 24.f), nullptr,
+                         grow);
+    AddPool<O_BlackholeBubble>(parent, "O_BlackholeBubble", SkillObject("BlackholeBubble", "blackhole_bubble"),
+                               nullptr, grow);
+    AddPool<O_ThreeCushion>(parent, "O_ThreeCushion", SkillObject("ThreeCushion", "three_cushion", "ThreeCushion", 6.f),
+                            nullptr, grow);
+    AddPool<O_FreezeEffect>(parent, "O_FreezeEffect", SkillObject("Freeze", "freeze_field", "Freeze", 16.f), nullptr,
+                            grow);
+}
+
+}  // namespace mw::EnemyTemplates

@@ -1,0 +1,204 @@
+// The real desktop backend in a (virtual) window: a small scene renders to a picture that is not
+// blank, texts put pixels on it, and mouse and finger events arrive as touches.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <tuple>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteAnimator.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace mw::test {
+namespace {
+
+class PauseProbe : public Component {
+public:
+    void OnApplicationPause(bool paused) override { last = paused; }
+    std::optional<bool> last;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Runtime::ResetAll();
+        backend = SdlBackend::Create();
+        ASSERT_NE(backend, nullptr) << "no window could be opened";
+        runtime = std::make_unique<Runtime>(*backend);
+    }
+    void TearDown() override {
+        Runtime::ResetAll();
+        runtime.reset();
+        backend.reset();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(runtime->Frame());
+    }
+    // A UI rectangle anchored at the canvas's lower-left corner, in canvas units.
+    RectTransform& MakeRect(Object& canvas, Vec2 position, Vec2 size) {
+        RectTransform& r = RectTransform::Create("rect", &canvas);
+        r.SetAnchors({0, 0}, {0, 0});
+        r.SetPivot({0, 0});
+        r.SetSizeDelta(size);
+        r.SetAnchoredPosition(position);
+        return r;
+    }
+    SDL_Surface* Screenshot() {
+        auto path = std::filesystem::temp_directory_path() / ("mw-window-" + std::to_string(::getpid()) + ".png");
+        EXPECT_TRUE(backend->SaveScreenshot(path.string()));
+        SDL_Surface* loaded = IMG_Load(path.string().c_str());
+        if (!std::getenv("MW_KEEP_SCREENSHOT")) std::filesystem::remove(path);
+        if (!loaded) return nullptr;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        return rgba;
+    }
+    static SDL_Color At(SDL_Surface* s, int x, int y) {  // y up, as the game counts
+        const auto* p = static_cast<const Uint8*>(s->pixels) + (s->h - 1 - y) * s->pitch + x * 4;
+        return {p[0], p[1], p[2], 255};
+    }
+
+    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<Runtime> runtime;
+};
+
+TEST_F(WindowTest, SceneRendersToANonBlankScreenshotWithText) {
+    Camera::background = {0.1f, 0.1f, 0.3f, 1};
+    const char* sprites[] = {"planet", "background", "coin", "no_such_sprite"};
+    float x = -150;
+    for (const char* name : sprites) {
+        Object& o = CreateObject(name);
+        o.transform.localPosition = {x, 150, 0};
+        bool back = name == std::string("background");
+        o.transform.localScale = back ? Vec3{0.25f, 0.25f, 1} : Vec3{2, 2, 1};
+        o.Add<SpriteRenderer>(name).sortingOrder = back ? -1 : 0;
+        x += 100;
+    }
+    Object& anim = CreateObject("animated");
+    anim.transform.localPosition = {0, -100, 0};
+    anim.Add<SpriteRenderer>();
+    anim.Add<SpriteAnimator>("explosion");
+
+    Canvas& canvas = Canvas::Create("Hud", {1080, 2160});
+    Image& fill = MakeRect(canvas.object(), {40, 40}, {300, 120}).object().Add<Image>();
+    fill.color = {1, 0, 0, 1};
+    RectTransform& labelRect = MakeRect(canvas.object(), {40, 400}, {1000, 200});
+    Text& label = labelRect.object().Add<Text>();
+    label.text = "SCORE 1234 スコア 점수";
+    label.fontSize = 64;
+    label.color = {1, 1, 1, 1};
+
+    Frames(5);
+    mw::Rect where = labelRect.worldRect();
+    SDL_Surface* shot = Screenshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, Screen::width);
+    EXPECT_EQ(shot->h, Screen::height);
+
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = 0; y < shot->h; y += 2)
+        for (int xx = 0; xx < shot->w; xx += 2) {
+            SDL_Color c = At(shot, xx, y);
+            colours.insert({c.r, c.g, c.b});
+        }
+    EXPECT_GE(colours.size(), 6u) << "the picture is nearly blank";
+
+    // The fill sits where the UI put it: 40 canvas units from the lower-left corner.
+    float k = static_cast<float>(Screen::width) / 1080.f;
+    SDL_Color red = At(shot, static_cast<int>(100 * k), static_cast<int>(100 * k));
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 40);
+    SDL_Color bg = At(shot, 2, shot->h - 3);  // the camera's background colour
+    EXPECT_NEAR(bg.b, 77, 3);
+
+    int white = 0;
+    for (int y = static_cast<int>(where.y); y < static_cast<int>(where.y + where.height); ++y)
+        for (int xx = static_cast<int>(where.x); xx < static_cast<int>(where.x + where.width); ++xx) {
+            SDL_Color c = At(shot, xx, y);
+            white += c.r > 200 && c.g > 200 && c.b > 200;
+        }
+    EXPECT_GT(white, 200) << "the text drew no pixels";
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(WindowTest, MouseAndFingersBecomeTouchesOnceEach) {
+    Frames(1);
+    ASSERT_EQ(Screen::height, 2 * Screen::width) << "the default window is 9:18 with no bars";
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.button.x = 100;
+    e.button.y = 200;
+    SDL_PushEvent(&e);
+    SDL_Event dup = e;  // the same press passed on from a touch screen is ignored
+    dup.button.which = SDL_TOUCH_MOUSEID;
+    SDL_PushEvent(&dup);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.touchId = 7;
+    f.tfinger.fingerId = 3;
+    f.tfinger.x = 0.25f;
+    f.tfinger.y = 0.75f;
+    SDL_PushEvent(&f);
+    SDL_Event mouseAsFinger = f;  // the mouse echoed as a finger is ignored
+    mouseAsFinger.tfinger.touchId = SDL_MOUSE_TOUCHID;
+    SDL_PushEvent(&mouseAsFinger);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, static_cast<float>(Screen::height - 200)}));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_NEAR(Input::GetTouch(1).position.x, 0.25f * Screen::width, 0.5f);
+    EXPECT_NEAR(Input::GetTouch(1).position.y, 0.25f * Screen::height, 0.5f);
+
+    SDL_Event up = e;
+    up.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&up);
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(WindowTest, FocusLossPausesAndQuitEndsTheLoop) {
+    auto& probe = CreateObject("probe").Add<PauseProbe>();
+    Frames(1);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    Frames(1);
+    ASSERT_TRUE(probe.last.has_value());
+    EXPECT_TRUE(*probe.last);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+    Frames(1);
+    EXPECT_FALSE(*probe.last);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(runtime->Frame());
+}
+
+}  // namespace
+}  // namespace mw::test
