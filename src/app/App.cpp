@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/AutoplayBackend.h"
+
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -60,7 +62,9 @@ int RunApp(const Options& o) {
         backend = std::move(sdl);
     }
 
-    Runtime runtime(*backend);
+    std::unique_ptr<Backend> bot;
+    if (o.autoplay) bot = std::make_unique<AutoplayBackend>(*backend);
+    Runtime runtime(bot ? *bot : *backend);
     RegisterScenes();
     if (!SceneManager::exists(o.scene)) {
         std::cerr << "meteorward: there is no scene " << o.scene << "\n" << UsageText();

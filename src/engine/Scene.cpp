@@ -114,6 +114,8 @@ void Scene::DestroyNow(Object* root) {
         o->EndWatches(true);
         Tween::CancelAll(*o);
     }
+    // As with a deactivation, the object reads as inactive while its components hear OnDisable.
+    for (Object* o : subtree) o->activeInHierarchy_ = false;
     for (Object* o : subtree) {
         if (o->constructed_)
             for (auto& c : o->components_)
@@ -121,7 +123,6 @@ void Scene::DestroyNow(Object* root) {
                     c->liveNow_ = false;
                     c->OnDisable();
                 }
-        o->activeInHierarchy_ = false;
         o->destroyed_ = true;
     }
     for (Object* o : subtree)

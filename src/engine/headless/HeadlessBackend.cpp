@@ -20,6 +20,8 @@ void HeadlessBackend::Poll(BackendEvents& out) {
         out.touches.insert(out.touches.end(), it->second.begin(), it->second.end());
         script_.erase(it);
     }
+    out.scroll = scroll_;
+    scroll_ = 0;
     out.appPaused = pause_;
     pause_.reset();
     out.quit = quit_;

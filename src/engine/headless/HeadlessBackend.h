@@ -28,6 +28,8 @@ public:
     void Up(int64_t finger, float x, float y) { Push({finger, TouchEvent::Kind::Up, {x, y}}); }
     // Delivered with the events of the given frame number (Time::frameCount after it starts).
     void Script(int64_t frame, TouchEvent e) { script_[frame].push_back(e); }
+    // Mouse-wheel notches delivered with the next frame (positive: away from the user).
+    void Scroll(float notches) { scroll_ += notches; }
     void RequestPause(bool paused) { pause_ = paused; }
     void RequestQuit() { quit_ = true; }
 
@@ -39,6 +41,7 @@ private:
     std::vector<TouchEvent> queued_;
     std::map<int64_t, std::vector<TouchEvent>> script_;
     std::optional<bool> pause_;
+    float scroll_ = 0;
     bool quit_ = false;
 };
 

@@ -1,6 +1,8 @@
 // The app-wide language and the three text dictionaries that every localised widget reads.
 #include "game/localisation/LocalizationSystem.h"
 
+#include "game/meta/MainMenu.h"
+
 namespace mw {
 
 Language LocalizationSystem::language = Language::English;
@@ -8,6 +10,10 @@ CSVLoader::Dictionary LocalizationSystem::localizedEN;
 CSVLoader::Dictionary LocalizationSystem::localizedJP;
 CSVLoader::Dictionary LocalizationSystem::localizedKR;
 bool LocalizationSystem::isInit = false;
+
+void LocalizationSystem::Awake() {
+    if (MainMenu::instance) SetLanguage(MainMenu::instance->currentLanguage);
+}
 
 void LocalizationSystem::Init() {
     CSVLoader loader;

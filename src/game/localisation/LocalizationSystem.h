@@ -1,6 +1,8 @@
-// The app-wide language and the three text dictionaries that every localised widget reads.
+// The app-wide language and the three text dictionaries that every localised widget reads; the
+// component placed in each scene only sets the language from the menu's settings on creation.
 #pragma once
 
+#include "engine/Component.h"
 #include "game/localisation/CSVLoader.h"
 #include "game/localisation/Language.h"
 #include "game/localisation/LocalizedText.h"
@@ -10,8 +12,14 @@
 
 namespace mw {
 
-class LocalizationSystem {
+class LocalizationSystem : public Component {
 public:
+    LocalizationSystem() = default;
+
+    // Takes the language of the menu's settings (English for a value outside 0 to 2); without a
+    // menu the language stays as it is.
+    void Awake() override;
+
     static constexpr int32_t englishFont = 0;
     static constexpr int32_t japaneseFont = 3;
     static constexpr int32_t koreanFont = 2;

@@ -1,29 +1,213 @@
-// Stand-in for the menu controller until the menu scene exists: the settings a game reads, kept
-// across scene loads. Without one the game plays at music volume 1 in the normal layout.
+// The menu scene's controller, and the live store of the player's progress and settings for the
+// whole app: the store outlives the menu scene (the game scenes read and change it), the widgets
+// and the menu's behaviour (watches, page moves, flashes) end with the scene.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
-#include "engine/ui/Slider.h"
+#include "engine/Math.h"
+#include "engine/Sequence.h"
 
 namespace mw {
 
+class AudioSource;
+class Image;
+class Object;
+class RectTransform;
+class SfxManager;
+class Slider;
+class Text;
+class TextLocalizerUI;
+class Transform;
+
 class MainMenu : public Component, public Singleton<MainMenu> {
 public:
+    static constexpr int32_t kTopTier = 6;
+    static constexpr int32_t kTierCount = 7;
+    static constexpr int kPageCount = 4;
+    static constexpr int kSettingsPage = 3;
+    static constexpr int32_t kLanguageCount = 3;
+    // Promotion from tier t to t + 1 needs all three.
+    static constexpr std::array<int32_t, 6> levelCondition{5, 10, 15, 30, 50, 70};
+    static constexpr std::array<int32_t, 6> omCondition{500, 3000, 8000, 15000, 30000, 50000};
+    static constexpr std::array<int32_t, 6> smCondition{100, 300, 800, 1500, 2500, 4500};
+    // Seconds (scaled) of a page move.
+    static constexpr float movingTime = 0.3f;
+    // The scene index a game start or a language change goes to.
+    static constexpr int kMenuScene = 0;
+    static constexpr int kTutorialScene = 3;
+
+    // ---- progress: the progress file's members ----
+    std::string myID;
+    std::string id = "Pilot";    // leaderboard display name, scene
+    std::string os = "desktop";  // leaderboard platform tag, scene
+    int32_t level = 1;
+    int32_t tier = 0;
+    int32_t exp = 0;
+    int32_t coin = 0;
+    int32_t jewel = 0;
+    std::array<int32_t, 3> originalScores{};  // best first
+    std::array<int32_t, 3> speedScores{};
+    int32_t currentWeaponID = 0;
+    int32_t currentEffectID = 0;
+    std::array<bool, 99> holdWeapons{true};  // item 0 of each kind is owned from the start
+    std::array<bool, 99> holdEffects{true};
+
+    // ---- settings: the settings file's members ----
     int32_t currentLanguage = 0;  // 0 English, 1 Japanese, 2 Korean
+    bool tutorialed = false;
     bool uiNegative = false;
-    Slider* bgmSlider = nullptr;  // its value is the music volume; none means 1
-    Slider* sfxSlider = nullptr;  // its value is the effects volume; none means 1
+    // The volume sliders of the settings page while the menu scene is loaded, else null. Their
+    // values are kept here too, so the volumes stay readable after the scene has gone.
+    Slider* bgmSlider = nullptr;
+    Slider* sfxSlider = nullptr;
 
-    float BgmVolume() const { return bgmSlider ? bgmSlider->value() : 1.f; }
-    float SfxVolume() const { return sfxSlider ? sfxSlider->value() : 1.f; }
+    // Music and effects volume, 0..1: the sliders' values (1 until a menu or settings file says otherwise).
+    float BgmVolume() const { return bgmVolume_; }
+    float SfxVolume() const { return sfxVolume_; }
+    // Sets a volume through its slider when the menu scene is loaded (so the slider's handler runs),
+    // else the kept value only. The settings loader uses these.
+    void SetBgmVolume(float v);
+    void SetSfxVolume(float v);
 
-    void Awake() override {
-        if (!object().transform.parent()) object().DontDestroyOnLoad();
-    }
+    int32_t maxExp = 100;  // level × 100, worked out on the first frame
+
+    // ---- tiers (scene data) ----
+    std::vector<std::string> tierNames{"novice", "intermediate", "expert", "artisan", "master", "overlord", "GOD"};
+    std::vector<std::string> tierSprites{"tier_0", "tier_1", "tier_2", "tier_3", "tier_4", "tier_5", "tier_6"};
+
+    // ---- scene references (set by the menu scene's builder; null outside the menu scene) ----
+    Object* menuScene = nullptr;  // owns the menu's sequences, watches and tweens: they end with the scene
+    Image* tierImage = nullptr;
+    Text* level_tier = nullptr;
+    RectTransform* expGauge = nullptr;  // anchored x from -48 (empty) to 0 (full)
+    Text* coinText = nullptr;
+    Text* jewelText = nullptr;
+    Text* coinRewardText = nullptr;
+    Text* jewelRewardText = nullptr;
+    std::array<Vec2, kPageCount> movingPoints{};  // camera position per page, world units
+    std::array<RectTransform*, kPageCount> menuPanels{};
+    std::array<RectTransform*, kPageCount> menuBars{};
+    std::array<Image*, kPageCount> menuBarsImage{};
+    std::array<std::string, kPageCount> activeMenuBarIcons{};
+    std::array<std::string, kPageCount> inactiveMenuBarIcons{};
+    RectTransform* randomBoxPanel = nullptr;
+    RectTransform* classGuidePanel = nullptr;
+    std::array<Text*, 3> leaderBoardOriginalRankings{};
+    std::array<Text*, 3> leaderBoardSpeedRankings{};
+    Image* classGuideClassImage = nullptr;
+    Text* classGuideClassText = nullptr;
+    RectTransform* classGuideLvGauge = nullptr;  // anchored x from -100 (empty) to 0 (full)
+    RectTransform* classGuideOmGauge = nullptr;
+    RectTransform* classGuideSmGauge = nullptr;
+    Text* classGuideMaxLv = nullptr;
+    Text* classGuideMaxOm = nullptr;
+    Text* classGuideMaxSm = nullptr;
+    RectTransform* classGuideLvArrow = nullptr;  // anchored x from -50 to 50, y -20
+    RectTransform* classGuideOmArrow = nullptr;
+    RectTransform* classGuideSmArrow = nullptr;
+    Text* classGuideCurrentLv = nullptr;
+    Text* classGuideCurrentOm = nullptr;
+    Text* classGuideCurrentSm = nullptr;
+    Object* errorMessagePanel = nullptr;
+    Text* errorMessageText = nullptr;
+    TextLocalizerUI* errorMessageTextLocalizer = nullptr;
+    Object* errorMessageButton = nullptr;
+    Object* loadingPanel = nullptr;
+    RectTransform* loadingGauge = nullptr;  // anchored x from -100 to 0
+    Text* loadingText = nullptr;
+    TextLocalizerUI* loadingTip = nullptr;
+    Object* tutorialMessagePanel = nullptr;
+    Transform* originalModeGroundA = nullptr;
+    Transform* originalModeGroundB = nullptr;
+    Transform* speedModeGroundA = nullptr;
+    Transform* speedModeGroundB = nullptr;
+    TextLocalizerUI* languageValue = nullptr;
+    Object* applyButton = nullptr;
+    Object* adBonusButton = nullptr;
+    Object* adPremiumBoxButton = nullptr;
+    Object* onlineLeaderBoardPanel = nullptr;  // none yet: its button says so
+    Object* skillDescriptionPanel = nullptr;   // none yet: its button says so
+    AudioSource* mainBgm = nullptr;
+    SfxManager* sfxManager = nullptr;
+    Object* uiNegativeToggle = nullptr;  // the layout toggle's check mark
+
+    // ---- bound to buttons and sliders ----
+    void MenuToMenu(int num);
+    void GameStart(int sceneIndex);
+    void OpenTutorialScene();
+    void CloseTutorialMessage();
+    void LanguageChangeLeft();
+    void LanguageChangeRight();
+    void LanguageChangeApply();
+    void BgmSettings();
+    void SfxSettings();
+    void UINegativeSettings();
+    void ClassGuideOpen();
+    void ClassGuideClose();
+    void OpenOnlineLeaderBoardMainPanel();
+    void CloseOnlineLeaderBoardMainPanel();
+    void OpenSkillDescription();
+    void CloseSkillDescription();
+    void ErrorMessageOff();
+
+    // ---- used by other screens ----
+    // Raises the tier by one when the current tier's three thresholds are met (and saves); false at the top.
+    bool ClassUpCheck();
+    // The error pop-up with the text of a localisation key; it can be closed after its 0.32 s flash.
+    void ErrorMessageOn(const std::string& key);
+    // Shows an advertisement reward already added by the caller.
+    void RewardCoinAndJewel(int32_t rewardCoin, int32_t rewardJewel);
+    // Writes the progress or the settings file through the save managers (skipped with a log line
+    // when there is none).
+    void SaveProgress();
+    void SaveSettings();
+
+    // ---- shown values ----
+    void HeaderSetting();
+    void LocalRecordSetting();
+    void ClassGuideSetting();
+
+    // Navigation state, read by tests and the random boxes.
+    int currentMenuNumber() const { return currentMenuNumber_; }
+    bool onMoving = false;
+    Vec2 mainPosition() const { return mainPosition_; }
+    Vec2 subPosition() const { return subPosition_; }
+    float screenWidth() const { return screenWidth_; }
+    // True once the first frame has applied the loaded settings (settings saves wait for it).
+    bool started() const { return started_; }
+
+    // The menu scene is being discarded: forget its widgets, keep the data.
+    void OnMenuSceneUnloaded();
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    Object& Owner() const;
+    static void Sound(int index);
+    void ApplyLanguage();
+    Sequence PageMove(int num);
+    Sequence ErrorFlash();
+    Sequence LoadingSequence(int sceneIndex);
+    Sequence GroundScrolling(Transform* a, Transform* b, float delay);
+    Sequence RewardDisplay();
+
+    float bgmVolume_ = 1.f;
+    float sfxVolume_ = 1.f;
+    float screenWidth_ = 1080.f;
+    Vec2 mainPosition_{};
+    Vec2 subPosition_{};
+    int32_t menuBarActivePositionY_ = 0;
+    int32_t menuBarInactivePositionY_ = 0;
+    int32_t menuBarMovingDistance_ = 32;
+    int currentMenuNumber_ = 0;
+    bool started_ = false;
+    bool loading_ = false;
 };
 
 }  // namespace mw

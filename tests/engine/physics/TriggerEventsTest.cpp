@@ -90,6 +90,30 @@ TEST_F(TriggerEventsTest, EventsOfAnObjectDeactivatedDuringDeliveryAreDropped) {
     EXPECT_EQ(Step(), Calls{});
 }
 
+// Places a pooled effect where it was hit, as a destroyed meteorite does with its explosion.
+class Spawner : public Component {
+public:
+    explicit Spawner(Object& effect) : effect_(effect) {}
+    void OnTriggerEnter2D(Collider2D&) override {
+        effect_.transform.localPosition = transform().localPosition;
+        effect_.SetActive(true);
+    }
+
+private:
+    Object& effect_;
+};
+
+TEST_F(TriggerEventsTest, TriggerActivatedByAHandlerEntersOnTheNextStep) {
+    Object& effect = Circle("effect", {500, 0}, 20);
+    effect.SetActive(false);
+    Circle("beam", {0, 0}, 5);
+    Circle("rock", {300, 0}, 5).Add<Spawner>(effect);
+    Step();
+    Scene::Live().Find("rock")->transform.localPosition = {4, 0, 0};
+    EXPECT_EQ(Step(), (Calls{"beam+rock", "rock+beam"}));
+    EXPECT_EQ(Step(), (Calls{"beam+effect", "beam=rock", "effect+beam", "effect+rock", "rock+effect", "rock=beam"}));
+}
+
 TEST_F(TriggerEventsTest, DestroyingAnObjectRemovesItsBodyWithoutEvents) {
     Circle("planet", {0, 0}, 10);
     Object& rock = Circle("rock", {5, 0}, 5);

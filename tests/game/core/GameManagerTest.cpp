@@ -253,6 +253,25 @@ TEST_F(GameManagerTest, PauseFreezesTheCountdownAndResumeGoesOn) {
     EXPECT_TRUE(gm->startTransform->object().activeSelf());
 }
 
+TEST_F(GameManagerTest, TappingThePauseAndResumeButtons) {
+    Seconds(5.0);
+    auto tap = [this](RectTransform& r) {
+        Vec2 c = r.worldRect().center();
+        backend.Down(3, c.x, c.y);
+        Frames(1);
+        backend.Up(3, c.x, c.y);
+        Frames(2);
+    };
+    tap(*gm->pauseButton);
+    ASSERT_TRUE(gm->pausePanel->activeSelf());
+    EXPECT_EQ(TouchControl::tc, 0);
+    Object* resume = Scene::Live().Find("ResumeButton");
+    ASSERT_NE(resume, nullptr);
+    tap(*resume->Get<RectTransform>());
+    EXPECT_FALSE(gm->pausePanel->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+}
+
 TEST_F(GameManagerTest, AppPauseOpensThePausePanel) {
     LogCapture log;
     backend.RequestPause(true);

@@ -1,0 +1,171 @@
+#include "app/AutoplayBackend.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "game/core/GameManager.h"
+#include "game/core/TouchControl.h"
+#include "game/core/WeaponEffect.h"
+#include "game/enemies/ExoticLaser.h"
+#include "game/enemies/pools/O_Damageorite.h"
+#include "game/enemies/pools/O_ExoticLaser.h"
+#include "game/enemies/pools/O_Lifeorite.h"
+
+namespace mw {
+
+namespace {
+constexpr float kDegrees = 57.29578f;
+
+struct Chord {
+    Vec2 a, b;
+};
+
+// The chord of the hold circle at `distance` from the centre, facing the angle `theta` (radians).
+Chord ChordAt(float theta, float distance) {
+    float r = AutoplayBackend::kHoldRadius;
+    float d = Clamp(distance, 50.f, r - 2.f);
+    float half = std::acos(d / r);
+    return {{r * std::cos(theta - half), r * std::sin(theta - half)},
+            {r * std::cos(theta + half), r * std::sin(theta + half)}};
+}
+
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float len2 = ab.SqrLength();
+    float t = len2 > 1e-6f ? Clamp(Vec2::Dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    return Vec2::Distance(p, a + ab * t);
+}
+
+template <class Pool>
+void ActivePositions(std::vector<Vec2>& out) {
+    if (!Pool::instance) return;
+    for (auto* c : Pool::instance->pooledObjects)
+        if (c && c->object().activeInHierarchy()) out.push_back(c->object().transform.position().xy());
+}
+
+Vec2 ScreenOf(Vec2 world) { return Camera::WorldToScreen(Vec3{world, 0}); }
+}  // namespace
+
+void AutoplayBackend::Poll(BackendEvents& out) {
+    inner_.Poll(out);
+    if (GameManager::instance) PlayOriginalMode(out);
+    else LiftAll(out);
+}
+
+void AutoplayBackend::LiftAll(BackendEvents& out) {
+    for (auto& f : fingers_) {
+        if (!f.down) continue;
+        out.touches.push_back({f.id, TouchEvent::Kind::Up, ScreenOf(f.world)});
+        f.down = false;
+    }
+}
+
+void AutoplayBackend::Press(BackendEvents& out, Finger& f, Vec2 world) {
+    f.world = world;
+    f.down = true;
+    out.touches.push_back({f.id, TouchEvent::Kind::Down, ScreenOf(world)});
+}
+
+void AutoplayBackend::MoveTo(BackendEvents& out, Finger& f, Vec2 world, bool jump) {
+    Vec2 step = world - f.world;
+    float len = step.Length();
+    if (!jump && len > kFingerStep) step = step * (kFingerStep / len);
+    f.world += step;
+    out.touches.push_back({f.id, TouchEvent::Kind::Move, ScreenOf(f.world)});
+}
+
+void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
+    GameManager& gm = *GameManager::instance;
+    WeaponEffect* beam = WeaponEffect::instance;
+    if (!beam || !beam->weaponA || !beam->weaponB || Time::timeScale == 0.f) return;
+    if (!gm.onGame || TouchControl::tc < 0) {
+        LiftAll(out);
+        settleFrames_ = 0;
+        return;
+    }
+    // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.
+    Object* ends[2] = {beam->weaponA, beam->weaponB};
+    for (int i = 0; i < 2; ++i) {
+        if (fingers_[i].down) continue;
+        if (i == 1 && TouchControl::tc < 1) return;
+        Press(out, fingers_[i], ends[i]->transform.position().xy());
+        settleFrames_ = 2;
+        return;
+    }
+    if (TouchControl::tc < 2) {
+        // A grab did not take (the end moved under the finger): let go and try again.
+        if (--settleFrames_ < 0) LiftAll(out);
+        return;
+    }
+
+    std::vector<Vec2> bonuses, damage;
+    ActivePositions<O_Lifeorite>(bonuses);
+    ActivePositions<O_Damageorite>(damage);
+
+    // A damage bonus inside the ring is picked up with end A in one quick move.
+    for (Vec2 d : damage) {
+        float r = d.Length();
+        if (r > TouchControl::minDistance + 4 && r < TouchControl::maxDistance - 4) {
+            MoveTo(out, fingers_[0], d, true);
+            return;
+        }
+    }
+    bonuses.insert(bonuses.end(), damage.begin(), damage.end());
+
+    // What to cover: an enemy laser's line first, else the meteorite nearest the planet.
+    float theta = 0, distance = 70;
+    bool haveTarget = false;
+    if (O_ExoticLaser::instance)
+        for (ExoticLaser* l : O_ExoticLaser::instance->pooledObjects)
+            if (l && l->object().activeInHierarchy()) {
+                theta = l->firingAngle() / kDegrees;
+                distance = 64;
+                haveTarget = true;
+                break;
+            }
+    if (!haveTarget) {
+        float best = std::numeric_limits<float>::max();
+        for (Object* m : Scene::Live().FindAllWithTag("Meteorite")) {
+            Vec2 p = m->transform.position().xy();
+            float r = p.Length();
+            if (r < best) {
+                best = r;
+                theta = std::atan2(p.y, p.x);
+                distance = r - 6;
+                haveTarget = true;
+            }
+        }
+    }
+    if (!haveTarget) {
+        // Nothing to shoot: sweep slowly round the ring.
+        theta = static_cast<float>(Time::time * 0.8);
+        distance = 80;
+    }
+
+    // Keep the beam off the bonus meteorites: turn the chord away until it is clear.
+    Chord chord = ChordAt(theta, distance);
+    const float offsets[] = {0.f, 0.35f, -0.35f, 0.7f, -0.7f, 1.2f, -1.2f, 1.8f, -1.8f, 3.14159f};
+    for (float off : offsets) {
+        Chord c = ChordAt(theta + off, distance);
+        bool clear = true;
+        for (Vec2 b : bonuses)
+            if (DistanceToSegment(b, c.a, c.b) < 22.f) clear = false;
+        if (clear) {
+            chord = c;
+            break;
+        }
+    }
+    // Keep each finger on the nearer chord end so the ends do not cross over.
+    float straight = Vec2::Distance(fingers_[0].world, chord.a) + Vec2::Distance(fingers_[1].world, chord.b);
+    float swapped = Vec2::Distance(fingers_[0].world, chord.b) + Vec2::Distance(fingers_[1].world, chord.a);
+    if (swapped < straight) std::swap(chord.a, chord.b);
+    MoveTo(out, fingers_[0], chord.a, false);
+    MoveTo(out, fingers_[1], chord.b, false);
+}
+
+}  // namespace mw

@@ -1,0 +1,47 @@
+// The autoplay bot: wraps a backend and adds finger events, as a player's fingers would, so the
+// game is played through the same touch input. It holds both weapon ends, sweeps the beam across
+// the meteorites nearest the planet, keeps it off bonus meteorites, picks up damage bonuses with an
+// end and blocks enemy lasers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/Backend.h"
+#include "engine/Math.h"
+
+namespace mw {
+
+class AutoplayBackend final : public Backend {
+public:
+    explicit AutoplayBackend(Backend& inner) : inner_(inner) {}
+
+    bool headless() const override { return inner_.headless(); }
+    void Poll(BackendEvents& out) override;
+    double FrameSeconds() override { return inner_.FrameSeconds(); }
+    void Present() override { inner_.Present(); }
+    AudioDevice& audio() override { return inner_.audio(); }
+
+    // World units an end may travel per frame (a fast but continuous finger).
+    static constexpr float kFingerStep = 40.f;
+    // Radius of the circle the bot keeps the ends on, just inside the outer ring.
+    static constexpr float kHoldRadius = 92.f;
+
+private:
+    struct Finger {
+        int64_t id;
+        bool down = false;
+        Vec2 world;  // where the finger is, in world units
+    };
+    void PlayOriginalMode(BackendEvents& out);
+    void LiftAll(BackendEvents& out);
+    void Press(BackendEvents& out, Finger& f, Vec2 world);
+    void MoveTo(BackendEvents& out, Finger& f, Vec2 world, bool jump);
+
+    Backend& inner_;
+    std::array<Finger, 2> fingers_{Finger{9001}, Finger{9002}};
+    int settleFrames_ = 0;
+};
+
+}  // namespace mw

@@ -1,0 +1,109 @@
+// Keeps the settings file and the menu's live settings in step: loads it on creation, saves on request.
+#include "game/meta/SettingsSaveData.h"
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/device/Device.h"
+#include "engine/device/Storage.h"
+#include "engine/ui/Slider.h"
+#include "game/meta/MainMenu.h"
+#include "game/meta/SaveFile.h"
+#include "game/meta/SettingsSaveClass.h"
+
+namespace mw {
+
+namespace {
+
+SettingsSaveClass WriteFirst() {
+    SettingsSaveClass first = SettingsSaveClass::FirstLaunch(Device::SystemLanguage());
+    if (Storage::WriteFile(SettingsSaveData::kFileName, SettingsSaveClass::Encode(first)))
+        Log::Write("*** First Settings Save ***");
+    return first;
+}
+
+void SetThroughSlider(Slider* slider, float value) {
+    if (slider) slider->SetValue(value);
+}
+
+}  // namespace
+
+void SettingsSaveData::Awake() {
+    if (sd && sd != this && &sd->object() != &object()) sd->object().Destroy();
+    sd = this;
+    if (!object().transform.parent()) object().DontDestroyOnLoad();
+    mainMenu = MainMenu::instance;
+    if (!Storage::Exists(kFileName)) FirstSave();
+    Load();
+}
+
+void SettingsSaveData::OnDestroy() {
+    if (sd == this) sd = nullptr;
+}
+
+void SettingsSaveData::FirstSave() { WriteFirst(); }
+
+void SettingsSaveData::Save() {
+    if (loading_) return;
+    mainMenu = MainMenu::instance;
+    if (!mainMenu) {
+        Log::Write("SettingsSaveData: no menu store, settings not saved");
+        return;
+    }
+    SettingsSaveClass s;
+    s.bgmVolume = mainMenu->BgmVolume();
+    s.sfxVolume = mainMenu->SfxVolume();
+    s.uiNegative = mainMenu->uiNegative;
+    s.language = mainMenu->currentLanguage;
+    s.tutorialed = mainMenu->tutorialed;
+    if (Storage::WriteFile(kFileName, SettingsSaveClass::Encode(s))) Log::Write("*** Settings S A V E ***");
+}
+
+void SettingsSaveData::Load() {
+    std::vector<uint8_t> bytes;
+    const SaveFile::State state = SaveFile::Read(kFileName, bytes);
+    if (state == SaveFile::State::Missing) return;
+    auto decoded = state == SaveFile::State::Read
+                       ? SettingsSaveClass::Decode(bytes, Device::SystemLanguage())
+                       : DecodeResult<SettingsSaveClass>::Damaged("unreadable");
+    SettingsSaveClass s;
+    if (decoded) {
+        s = decoded.value();
+    } else {
+        SaveFile::MoveAside(kFileName, decoded.reason());
+        s = WriteFirst();
+    }
+
+    mainMenu = MainMenu::instance;
+    if (!mainMenu) {
+        Log::Write("SettingsSaveData: no menu store to load into");
+        return;
+    }
+    loading_ = true;
+    mainMenu->uiNegative = s.uiNegative;
+    mainMenu->currentLanguage = s.language;
+    mainMenu->tutorialed = s.tutorialed;
+    SetThroughSlider(mainMenu->bgmSlider, s.bgmVolume);
+    SetThroughSlider(mainMenu->sfxSlider, s.sfxVolume);
+    loading_ = false;
+    Log::Write("*** Settings L O A D ***");
+}
+
+float SettingsSaveData::ReturnSfxVolume() {
+    std::vector<uint8_t> bytes;
+    if (SaveFile::Read(kFileName, bytes) != SaveFile::State::Read) return 0.f;
+    auto decoded = SettingsSaveClass::Decode(bytes, Device::SystemLanguage());
+    if (!decoded) {
+        Log::Write("settingssavedata.ren cannot be read (" + decoded.reason() + "): effects volume 0");
+        return 0.f;
+    }
+    return decoded.value().sfxVolume;
+}
+
+void SettingsSaveData::SaveSettings() {
+    if (sd)
+        sd->Save();
+    else
+        Log::Write("SettingsSaveData: no save manager, settings not saved");
+}
+
+}  // namespace mw

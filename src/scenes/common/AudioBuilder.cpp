@@ -1,0 +1,69 @@
+// Adds a scene's sound objects: the interface-sound player, the effects-volume manager and the music.
+#include "scenes/common/AudioBuilder.h"
+
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "game/meta/MainMenu.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/SfxManager.h"
+#include "game/presentation/SoundIndex.h"
+
+namespace mw {
+
+const std::vector<std::string>& InterfaceClips() {
+    static const std::vector<std::string> clips{"ui_page", "ui_button", "ui_error"};
+    return clips;
+}
+
+const std::vector<std::string>& GameClips() {
+    static const std::vector<std::string> clips{
+        "level_up",      "skill_select", "countdown_ready", "countdown_start", "game_over",
+        "life_lost",     "damage_pickup", "life_pickup",    "laser_warning",   "laser_fire",
+        "laser_block",   "overheat",     "blackhole",       "freeze",          "freeze_shatter",
+        "combo_bonus",   "new_record",   "promotion",
+    };
+    return clips;
+}
+
+const std::vector<std::string>& StoneClips() {
+    static const std::vector<std::string> clips{
+        "beam_hit", "critical_hit", "core_break", "meteorite_explode", "big_bang", "shockwave", "coin", "jewel",
+    };
+    return clips;
+}
+
+SceneAudio BuildAudio(SceneMusic music, std::vector<std::pair<AudioSource*, float>> effectSources) {
+    SceneAudio out;
+
+    Object& managerObj = CreateObject("AudioManager");
+    managerObj.Add<AudioSource>();
+    AudioManager& manager = managerObj.Add<AudioManager>();
+    manager.audioClips = InterfaceClips();
+    manager.gameSceneAudioClips = GameClips();
+    manager.stoneAudioClips = StoneClips();
+    out.audioManager = &manager;
+
+    // The scene's manager sets the real volume on its first frame; starting at the store's last
+    // value keeps the first frame from a burst at full volume.
+    Object& musicObj = CreateObject("Bgm");
+    AudioSource& bgm = musicObj.Add<AudioSource>(music == SceneMusic::Menu ? "music_menu" : "music_game");
+    bgm.loop = true;
+    bgm.playOnAwake = true;
+    bgm.volume = MainMenu::instance ? MainMenu::instance->BgmVolume() : 1.f;
+    out.music = &bgm;
+
+    Object& sfxObj = CreateObject("SfxManager");
+    SfxManager& sfx = sfxObj.Add<SfxManager>();
+    for (auto& [source, volume] : effectSources) {
+        sfx.audioSources.push_back(source);
+        sfx.volumes.push_back(volume);
+    }
+    out.sfxManager = &sfx;
+    return out;
+}
+
+static_assert(kUiSoundCount == 3 && kGameSoundCount == 18 && kStoneSoundCount == 8,
+              "the clip lists above follow SoundIndex.h");
+
+}  // namespace mw

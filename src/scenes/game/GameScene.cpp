@@ -1,0 +1,46 @@
+#include "scenes/game/GameScene.h"
+
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/enemies/spawn/MapManager.h"
+#include "game/presentation/CameraShake.h"
+#include "scenes/game/CoreBuilder.h"
+#include "scenes/game/EnemyTemplates.h"
+
+namespace mw {
+
+namespace {
+void AddBackground() {
+    Object& bg = CreateObject("Background");
+    bg.transform.localPosition = {0, 0, 50};
+    bg.transform.localScale = {3, 3, 1};
+    auto& r = bg.Add<SpriteRenderer>("background");
+    r.sortingOrder = -100;
+}
+
+void AddSpawnDirector() {
+    Object& o = CreateObject("MapManager");
+    auto& map = o.Add<MapManager>();
+    map.meteoritesS = {"meteorite_s_0", "meteorite_s_1", "meteorite_s_2", "meteorite_s_3"};
+    map.meteoritesM = {"meteorite_m_0", "meteorite_m_1", "meteorite_m_2"};
+    map.meteoritesL = {"meteorite_l_0", "meteorite_l_1"};
+}
+}  // namespace
+
+void BuildGameScene() {
+    Time::targetFrameRate = 60;
+    CoreBuilder::SetUpCamera();
+    AddBackground();
+    Object& shake = CreateObject("CameraShake");
+    shake.Add<CameraShake>();
+    CoreBuilder::CoreObjects core = CoreBuilder::BuildCore();
+    Object& pools = CreateObject("Pools");
+    EnemyTemplates::PoolOptions options;
+    options.lifeParent = core.lifeRow;
+    EnemyTemplates::AddGamePools(pools, options);
+    AddSpawnDirector();
+}
+
+}  // namespace mw
