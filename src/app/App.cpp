@@ -16,7 +16,9 @@
 #include "engine/device/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
+#include "game/enemies/Meteorite.h"
 #include "scenes/Scenes.h"
+#include "scenes/game/GameResultProbe.h"
 
 namespace mw {
 
@@ -84,6 +86,13 @@ int RunApp(const Options& o) {
 
     if (window && !o.screenshot.empty()) window->SaveScreenshot(o.screenshot);
     if (o.headless) {
+        if (GameResultProbe::seen) {
+            AddResultField("score", [] { return std::to_string(GameResultProbe::score); });
+            AddResultField("level", [] { return std::to_string(GameResultProbe::level); });
+            AddResultField("lives", [] { return std::to_string(GameResultProbe::lives); });
+            AddResultField("kills", [] { return std::to_string(Meteorite::destroyedCount); });
+            AddResultField("crashes", [] { return std::to_string(Meteorite::crashedCount); });
+        }
         std::string line = "result scene=" + std::to_string(o.scene) + " seed=" + std::to_string(seed) +
                            " frames=" + std::to_string(Time::frameCount) + " game_seconds=" + Seconds(Time::time) +
                            " wall_seconds=" + Seconds(wall);

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponEffect.h"
@@ -15,6 +16,7 @@
 #include "game/enemies/pools/O_Damageorite.h"
 #include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_Lifeorite.h"
+#include "game/skills/LevelUpPanel.h"
 
 namespace mw {
 
@@ -28,7 +30,8 @@ struct Chord {
 // The chord of the hold circle at `distance` from the centre, facing the angle `theta` (radians).
 Chord ChordAt(float theta, float distance) {
     float r = AutoplayBackend::kHoldRadius;
-    float d = Clamp(distance, 50.f, r - 2.f);
+    // A chord may pass anywhere from the centre out to the hold circle.
+    float d = Clamp(distance, 0.f, r - 2.f);
     float half = std::acos(d / r);
     return {{r * std::cos(theta - half), r * std::sin(theta - half)},
             {r * std::cos(theta + half), r * std::sin(theta + half)}};
@@ -53,8 +56,12 @@ Vec2 ScreenOf(Vec2 world) { return Camera::WorldToScreen(Vec3{world, 0}); }
 
 void AutoplayBackend::Poll(BackendEvents& out) {
     inner_.Poll(out);
-    if (GameManager::instance) PlayOriginalMode(out);
-    else LiftAll(out);
+    if (GameManager::instance) {
+        PickSkill(out);
+        PlayOriginalMode(out);
+    } else {
+        LiftAll(out);
+    }
 }
 
 void AutoplayBackend::LiftAll(BackendEvents& out) {
@@ -136,7 +143,8 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
             if (r < best) {
                 best = r;
                 theta = std::atan2(p.y, p.x);
-                distance = r - 6;
+                // Through the meteorite, a little ahead, so it flies along the beam.
+                distance = r - 3;
                 haveTarget = true;
             }
         }
@@ -166,6 +174,45 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
     if (swapped < straight) std::swap(chord.a, chord.b);
     MoveTo(out, fingers_[0], chord.a, false);
     MoveTo(out, fingers_[1], chord.b, false);
+}
+
+// ---- Skill choice ----
+
+namespace {
+// Skills the bot prefers, best first: damage, then the skill objects, then the rest.
+constexpr int32_t kSkillPreference[] = {2, 7, 3, 13, 14, 12, 11, 5, 10, 16, 15, 8, 6, 9, 4, 0, 1};
+
+// The button whose skill the bot likes best; with few lives left a life skill comes first.
+int ChooseSkillButton(const LevelUpPanel& panel, const GameManager& gm) {
+    auto offered = [&panel](int32_t skill) {
+        for (size_t k = 0; k < panel.offeredSkills.size() && k < panel.skillButtons.size(); ++k)
+            if (panel.offeredSkills[k] == skill && panel.skillButtons[k]) return static_cast<int>(k);
+        return -1;
+    };
+    if (gm.currentLife <= 2)
+        for (int32_t skill : {1, 0})
+            if (int k = offered(skill); k >= 0) return k;
+    for (int32_t skill : kSkillPreference)
+        if (int k = offered(skill); k >= 0) return k;
+    return -1;
+}
+}  // namespace
+
+void AutoplayBackend::PickSkill(BackendEvents& out) {
+    if (skillTapDown_) {
+        out.touches.push_back({kSkillFinger, TouchEvent::Kind::Up, skillTapAt_});
+        skillTapDown_ = false;
+        return;
+    }
+    LevelUpPanel* panel = LevelUpPanel::instance;
+    // The buttons are in place once the slide-in has ended (the manager's onUpgrade is cleared).
+    if (!panel || !panel->onSkillSelect || GameManager::onUpgrade || Time::timeScale == 0.f) return;
+    const int k = ChooseSkillButton(*panel, *GameManager::instance);
+    if (k < 0) return;
+    // UI world positions are play-area pixels, like touches.
+    skillTapAt_ = panel->skillButtons[static_cast<size_t>(k)]->transform().position().xy();
+    skillTapDown_ = true;
+    out.touches.push_back({kSkillFinger, TouchEvent::Kind::Down, skillTapAt_});
 }
 
 }  // namespace mw

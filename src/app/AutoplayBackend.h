@@ -1,7 +1,7 @@
 // The autoplay bot: wraps a backend and adds finger events, as a player's fingers would, so the
 // game is played through the same touch input. It holds both weapon ends, sweeps the beam across
 // the meteorites nearest the planet, keeps it off bonus meteorites, picks up damage bonuses with an
-// end and blocks enemy lasers.
+// end and blocks enemy lasers. At a level-up it taps one of the offered skills with a third finger.
 #pragma once
 
 #include <array>
@@ -38,6 +38,13 @@ private:
     void LiftAll(BackendEvents& out);
     void Press(BackendEvents& out, Finger& f, Vec2 world);
     void MoveTo(BackendEvents& out, Finger& f, Vec2 world, bool jump);
+
+    // Skill choice, apart from the weapon fingers: a tap (down one frame, up the next) on a skill
+    // button once the level-up panel has slid in.
+    void PickSkill(BackendEvents& out);
+    static constexpr int64_t kSkillFinger = 9003;
+    bool skillTapDown_ = false;
+    Vec2 skillTapAt_;  // play-area pixels
 
     Backend& inner_;
     std::array<Finger, 2> fingers_{Finger{9001}, Finger{9002}};

@@ -123,7 +123,8 @@ void Object::DontDestroyOnLoad() {
 }
 
 void Object::Destroy() {
-    if (destroyed_) return;
+    if (destroyed_ || destroyQueued_) return;
+    destroyQueued_ = true;
     scene_->pendingDestroy_.push_back(this);
 }
 

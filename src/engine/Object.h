@@ -118,6 +118,7 @@ private:
     bool constructed_ = false;  // false while a builder is still making it
     bool persistent_ = false;
     bool destroyed_ = false;
+    bool destroyQueued_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::shared_ptr<SequenceState>> sequences_;
     std::vector<std::shared_ptr<WatchBase>> watches_;

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 
 namespace mw {
@@ -32,6 +33,7 @@ void Runtime::ResetAll() {
     EventSystem::Reset();
     Physics2D::Reset();
     Time::Reset();
+    Camera::Reset();
 }
 
 bool Runtime::Frame() {

@@ -98,10 +98,13 @@ void Scene::MergeAdded() {
 }
 
 void Scene::DestroyPending() {
-    std::vector<Object*> doomed;
-    doomed.swap(pendingDestroy_);
-    for (Object* o : doomed)
-        if (!o->destroyed_) DestroyNow(o);
+    // DestroyNow takes what it frees off this list, so a child queued with its parent is never
+    // read after the parent took it along.
+    while (!pendingDestroy_.empty()) {
+        Object* o = pendingDestroy_.back();
+        pendingDestroy_.pop_back();
+        DestroyNow(o);
+    }
 }
 
 void Scene::DestroyNow(Object* root) {
@@ -109,6 +112,9 @@ void Scene::DestroyNow(Object* root) {
     std::vector<Object*> subtree{root};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (auto* ch : subtree[i]->transform.children()) subtree.push_back(&ch->object());
+    for (Object* o : subtree)
+        if (o->destroyQueued_)
+            pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), o), pendingDestroy_.end());
     for (Object* o : subtree) {
         o->EndSequences();
         o->EndWatches(true);

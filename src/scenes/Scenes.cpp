@@ -3,6 +3,7 @@
 #include "engine/SceneManager.h"
 #include "scenes/DemoScene.h"
 #include "scenes/game/GameScene.h"
+#include "scenes/menu/MenuScene.h"
 
 namespace mw {
 
@@ -12,7 +13,7 @@ AppSettingsData& AppSettings() {
 }
 
 void RegisterScenes() {
-    SceneManager::Register(0, "MainScene", BuildDemoScene);
+    SceneManager::Register(0, "MainScene", BuildMenuScene);
     SceneManager::Register(1, "GameScene", BuildGameScene);
     SceneManager::Register(4, "DemoScene", BuildDemoScene);
 }

@@ -13,6 +13,12 @@ public:
     static inline float orthographicSize = 480.f;
     static inline Color background{0.02f, 0.02f, 0.06f, 1};
 
+    static void Reset() {
+        position = {0, 0};
+        orthographicSize = 480.f;
+        background = {0.02f, 0.02f, 0.06f, 1};
+    }
+
     static float PixelsPerUnit();
     static Vec3 ScreenToWorld(Vec2 screen);
     static Vec2 WorldToScreen(Vec3 world);

@@ -6,12 +6,28 @@
 #include "engine/Time.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 
 namespace mw {
 
 SpriteRenderer* SpriteAnimator::Renderer() {
     if (!renderer_) renderer_ = object().Get<SpriteRenderer>();
     return renderer_;
+}
+
+Image* SpriteAnimator::UiImage() {
+    if (!image_ && !renderer_) image_ = object().Get<Image>();
+    return image_;
+}
+
+void SpriteAnimator::ShowFrame(const std::string& name, int frame) {
+    if (SpriteRenderer* r = Renderer()) {
+        r->sprite = name;
+        r->frame = frame;
+    } else if (Image* i = UiImage()) {
+        i->sprite = name;
+        i->frame = frame;
+    }
 }
 
 void SpriteAnimator::Play(const std::string& name) {
@@ -22,10 +38,7 @@ void SpriteAnimator::Play(const std::string& name) {
     finished_ = false;
     // The frame it starts in shows the first picture; time counts from the next frame on.
     startFrame_ = Time::frameCount;
-    if (SpriteRenderer* r = Renderer()) {
-        r->sprite = name;
-        r->frame = 0;
-    }
+    ShowFrame(name, 0);
 }
 
 void SpriteAnimator::Stop() { playing_ = false; }
@@ -52,7 +65,7 @@ void SpriteAnimator::Update() {
     } else {
         frame_ = static_cast<int>(step);
     }
-    if (SpriteRenderer* r = Renderer()) r->frame = frame_;
+    ShowFrame(current_, frame_);
     if (finished_ && deactivateOnEnd) object().SetActive(false);
 }
 

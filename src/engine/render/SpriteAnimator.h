@@ -8,6 +8,7 @@
 
 namespace mw {
 
+class Image;
 class SpriteRenderer;
 
 class SpriteAnimator : public Component {
@@ -43,8 +44,12 @@ public:
 
 private:
     SpriteRenderer* Renderer();
+    // A UI image is animated the same way when the object has no sprite renderer.
+    Image* UiImage();
+    void ShowFrame(const std::string& name, int frame);
 
     SpriteRenderer* renderer_ = nullptr;
+    Image* image_ = nullptr;
     std::string current_;
     double elapsed_ = 0;
     int64_t startFrame_ = -1;

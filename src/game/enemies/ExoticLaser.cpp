@@ -37,8 +37,10 @@ void ExoticLaser::Start() {
 }
 
 void ExoticLaser::OnEnable() {
-    if (!targetTransform)
-        if (Object* planet = Scene::Live().FindWithTag("Planet")) targetTransform = &planet->transform;
+    if (!targetTransform) {
+        if (Planet* planet = Planet::instance) targetTransform = &planet->transform();
+        else if (Object* tagged = Scene::Live().FindWithTag("Planet")) targetTransform = &tagged->transform;
+    }
     laserOn = false;
     SetVisible(effectTransform, false);
     SetVisible(warningSign, true);

@@ -4,6 +4,7 @@
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "game/core/Planet.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace mw {
@@ -14,8 +15,12 @@ Vec2 HomingMeteorite::Up() const {
 }
 
 void HomingMeteorite::FixedUpdate() {
-    if (!targetTransform)
-        if (Object* planet = Scene::Live().FindWithTag("Planet")) targetTransform = &planet->transform;
+    if (!targetTransform) {
+        // The planet's instance stays set while the planet is hidden after a game over; a search
+        // by tag would find nothing then and walk the whole scene every step.
+        if (Planet* planet = Planet::instance) targetTransform = &planet->transform();
+        else if (Object* tagged = Scene::Live().FindWithTag("Planet")) targetTransform = &tagged->transform;
+    }
     Vec2 here = rb ? rb->position() : transform().position().xy();
     Vec2 target = targetTransform ? targetTransform->position().xy() : Vec2{};
     direction = (target - here).Normalized();

@@ -68,12 +68,18 @@ void Meteorite::ActivationBase() {
 void Meteorite::OnEnable() { ActivationBase(); }
 
 void Meteorite::Start() {
-    if (Object* beam = Scene::Live().FindWithTag("Weapon")) weaponEffect = &beam->transform;
+    // The beam's own instance when there is one: a search by tag walks every object of the scene,
+    // and late in a game the pools make new copies every frame.
+    if (WeaponEffect* beam = WeaponEffect::instance) weaponEffect = &beam->transform();
+    else if (Object* tagged = Scene::Live().FindWithTag("Weapon")) weaponEffect = &tagged->transform;
 }
 
 void Meteorite::Update() {
     if (hitPhase > 0) hitPhase -= Time::deltaTime;
     if (subHitPhase > 0) subHitPhase -= Time::deltaTime;
+    // Without this, every meteorite that passes the switched-off planet would fly on for ever
+    // and the pools would grow by one copy a frame in a long game.
+    if (transform().position().xy().SqrLength() > leaveDistance * leaveDistance) object().SetActive(false);
 }
 
 void Meteorite::HpBarSetting() {
@@ -168,6 +174,7 @@ void Meteorite::OnTriggerEnter2D(Collider2D& other) {
     } else if (tag == "Planet") {
         ExplosionEffect();
         if (Planet* planet = Planet::instance) planet->PlanetCrash();
+        ++crashedCount;
         if (GameManager* gm = GameManager::instance) gm->Crashed(1);
         object().SetActive(false);
     }
@@ -187,6 +194,7 @@ Sequence Meteorite::FreezeOn() {
 
 void Meteorite::MeteoriteDestory() {
     if (!object().activeInHierarchy()) return;
+    ++destroyedCount;
     Player* p = Player::instance;
     if (p) p->AddCombo();
     ExplosionEffect();
@@ -224,9 +232,9 @@ void Meteorite::ShockwaveEffect() {
 }
 
 void Meteorite::ThreeCushionEffect() {
-    // The pool holds plain objects until the sphere's component exists; the sphere's `count` is
-    // to be set to 3 here, before activation, once it does.
-    Show(Take<O_ThreeCushion>(), transform().position());
+    ThreeCushion* sphere = Take<O_ThreeCushion>();
+    if (sphere) sphere->count = 3;
+    Show(sphere ? &sphere->object() : nullptr, transform().position());
 }
 
 void Meteorite::ThreeCushionHitEffect() { Show(Take<O_threeCushionHitEffect>(), transform().position()); }

@@ -18,6 +18,13 @@ class Transform;
 class Meteorite : public Component {
 public:
     static constexpr float radian = 0.017453292f;
+    // Run totals for the headless result line: meteorites destroyed and meteorites that reached
+    // the planet since the game scene was built.
+    static inline int32_t destroyedCount = 0;
+    static inline int32_t crashedCount = 0;
+    // World units from the origin beyond which a meteorite has left the field for good (it flew
+    // through the planet after a game over) and goes back to its pool without reward.
+    static constexpr float leaveDistance = 480.f;
 
     SpriteRenderer* sr = nullptr;   // scene
     float hitTime = 0.05f;          // scaled seconds between two beam hits; the template may override

@@ -23,21 +23,11 @@
 #include "engine/ui/Text.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/localisation/TextLocalizerUI.h"
+#include "game/meta/SaveData.h"
+#include "game/meta/SettingsSaveData.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
-
-#if __has_include("game/meta/SaveData.h")
-#include "game/meta/SaveData.h"
-#define MW_HAS_SAVE_DATA 1
-#endif
-#if __has_include("game/meta/SettingsSaveData.h")
-#include "game/meta/SettingsSaveData.h"
-#define MW_HAS_SETTINGS_SAVE_DATA 1
-#endif
-#if __has_include("game/presentation/SfxManager.h")
 #include "game/presentation/SfxManager.h"
-#define MW_HAS_SFX_MANAGER 1
-#endif
 
 namespace mw {
 
@@ -229,27 +219,13 @@ void MainMenu::OnMenuSceneUnloaded() {
 
 // ---- saving ----
 
-void MainMenu::SaveProgress() {
-#ifdef MW_HAS_SAVE_DATA
-    if (SaveData::sd) {
-        SaveData::sd->Save();
-        return;
-    }
-#endif
-    Log::Write("MainMenu: no progress save manager; progress not saved");
-}
+void MainMenu::SaveProgress() { SaveData::SaveProgress(); }
 
 void MainMenu::SaveSettings() {
     // Settings loaded before the first frame come in one by one through the sliders; the first
     // frame writes them once, complete, so nothing is written while they are half applied.
     if (!started_) return;
-#ifdef MW_HAS_SETTINGS_SAVE_DATA
-    if (SettingsSaveData::sd) {
-        SettingsSaveData::sd->Save();
-        return;
-    }
-#endif
-    Log::Write("MainMenu: no settings save manager; settings not saved");
+    SettingsSaveData::SaveSettings();
 }
 
 // ---- shown values ----
@@ -451,12 +427,8 @@ void MainMenu::BgmSettings() {
 
 void MainMenu::SfxSettings() {
     if (sfxSlider) sfxVolume_ = sfxSlider->value();
-#ifdef MW_HAS_SFX_MANAGER
     if (sfxManager) sfxManager->VolumeSetting();
     else if (AudioManager::instance) AudioManager::instance->VolumeSetting();
-#else
-    if (AudioManager::instance) AudioManager::instance->VolumeSetting();
-#endif
     SaveSettings();
 }
 

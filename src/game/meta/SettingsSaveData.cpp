@@ -5,7 +5,6 @@
 #include "engine/Object.h"
 #include "engine/device/Device.h"
 #include "engine/device/Storage.h"
-#include "engine/ui/Slider.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveFile.h"
 #include "game/meta/SettingsSaveClass.h"
@@ -19,10 +18,6 @@ SettingsSaveClass WriteFirst() {
     if (Storage::WriteFile(SettingsSaveData::kFileName, SettingsSaveClass::Encode(first)))
         Log::Write("*** First Settings Save ***");
     return first;
-}
-
-void SetThroughSlider(Slider* slider, float value) {
-    if (slider) slider->SetValue(value);
 }
 
 }  // namespace
@@ -82,8 +77,8 @@ void SettingsSaveData::Load() {
     mainMenu->uiNegative = s.uiNegative;
     mainMenu->currentLanguage = s.language;
     mainMenu->tutorialed = s.tutorialed;
-    SetThroughSlider(mainMenu->bgmSlider, s.bgmVolume);
-    SetThroughSlider(mainMenu->sfxSlider, s.sfxVolume);
+    mainMenu->SetBgmVolume(s.bgmVolume);  // through the sliders while the menu scene is loaded
+    mainMenu->SetSfxVolume(s.sfxVolume);
     loading_ = false;
     Log::Write("*** Settings L O A D ***");
 }

@@ -1,35 +1,111 @@
-// Stand-in for the level-up choice until the skill catalogue exists: it takes a level-up, keeps
-// the skill levels others read and the two home positions, and closes the choice at once.
+// The level-up choice: at each level-up a few of the seventeen skills are drawn and shown on the
+// skill buttons while play goes on; a tap applies the skill at once, shows its description and
+// adds it to the pause panel's list of learnt skills.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
 
 namespace mw {
 
+class AudioSource;
+class Button;
+class Image;
+class RectTransform;
+class SkillIcon;
+class Text;
+class TextLocalizerUI;
+
 class LevelUpPanel : public Component, public Singleton<LevelUpPanel> {
 public:
-    static constexpr int32_t kSkillCount = 17;
+    static constexpr int kSkillCount = 17;
+    static constexpr float levelUpEffectTime = 0.611f;  // scaled seconds the level-up visual shows
+    static constexpr float uiMovingSpeed = 0.02f;       // scaled seconds per slide step
 
+    AudioSource* audioSource = nullptr;             // scene
+    std::string levelUpAc, skillSelectAc;           // clip names, scene
+    std::array<int32_t, kSkillCount> upgradeElements{};  // scene; only its length counts
+    std::array<std::string, kSkillCount> skillIcons;     // sprite names, scene
+    std::array<int32_t, kSkillCount> maxSkillLevels{};   // scene; -1 means no limit
     std::array<int32_t, kSkillCount> currentSkillLevels{};
-    std::array<int32_t, kSkillCount> maxSkillLevels{};
-    Vec2 originalExpPosition;    // home of the exp gauge block, handed over by the game manager
-    Vec2 originalSkillPosition;  // home of the skill-button block, handed over by the game manager
+    RectTransform* expGauge = nullptr;              // scene: the gauge block that slides aside
+    RectTransform* skillButtonPanel = nullptr;      // scene: the block holding the skill buttons
+    std::vector<Image*> skillButtonsImage;          // scene; its length is the number of choices
+    std::vector<Button*> skillButtons;              // scene, same order
+    RectTransform* levelUpEffect = nullptr;         // scene
+    RectTransform* negativeLevelUpEffectPosition = nullptr;  // scene
+    RectTransform* skillIconContent = nullptr;      // scene: the pause panel's list
+    RectTransform* skillIconContainer = nullptr;    // scene: hidden holder of spare icons
+    Template pooledObject;                          // scene: one learnt-skill icon
+    std::vector<SkillIcon*> containerSkillIcons;
+    std::vector<SkillIcon*> pausePanelSkillIcons;   // in the order the skills were first learnt
+    std::array<int32_t, kSkillCount> pausePanelSkillIconsIndex{};
+    Image* skillInfoImage = nullptr;                // scene: backdrop of the description banner
+    Text* skillInfoText = nullptr;                  // scene
+    TextLocalizerUI* skillInfoLocalizer = nullptr;  // scene
+    Vec2 originalExpPosition;    // home of expGauge, play-area pixels, set by the game manager
+    Vec2 originalSkillPosition;  // home of skillButtonPanel, play-area pixels, set by the game manager
     bool uiNegative = false;
     bool onSkillSelect = false;
+    std::array<std::string, kSkillCount> skillInfoStrings;
 
-    // Off: a level-up leaves the choice open (onUpgrade stays set) until UpgradeComplete is called.
-    bool closeAtOnce = true;
+    // Where the skill-button block waits in each layout (a rect under the block's parent): in the
+    // inverted layout the home and the block take the anchors, pivot and position of the negative one.
+    RectTransform* skillButtonHome = nullptr;          // scene
+    RectTransform* negativeSkillButtonHome = nullptr;  // scene
+    // The pause panel's list: icons in rows of `iconColumns`, `iconSpacing` canvas units apart.
+    int32_t iconColumns = 6;          // scene
+    Vec2 iconSpacing{17.f, 13.f};     // scene
+    Vec2 iconFirstPosition{-42.5f, -7.f};  // scene: the first icon, from the list's pivot
+
+    // The skill drawn for each button by the last level-up (-1: none yet).
+    std::vector<int32_t> offeredSkills;
+    // For tests of the rest of the game: a level-up then closes at once with no skill taken.
+    bool closeAtOnce = false;
     int32_t levelUps = 0;  // LevelUp calls in this game
 
     void Awake() override;
-    // Opens a choice; this stand-in ends it at once, as if a skill had been taken with no effect.
+
+    void FirstSettings();
     void LevelUp();
-    // Ends a choice: the gauge is redrawn and may level up again.
+    // The first `kSkillCount - capped` entries are the skills still below their limit, shuffled.
+    std::array<int32_t, kSkillCount> DrawCandidates(int32_t& available) const;
+    void SkillDelegation(int32_t num, int32_t type);
+    void Skill00();
+    void Skill01();
+    void Skill02();
+    void Skill03();
+    void Skill04();
+    void Skill05();
+    void Skill06();
+    void Skill07();
+    void Skill08();
+    void Skill09();
+    void Skill10();
+    void Skill11();
+    void Skill12();
+    void Skill13();
+    void Skill14();
+    void Skill15();
+    void Skill16();
+    // The handler of skill `n`: does nothing unless a choice is open.
+    void SkillHandler(int32_t n);
     void UpgradeComplete(int32_t skillIndex);
+    Sequence SkillInfo(int32_t index);
+    void PausePanelSetting(int32_t skillIndex);
+    Sequence UIMoving();
+    Sequence UIClosing();
+
+private:
+    void ApplySkill(int32_t n, int32_t level);
+    float LayoutSign() const { return uiNegative ? -1.f : 1.f; }
 };
 
 }  // namespace mw

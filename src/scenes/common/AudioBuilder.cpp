@@ -35,6 +35,8 @@ const std::vector<std::string>& StoneClips() {
 
 SceneAudio BuildAudio(SceneMusic music, std::vector<std::pair<AudioSource*, float>> effectSources) {
     SceneAudio out;
+    // Creation callbacks wait for the whole set, so the effects manager sees its sources.
+    Scene::BuildScope scope;
 
     Object& managerObj = CreateObject("AudioManager");
     managerObj.Add<AudioSource>();
@@ -44,12 +46,12 @@ SceneAudio BuildAudio(SceneMusic music, std::vector<std::pair<AudioSource*, floa
     manager.stoneAudioClips = StoneClips();
     out.audioManager = &manager;
 
-    // The scene's manager sets the real volume on its first frame; starting at the store's last
-    // value keeps the first frame from a burst at full volume.
+    // Game scenes start their music at once, at the store's volume (their manager sets it again on
+    // its first frame). The menu starts its own on its first frame, once the settings file is in.
     Object& musicObj = CreateObject("Bgm");
     AudioSource& bgm = musicObj.Add<AudioSource>(music == SceneMusic::Menu ? "music_menu" : "music_game");
     bgm.loop = true;
-    bgm.playOnAwake = true;
+    bgm.playOnAwake = music == SceneMusic::Game;
     bgm.volume = MainMenu::instance ? MainMenu::instance->BgmVolume() : 1.f;
     out.music = &bgm;
 

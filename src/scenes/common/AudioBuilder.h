@@ -18,7 +18,9 @@ struct SceneAudio {
     // AudioManager::instance stays the earlier one. Do not keep this pointer.
     AudioManager* audioManager = nullptr;
     SfxManager* sfxManager = nullptr;  // wire to MainMenu::sfxManager in the menu
-    AudioSource* music = nullptr;      // wire to the scene manager's mainBgm
+    // Wire to the scene manager's mainBgm. Game music plays from creation; the menu's waits for
+    // MainMenu's first frame to start it.
+    AudioSource* music = nullptr;
 };
 
 // The clip names of the three lists, in the order of SoundIndex.h.

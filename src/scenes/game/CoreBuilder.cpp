@@ -26,13 +26,15 @@
 #include "game/core/WeaponController.h"
 #include "game/core/WeaponEffect.h"
 #include "game/localisation/LocalizationSystem.h"
+#include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/ResultPanel.h"
 #include "game/presentation/AudioManager.h"
+#include "scenes/common/AudioBuilder.h"
 #include "game/presentation/EffectDestroyer.h"
 #include "game/presentation/LetterBox.h"
 #include "game/skills/LevelUpPanel.h"
-#include "game/skills/Subweapon.h"
 #include "scenes/game/EnemyTemplates.h"
+#include "scenes/game/SkillBuilder.h"
 
 namespace mw::CoreBuilder {
 
@@ -131,9 +133,118 @@ RectTransform& Gauge(Object* parent, const std::string& name, Vec2 anchor, Vec2 
     return f;
 }
 
+// ---- result panel ----
+
+// A text whose words come from the localisation table (the English words until the table is read).
+Text& LocalisedText(RectTransform& r, const std::string& key, float size = 8,
+                    TextAlign align = TextAlign::MiddleCenter) {
+    Text& t = AddText(r, Localised(key), size, align);
+    r.object().Add<TextLocalizerUI>(key);
+    return t;
+}
+
+template <class Fn>
+Button& ResultButton(Object* parent, const std::string& name, Vec2 pos, const std::string& icon,
+                     const std::string& key, Fn onClick) {
+    Button& b = AddButton(parent, name, pos, icon, Localised(key), onClick);
+    if (Transform* label = b.object().transform.Find("Label")) label->object().Add<TextLocalizerUI>(key);
+    return b;
+}
+
+// The result window, the promotion banner, the revive offer and its error pop-up, over the HUD.
+ResultPanel& BuildResultPanel(Object* root) {
+    RectTransform& panelRoot = Stretch("ResultPanel", root);
+    Object* top = &panelRoot.object();
+    auto& rp = top->Add<ResultPanel>();
+
+    rp.backgroundImage = &AddImage(Stretch("Background", top), "", Color::Clear(), true);
+
+    RectTransform& box = Rect("MainPanel", top, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 196});
+    Object* win = &box.object();
+    AddImage(box, "panel", Color::White(), true);
+    const Vec2 topMid{0.5f, 1};
+    LocalisedText(Rect("Title", win, topMid, topMid, {0, -8}, {130, 14}), "result_title", 10);
+    LocalisedText(Rect("ScoreLabel", win, topMid, topMid, {0, -26}, {130, 10}), "result_score");
+    rp.resultScoreText = &AddText(Rect("ResultScore", win, topMid, topMid, {0, -38}, {130, 12}), "0", 12);
+    RectTransform& record = Rect("NewRecordPanel", win, topMid, topMid, {0, -54}, {130, 10});
+    rp.newRecordPanel = &record.object();
+    rp.newRecordText = &LocalisedText(Rect("NewRecordText", rp.newRecordPanel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                           {130, 10}),
+                                      "result_new_record");
+
+    RectTransform& level = Rect("LevelRow", win, topMid, topMid, {0, -70}, {140, 10});
+    rp.levelText = &AddText(Rect("LevelText", &level.object(), {0, 0.5f}, {0, 0.5f}, {4, 0}, {30, 10}), "lv1", 8,
+                            TextAlign::MiddleLeft);
+    rp.expGauge = &Gauge(&level.object(), "ExpGauge", {1, 0.5f}, {-56, 0}, 6, "gauge_back", "gauge_fill");
+
+    const char* rows[2][3] = {{"CoinRow", "coin", "result_earned_coin"}, {"JewelRow", "jewel", "result_earned_jewel"}};
+    Text* counts[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        RectTransform& row = Rect(rows[i][0], win, topMid, topMid, {0, -86.f - 14.f * static_cast<float>(i)}, {140, 12});
+        Object* r = &row.object();
+        AddImage(Rect("Icon", r, {0, 0.5f}, {0, 0.5f}, {4, 0}, {12, 12}), rows[i][1]);
+        LocalisedText(Rect("Label", r, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 10}), rows[i][2], 8, TextAlign::MiddleLeft);
+        counts[i] = &AddText(Rect("Count", r, {1, 0.5f}, {1, 0.5f}, {-4, 0}, {40, 10}), "0", 8, TextAlign::MiddleRight);
+    }
+    rp.earnedCoinText = counts[0];
+    rp.earnedJewelText = counts[1];
+
+    ResultButton(win, "RetryButton", {0, -50}, "icon_retry", "result_retry", [p = &rp] { p->RetryButton(); });
+    ResultButton(win, "MainMenuButton", {0, -74}, "icon_home", "result_main_menu",
+                 [p = &rp] { p->MainMenuButton(); });
+    rp.mainPanel = win;
+
+    // Promotion banner, with a light bar that shrinks over the new emblem.
+    RectTransform& promo = Rect("PromotionPanel", top, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 110});
+    Object* pw = &promo.object();
+    rp.promotionPanel = pw;
+    AddImage(promo, "panel", Color::White(), true);
+    LocalisedText(Rect("Title", pw, topMid, topMid, {0, -8}, {130, 14}), "result_promotion_title", 10);
+    rp.classImage = &AddImage(Rect("ClassImage", pw, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 12}, {32, 32}), "tier_0");
+    rp.classText = &AddText(Rect("ClassText", pw, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -12}, {130, 12}), "", 10);
+    ResultButton(pw, "CloseButton", {0, -38}, "icon_close", "common_close", [p = &rp] { p->PromotionPanelClose(); });
+    rp.promotionEffect = &Rect("PromotionEffect", pw, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 12}, {180, 180});
+    AddImage(*rp.promotionEffect, "", {1, 1, 0.85f, 0.8f});
+
+    // Revive offer: asked before the results when the game's one revive is still there.
+    RectTransform& revive = Stretch("RevivePanel", top);
+    Object* rv = &revive.object();
+    rp.revivePanel = rv;
+    rp.reviveBackgroundImage = &AddImage(Stretch("ReviveBackground", rv), "", Color::Clear(), true);
+    RectTransform& inner = Rect("ReviveInnerPanel", rv, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 130});
+    Object* in = &inner.object();
+    AddImage(inner, "panel", Color::White(), true);
+    rp.reviveInnerPanel = in;
+    LocalisedText(Rect("Title", in, topMid, topMid, {0, -8}, {130, 14}), "result_revive_title", 10);
+    rp.reviveCount = &AddText(Rect("ReviveCount", in, topMid, topMid, {0, -28}, {60, 20}), "5", 16);
+    RectTransform& bubble = Rect("Bubble", in, topMid, topMid, {44, -30}, {16, 16});
+    AddImage(bubble, "jewel");
+    rp.bubble = &bubble.object();
+    rp.selectAd = &ResultButton(in, "SelectAd", {0, -10}, "icon_resume", "result_revive_ad",
+                                [p = &rp] { p->ReviveOnButton(); }).object();
+    rp.selectJewel = &ResultButton(in, "SelectJewel", {0, -10}, "jewel", "result_revive_jewel",
+                                   [p = &rp] { p->ReviveOnButton(); }).object();
+    ResultButton(in, "SkipButton", {0, -36}, "icon_close", "result_revive_skip", [p = &rp] { p->ReviveOffButton(); });
+
+    // Error pop-up of the revive offer, over everything of the panel.
+    RectTransform& error = Stretch("ErrorMessagePanel", top);
+    Object* ep = &error.object();
+    AddImage(error, "", Color::Clear(), true);
+    RectTransform& errorBox = Rect("Window", ep, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
+    AddImage(errorBox, "panel", Color::White(), true);
+    rp.errorMessageText =
+        &LocalisedText(Rect("Text", &errorBox.object(), topMid, topMid, {0, -10}, {130, 20}), "not_enough_jewel");
+    rp.errorMessageButton = &ResultButton(&errorBox.object(), "CloseButton", {0, -16}, "icon_check", "common_ok",
+                                          [p = &rp] { p->ErrorMessageOff(); }).object();
+    rp.errorMessagePanel = ep;
+    ep->SetActive(false);
+    return rp;
+}
+
 struct Hud {
     Canvas* canvas = nullptr;
     Object* lifeRow = nullptr;
+    SkillBuilder::HudPlaces skills;  // what the level-up panel moves and fills
 };
 
 Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
@@ -209,7 +320,8 @@ Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
     AddText(Rect("Title", &pauseBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -6}, {100, 14}), Localised("pause_title"), 10);
     AddText(Rect("SkillsTitle", &pauseBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -24}, {100, 10}),
             Localised("pause_skills"), 8);
-    Rect("SkillIconContent", &pauseBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -36}, {104, 40});
+    hud.skills.skillIconContent =
+        &Rect("SkillIconContent", &pauseBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -36}, {104, 40});
     AddButton(&pauseBox.object(), "ResumeButton", {0, -12}, "icon_resume", Localised("pause_resume"),
               [g = &gm] { g->ResumeButton(); });
     AddButton(&pauseBox.object(), "RetryButton", {0, -36}, "icon_retry", Localised("pause_retry"),
@@ -217,22 +329,8 @@ Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
     AddButton(&pauseBox.object(), "MainmenuButton", {0, -60}, "icon_home", Localised("pause_main_menu"),
               [g = &gm] { g->MainmenuButton(); });
 
-    // Result panel (stand-in until the real one).
-    RectTransform& resultRoot = Stretch("ResultPanel", root);
-    auto& rp = resultRoot.object().Add<ResultPanel>();
-    RectTransform& resultBox = Rect("MainPanel", &resultRoot.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {130, 110});
-    AddImage(resultBox, "panel", Color::White(), true);
-    AddText(Rect("Title", &resultBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -8}, {110, 14}), Localised("result_title"), 10);
-    AddText(Rect("ScoreLabel", &resultBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -26}, {110, 10}),
-            Localised("result_score"), 8);
-    rp.resultScoreText =
-        &AddText(Rect("ResultScore", &resultBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -38}, {110, 12}), "0", 10);
-    AddButton(&resultBox.object(), "RetryButton", {0, -14}, "icon_retry", Localised("result_retry"),
-              [p = &rp] { p->RetryButton(); });
-    AddButton(&resultBox.object(), "MainMenuButton", {0, -38}, "icon_home", Localised("result_main_menu"),
-              [p = &rp] { p->MainMenuButton(); });
-    rp.mainPanel = &resultBox.object();
-    result = &rp;
+    // Result panel, under the loading panel.
+    result = &BuildResultPanel(root);
 
     // Loading panel, over everything.
     RectTransform& loading = Stretch("LoadingPanel", root);
@@ -243,8 +341,6 @@ Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
         AddText(Rect("LoadingText", &loading.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -34}, {100, 12}), "0%", 8);
     Text& loadingTip =
         AddText(Rect("LoadingTip", &loading.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {170, 40}), "", 8);
-
-    Object& revive = CreateObject("RevivePanel", root);
 
     gm.lifePanel = &life;
     gm.scorePanel = &score;
@@ -269,12 +365,17 @@ Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
     gm.startTransform = &start;
     gm.touchGuard = &guard.object();
     gm.pausePanel = &pausePanel.object();
-    gm.resultPanel = &resultRoot.object();
+    gm.resultPanel = &result->object();
     gm.loadingPanel = &loading.object();
     gm.loadingGauge = &loadingFill;
     gm.loadingText = &loadingText;
     gm.loadingTip = &loadingTip;
-    gm.revivePanel = &revive;
+    gm.revivePanel = result->revivePanel;
+
+    hud.skills.root = root;
+    hud.skills.expGauge = expGauge.transform().parent()->parent()->object().Get<RectTransform>();
+    hud.skills.skillsPanel = &skills;
+    hud.skills.skillsHome = &skillsHome;
 
     player.comboPanel = &combo.object();
     player.comboText = &comboLabel;
@@ -293,10 +394,6 @@ void SetUpCamera() {
 CoreObjects BuildCore() {
     CoreObjects out;
     SetUpCamera();
-
-    Object& audio = CreateObject("AudioManager");
-    audio.Add<AudioSource>();
-    audio.Add<AudioManager>();
 
     Object& managerObj = CreateObject("GameManager");
     GameManager& gm = managerObj.Add<GameManager>();
@@ -330,6 +427,9 @@ CoreObjects BuildCore() {
     planet.laser = &laser;
     planet.laserTransform = &laser.transform;
     planet.planetAudioSource = &planetSound;
+    // The interface and effect sounds, and the game music the manager plays at the menu's volume.
+    SceneAudio sound = BuildAudio(SceneMusic::Game, {{&planetSound, 1.f}});
+    gm.mainBgm = sound.music;
     planet.planetLaserSfx = "planet_laser";
     planet.planetCrashSfx = "planet_crash";
     planet.rotateSpeed = 0.1f;
@@ -398,16 +498,12 @@ CoreObjects BuildCore() {
     cleanerObj.Add<CircleCollider2D>(kStoneCleanerRadius);
     out.stoneCleaner = &cleanerObj.Add<StoneCleaner>();
 
-    // Skill stand-ins the manager reads.
-    Object& panelObj = CreateObject("LevelUpPanel");
-    out.levelUpPanel = &panelObj.Add<LevelUpPanel>();
-    Object& sub = CreateObject("Subweapon");
-    sub.Add<Subweapon>();
-    Object& third = CreateObject("ThirdParty");
-    third.SetActive(false);
-
     ResultPanel* result = nullptr;
     Hud hud = BuildHud(gm, player, result);
+
+    // Level-up panel on the HUD, sub-weapon and third party.
+    SkillBuilder::SkillObjects skillObjects = SkillBuilder::BuildSkills(hud.skills);
+    out.levelUpPanel = skillObjects.levelUpPanel;
     out.hud = hud.canvas;
     out.lifeRow = hud.lifeRow;
     out.resultPanel = result;
@@ -418,8 +514,8 @@ CoreObjects BuildCore() {
     gm.planetCollider = &planetCollider;
     gm.planet = &planetObj;
     gm.weapons = {&a, &b};
-    gm.subweapon = &sub;
-    gm.thirdParty = &third;
+    gm.subweapon = skillObjects.subweapon;
+    gm.thirdParty = skillObjects.thirdParty;
     gm.stoneCleaner = &cleanerObj;
     return out;
 }

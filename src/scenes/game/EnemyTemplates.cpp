@@ -50,6 +50,7 @@
 #include "game/enemies/pools/O_threeCushionHitEffect.h"
 #include "game/presentation/CoinGetText.h"
 #include "game/presentation/EffectDestroyer.h"
+#include "scenes/game/SkillTemplates.h"
 
 namespace mw::EnemyTemplates {
 
@@ -235,6 +236,22 @@ Template Effect(const char* name, const char* sprite, const char* tag, float rad
     };
 }
 
+Template HudEffect(const char* name, const char* sprite) {
+    std::string n = name, s = sprite;
+    return [n, s](Object* parent) -> Object& {
+        RectTransform& rect = RectTransform::Create(n, parent);
+        const SpriteInfo& info = SpriteCatalog::Get(s);
+        rect.SetSizeDelta({static_cast<float>(info.width), static_cast<float>(info.height)});
+        auto& image = rect.object().Add<Image>();
+        image.sprite = s;
+        image.raycastTarget = false;
+        auto& anim = rect.object().Add<SpriteAnimator>(s);
+        anim.loop = SpriteAnimator::LoopMode::Once;
+        rect.object().Add<EffectDestroyer>().delay = AnimationSeconds(s);
+        return rect.object();
+    };
+}
+
 Template SkillObject(const char* name, const char* sprite, const char* tag, float radius) {
     std::string n = name, s = sprite, t = tag ? tag : "";
     return [n, s, t, radius](Object* parent) -> Object& {
@@ -301,8 +318,9 @@ void AddGamePools(Object& parent, const PoolOptions& options) {
     AddPool<O_GetItemEffect>(parent, "O_GetItemEffect", Effect("GetItemEffect", "get_item"), nullptr, grow);
     AddPool<O_threeCushionHitEffect>(parent, "O_threeCushionHitEffect",
                                      Effect("ThreeCushionHitEffect", "three_cushion_hit"), nullptr, grow);
-    AddPool<O_LifeDestroyEffect>(parent, "O_LifeDestroyEffect", Effect("LifeDestroyEffect", "life_destroy"), nullptr,
-                                 grow);
+    // The life-lost effect plays on the HUD over the icon that goes, so it lives with the icons.
+    AddPool<O_LifeDestroyEffect>(parent, "O_LifeDestroyEffect", HudEffect("LifeDestroyEffect", "life_destroy"),
+                                 options.lifeParent, grow);
     AddPool<O_IceFragment>(parent, "O_IceFragment", Effect("IceFragment", "ice_fragment"), nullptr, grow);
 
     AddPool<O_CoinGetText>(parent, "O_CoinGetText", FloatingText("CoinGetText", "coin_spin"), nullptr, grow);
@@ -313,16 +331,11 @@ void AddGamePools(Object& parent, const PoolOptions& options) {
     AddPool<O_Life>(parent, "O_Life", LifeIcon("Life", "life_icon"), options.lifeParent, grow);
     AddPool<O_VoidLife>(parent, "O_VoidLife", LifeIcon("VoidLife", "life_empty"), options.lifeParent, grow);
 
-    // Skill objects: a looping picture with the tag and trigger meteorites react to; their own
-    // components (and how long they stay) come with the skills.
-    AddPool<O_Blackhole>(parent, "O_Blackhole", SkillObject("Blackhole", "blackhole_body", "Blackhole", 24.f), nullptr,
-                         grow);
-    AddPool<O_BlackholeBubble>(parent, "O_BlackholeBubble", SkillObject("BlackholeBubble", "blackhole_bubble"),
-                               nullptr, grow);
-    AddPool<O_ThreeCushion>(parent, "O_ThreeCushion", SkillObject("ThreeCushion", "three_cushion", "ThreeCushion", 6.f),
-                            nullptr, grow);
-    AddPool<O_FreezeEffect>(parent, "O_FreezeEffect", SkillObject("Freeze", "freeze_field", "Freeze", 16.f), nullptr,
-                            grow);
+    // Skill objects (scene data in SkillTemplates).
+    AddPool<O_Blackhole>(parent, "O_Blackhole", SkillTemplates::BlackholeTemplate(), nullptr, grow);
+    AddPool<O_BlackholeBubble>(parent, "O_BlackholeBubble", SkillTemplates::BlackholeBubbleTemplate(), nullptr, grow);
+    AddPool<O_ThreeCushion>(parent, "O_ThreeCushion", SkillTemplates::ThreeCushionTemplate(), nullptr, grow);
+    AddPool<O_FreezeEffect>(parent, "O_FreezeEffect", SkillTemplates::FreezeTemplate(), nullptr, grow);
 }
 
 }  // namespace mw::EnemyTemplates

@@ -8,6 +8,7 @@
 #include "game/presentation/CameraShake.h"
 #include "scenes/game/CoreBuilder.h"
 #include "scenes/game/EnemyTemplates.h"
+#include "scenes/game/GameResultProbe.h"
 
 namespace mw {
 
@@ -41,6 +42,7 @@ void BuildGameScene() {
     options.lifeParent = core.lifeRow;
     EnemyTemplates::AddGamePools(pools, options);
     AddSpawnDirector();
+    CreateObject("ResultProbe").Add<GameResultProbe>();
 }
 
 }  // namespace mw

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,25 @@ TEST_F(LifecycleTest, WorldTransformsComposeAndInvert) {
     child.transform.SetParent(nullptr);
     EXPECT_NEAR(child.transform.localPosition.x, 0, 1e-4);
     EXPECT_FLOAT_EQ(child.transform.localScale.x, 2) << "world scale kept when re-parenting";
+}
+
+}  // namespace
+}  // namespace mw
+
+namespace mw {
+namespace {
+
+TEST_F(LifecycleTest, DestroyingTwiceOrAChildWithItsParentIsSafe) {
+    Object& parent = CreateObject("p");
+    Object& child = CreateObject("c", &parent);
+    child.Add<Probe>("c");
+    child.Destroy();
+    parent.Destroy();
+    parent.Destroy();
+    Frames(1);
+    EXPECT_EQ(Scene::Live().Find("p"), nullptr);
+    EXPECT_EQ(Scene::Live().objectCount(), 0u);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "c.destroy"), 1);
 }
 
 }  // namespace

@@ -153,10 +153,18 @@ TEST_F(DrawListRendererTest, TextsSitInTheirBoxByAlignmentAtWholeScales) {
         EXPECT_LE(lit.y + lit.h, c.bounds.y + c.bounds.h);
         // unifont glyphs keep a pixel or two of margin inside their 8 x 16 cell
         int scale = TextRenderer::ScaleFor(c.size);
-        if (c.left) EXPECT_LE(lit.x - c.bounds.x, 2 * scale);
-        if (c.right) EXPECT_LE(c.bounds.x + c.bounds.w - (lit.x + lit.w), 2 * scale);
-        if (c.top) EXPECT_LE(c.bounds.y + c.bounds.h - (lit.y + lit.h), 4 * scale);
-        if (c.bottom) EXPECT_LE(lit.y - c.bounds.y, 4 * scale);
+        if (c.left) {
+            EXPECT_LE(lit.x - c.bounds.x, 2 * scale);
+        }
+        if (c.right) {
+            EXPECT_LE(c.bounds.x + c.bounds.w - (lit.x + lit.w), 2 * scale);
+        }
+        if (c.top) {
+            EXPECT_LE(c.bounds.y + c.bounds.h - (lit.y + lit.h), 4 * scale);
+        }
+        if (c.bottom) {
+            EXPECT_LE(lit.y - c.bounds.y, 4 * scale);
+        }
         if (scale == 2) {
             EXPECT_NEAR(lit.x + lit.w * 0.5, 100, 2);
             EXPECT_NEAR(lit.y + lit.h * 0.5, 50, 4);

@@ -61,7 +61,9 @@ TEST_P(LetterBoxTest, PlayAreaForTheScreen) {
     EXPECT_FLOAT_EQ(box->thisCanvasScaler->matchWidthOrHeight(), c.wantMatch);
     EXPECT_EQ(box->thisCanvasScaler->referenceResolution(), Vec2(static_cast<float>(c.width), static_cast<float>(c.height)));
     EXPECT_EQ(box->sample->object().activeSelf(), c.sampleShown);
-    if (c.sampleShown) EXPECT_EQ(menu->sizeDelta(), Vec2(300, 600));
+    if (c.sampleShown) {
+        EXPECT_EQ(menu->sizeDelta(), Vec2(300, 600));
+    }
     EXPECT_TRUE(log.Contains("Set LetterBox"));
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -41,13 +42,20 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    // The menu store as the menu scene makes it: created before the save managers.
-    MainMenu& MakeMenu() {
-        Object& obj = CreateObject("MainMenu");
-        MainMenu& menu = obj.Add<MainMenu>();
-        menu.bgmSlider = &CreateObject("BgmSlider", &obj).Add<Slider>();
-        menu.sfxSlider = &CreateObject("SfxSlider", &obj).Add<Slider>();
-        return menu;
+    // The menu store, made before the save managers as in the menu scene.
+    MainMenu& MakeMenu() { return CreateObject("MainMenu").Add<MainMenu>(); }
+    // Its volume sliders, wired as the settings page wires them, plus `extra` on each move.
+    void AddSliders(MainMenu& menu, std::function<void()> extra = {}) {
+        menu.bgmSlider = &CreateObject("BgmSlider").Add<Slider>();
+        menu.sfxSlider = &CreateObject("SfxSlider").Add<Slider>();
+        menu.bgmSlider->onValueChanged.AddListener([&menu, extra](float) {
+            menu.BgmSettings();
+            if (extra) extra();
+        });
+        menu.sfxSlider->onValueChanged.AddListener([&menu, extra](float) {
+            menu.SfxSettings();
+            if (extra) extra();
+        });
     }
 
     Bytes FileBytes(const std::string& name) const {
@@ -63,6 +71,9 @@ protected:
         std::ifstream f(std::string(METEORWARD_TEST_FIXTURES) + "/nrbf/" + name, std::ios::binary);
         EXPECT_TRUE(f.good()) << name;
         return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    void EmptyFolder() const {
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry.path());
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
 

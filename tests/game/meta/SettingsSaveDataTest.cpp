@@ -40,7 +40,7 @@ TEST_F(SettingsSaveDataTest, FirstLaunchStoresDefaultsAndTheDeviceLanguage) {
     } cases[] = {{"en_US.UTF-8", 0}, {"ja_JP.UTF-8", 1}, {"ko-KR", 2}, {"fr_FR", 0}, {"zh_CN", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        std::filesystem::remove_all(dir);
+        if (std::filesystem::exists(dir)) EmptyFolder();
         Device::SetPreferredLocales({c.locale});
         LogCapture log;
         MainMenu& menu = MakeMenu();
@@ -53,8 +53,8 @@ TEST_F(SettingsSaveDataTest, FirstLaunchStoresDefaultsAndTheDeviceLanguage) {
         EXPECT_FALSE(stored.uiNegative);
         EXPECT_FALSE(stored.tutorialed);
         EXPECT_EQ(menu.currentLanguage, c.language);
-        EXPECT_EQ(menu.bgmSlider->value(), 0.2f);
-        EXPECT_EQ(menu.sfxSlider->value(), 1.0f);
+        EXPECT_EQ(menu.BgmVolume(), 0.2f);
+        EXPECT_EQ(menu.SfxVolume(), 1.0f);
         EXPECT_FALSE(menu.uiNegative);
         EXPECT_FALSE(menu.tutorialed);
         const std::vector<std::string> want{"*** First Settings Save ***", "*** Settings L O A D ***"};
@@ -80,8 +80,8 @@ TEST_F(SettingsSaveDataTest, StoredValuesReachTheStoreClampedAndSaveBack) {
         PutFile("settingssavedata.ren", Settings(c.bgm, c.sfx, true, c.language, true));
         MainMenu& menu = MakeMenu();
         MakeManager();
-        EXPECT_EQ(menu.bgmSlider->value(), c.wantBgm);
-        EXPECT_EQ(menu.sfxSlider->value(), c.wantSfx);
+        EXPECT_EQ(menu.BgmVolume(), c.wantBgm);
+        EXPECT_EQ(menu.SfxVolume(), c.wantSfx);
         EXPECT_EQ(menu.currentLanguage, c.wantLanguage);
         EXPECT_TRUE(menu.uiNegative);
         EXPECT_TRUE(menu.tutorialed);
@@ -99,30 +99,31 @@ TEST_F(SettingsSaveDataTest, LoadingRunsTheSliderHandlersButNeverWritesTheFile) 
     const Bytes file = Settings(0.5f, 0.3f, true, 2, true);
     PutFile("settingssavedata.ren", file);
     MainMenu& menu = MakeMenu();
-    // As the menu wires them: every slider move saves the settings.
+    // Besides the menu's own handlers, each move saves at once and notes what it saw applied.
     struct Seen {
         int calls = 0;
         bool negative = false;
         int32_t language = -1;
     } seen;
-    for (Slider* s : {menu.bgmSlider, menu.sfxSlider})
-        s->onValueChanged.AddListener([&seen, &menu](float) {
-            ++seen.calls;
-            seen.negative = menu.uiNegative;
-            seen.language = menu.currentLanguage;
-            SettingsSaveData::SaveSettings();
-        });
+    AddSliders(menu, [&seen, &menu] {
+        ++seen.calls;
+        seen.negative = menu.uiNegative;
+        seen.language = menu.currentLanguage;
+        SettingsSaveData::SaveSettings();
+    });
     LogCapture log;
     MakeManager();
 
     EXPECT_EQ(seen.calls, 2);
+    EXPECT_EQ(menu.BgmVolume(), 0.5f);
+    EXPECT_EQ(menu.SfxVolume(), 0.3f);
     EXPECT_TRUE(seen.negative) << "handlers see the whole file applied";
     EXPECT_EQ(seen.language, 2);
     EXPECT_EQ(log.Count("*** Settings S A V E ***"), 0);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"*** Settings L O A D ***"});
     EXPECT_EQ(FileBytes("settingssavedata.ren"), file);
 
-    menu.sfxSlider->SetValue(0.9f);  // after the load a move saves again
+    menu.sfxSlider->SetValue(0.9f);  // after the load a move saves
     EXPECT_EQ(log.Count("*** Settings S A V E ***"), 1);
     EXPECT_EQ(Stored().sfxVolume, 0.9f);
 }
@@ -149,7 +150,7 @@ TEST_F(SettingsSaveDataTest, UnreadableFileIsMovedAsideAndFirstLaunchSettingsApp
         EXPECT_TRUE(log.Contains("moved to settingssavedata.ren.bad"));
         EXPECT_EQ(Stored(), SettingsSaveClass::FirstLaunch(2));
         EXPECT_EQ(menu.currentLanguage, 2);
-        EXPECT_EQ(menu.bgmSlider->value(), 0.2f);
+        EXPECT_EQ(menu.BgmVolume(), 0.2f);
     }
 }
 

@@ -10,7 +10,6 @@
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/ui/Slider.h"
 #include "game/meta/MainMenu.h"
 #include "game/presentation/SfxManager.h"
 #include "game/presentation/SoundIndex.h"
@@ -23,13 +22,11 @@ namespace {
 class AudioManagerTest : public EngineFixture {
 protected:
     RecordingAudio& rec() { return backend.recorder; }
+    // The menu store after the menu scene has gone: volumes kept, no sliders.
     MainMenu& MakeMenu(float effects, float music = 0.4f) {
-        Object& obj = CreateObject("MainMenu");
-        MainMenu& menu = obj.Add<MainMenu>();
-        menu.sfxSlider = &CreateObject("SfxSlider", &obj).Add<Slider>();
-        menu.bgmSlider = &CreateObject("BgmSlider", &obj).Add<Slider>();
-        menu.sfxSlider->SetValue(effects);
-        menu.bgmSlider->SetValue(music);
+        MainMenu& menu = CreateObject("MainMenu").Add<MainMenu>();
+        menu.SetSfxVolume(effects);
+        menu.SetBgmVolume(music);
         return menu;
     }
     template <class T>
@@ -94,7 +91,11 @@ TEST_F(AudioManagerTest, TheFirstManagerSurvivesSceneLoadsAndLaterCopiesRemoveTh
 }
 
 TEST_F(AudioManagerTest, EachSceneLoopsItsOwnMusicAndStopsTheOldOne) {
-    SceneManager::Register(0, "MainScene", [] { BuildAudio(SceneMusic::Menu); });
+    SceneManager::Register(0, "MainScene", [] {
+        MainMenu& menu = CreateObject("MainMenu").Add<MainMenu>();
+        menu.SetBgmVolume(0.3f);
+        menu.mainBgm = BuildAudio(SceneMusic::Menu).music;
+    });
     SceneManager::Register(1, "GameScene", [] { BuildAudio(SceneMusic::Game); });
     SceneManager::LoadNow(0);
     Frames(1);
@@ -102,9 +103,10 @@ TEST_F(AudioManagerTest, EachSceneLoopsItsOwnMusicAndStopsTheOldOne) {
     Frames(1);
     ASSERT_EQ(rec().loopVolumes.size(), 2u);
     EXPECT_TRUE(rec().played[0].loop && rec().played[0].clip == "music_menu");
+    EXPECT_FLOAT_EQ(rec().played[0].volume, 0.3f) << "started by the menu at its volume";
     EXPECT_EQ(rec().loopVolumes[0], -1.f) << "stopped with its scene";
     EXPECT_EQ(rec().played[1].clip, "music_game");
-    EXPECT_EQ(rec().loopVolumes[1], 1.f) << "no menu: full music volume";
+    EXPECT_FLOAT_EQ(rec().loopVolumes[1], 0.3f) << "the store's music volume";
 }
 
 TEST_F(AudioManagerTest, SceneSourcesFollowTheEffectsVolumeAndEmptyEntriesAreSkipped) {
@@ -119,7 +121,7 @@ TEST_F(AudioManagerTest, SceneSourcesFollowTheEffectsVolumeAndEmptyEntriesAreSki
     EXPECT_FLOAT_EQ(a.volume, 0.4f);
     EXPECT_FLOAT_EQ(c.volume, 0.2f);
 
-    menu.sfxSlider->SetValue(0.f);
+    menu.SetSfxVolume(0.f);
     audio.sfxManager->VolumeSetting();
     EXPECT_EQ(a.volume, 0.f);
     EXPECT_EQ(b.volume, 0.f);
@@ -129,7 +131,7 @@ TEST_F(AudioManagerTest, SceneSourcesFollowTheEffectsVolumeAndEmptyEntriesAreSki
     AudioManager::Play(kUiButton);
     EXPECT_TRUE(rec().played.empty());
 
-    menu.sfxSlider->SetValue(1.f);
+    menu.SetSfxVolume(1.f);
     audio.sfxManager->VolumeSetting();
     EXPECT_FLOAT_EQ(b.volume, 1.f);
     EXPECT_FLOAT_EQ(AudioManager::audioSrc->volume, 0.5f);

@@ -1,12 +1,12 @@
-// Pool of black holes (plain objects until the black-hole component exists).
+// Pool of black holes.
 #pragma once
 
-#include "engine/Object.h"
 #include "game/enemies/pools/ObjectPool.h"
+#include "game/skills/Blackhole.h"
 
 namespace mw {
 
-class O_Blackhole : public ObjectPool<O_Blackhole, Object> {
+class O_Blackhole : public ObjectPool<O_Blackhole, Blackhole> {
 public:
     O_Blackhole() : ObjectPool(1) {}
 };

@@ -1,12 +1,12 @@
-// Pool of black-hole bubbles (plain objects; pre-filled only).
+// Pool of black-hole bubbles (pre-filled only).
 #pragma once
 
-#include "engine/Object.h"
 #include "game/enemies/pools/ObjectPool.h"
+#include "game/skills/BlackholeBubble.h"
 
 namespace mw {
 
-class O_BlackholeBubble : public ObjectPool<O_BlackholeBubble, Object> {
+class O_BlackholeBubble : public ObjectPool<O_BlackholeBubble, BlackholeBubble> {
 public:
     O_BlackholeBubble() : ObjectPool(4) {}
 };

@@ -1,12 +1,12 @@
-// Pool of freeze fields (plain objects until the freeze component exists).
+// Pool of freeze fields.
 #pragma once
 
-#include "engine/Object.h"
 #include "game/enemies/pools/ObjectPool.h"
+#include "game/skills/Freeze.h"
 
 namespace mw {
 
-class O_FreezeEffect : public ObjectPool<O_FreezeEffect, Object> {
+class O_FreezeEffect : public ObjectPool<O_FreezeEffect, Freeze> {
 public:
     O_FreezeEffect() : ObjectPool(4) {}
 };

@@ -1,12 +1,12 @@
-// Pool of three-cushion spheres (plain objects until the sphere component exists).
+// Pool of three-cushion spheres.
 #pragma once
 
-#include "engine/Object.h"
 #include "game/enemies/pools/ObjectPool.h"
+#include "game/skills/ThreeCushion.h"
 
 namespace mw {
 
-class O_ThreeCushion : public ObjectPool<O_ThreeCushion, Object> {
+class O_ThreeCushion : public ObjectPool<O_ThreeCushion, ThreeCushion> {
 public:
     O_ThreeCushion() : ObjectPool(8) {}
 };

@@ -1,0 +1,89 @@
+// Throughput of the original-mode game headless: the autoplay bot early and late in a game, and
+// the frame cost (logic plus physics) with 600 meteorites on the field.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/AutoplayBackend.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "game/core/GameManager.h"
+#include "game/enemies/spawn/MapManager.h"
+#include "scenes/Scenes.h"
+
+namespace mw {
+namespace {
+
+struct Game {
+    HeadlessBackend headless;
+    AutoplayBackend bot{headless};
+    Runtime runtime{bot};
+    explicit Game(uint64_t seed) {
+        Runtime::ResetAll();
+        Random::Seed(seed);
+        RegisterScenes();
+        SceneManager::LoadNow(1);
+    }
+    ~Game() { Runtime::ResetAll(); }
+    void RunTo(double seconds) {
+        while (Time::time + 1e-9 < seconds) Frame();
+    }
+    // A player who keeps the planet alive: lives are topped up before the last one goes, so the
+    // late game goes on spawning and killing instead of idling behind the result panel.
+    void Frame() {
+        if (keepAlive)
+            if (GameManager* gm = GameManager::instance; gm && gm->currentLife < gm->maxLife) gm->Recovery();
+        runtime.Frame();
+    }
+    bool keepAlive = false;
+};
+
+// Game seconds per wall second over the first two minutes.
+void BM_AutoplayFirst120s(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game(7);
+        game.RunTo(120);
+    }
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(120.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutoplayFirst120s)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Past 670 s a meteorite comes every frame: each timed iteration is one frame of that late game.
+void BM_AutoplayLateGame(benchmark::State& state) {
+    Game game(7);
+    game.keepAlive = true;
+    game.RunTo(670);
+    double worst = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        game.Frame();
+        worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["worst_frame_us"] = worst;
+}
+BENCHMARK(BM_AutoplayLateGame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// 600 live meteorites drifting slowly towards the planet.
+void BM_Frame600Meteorites(benchmark::State& state) {
+    Game game(11);
+    game.RunTo(0.5);
+    for (int i = 0; i < 600; ++i)
+        MapManager::instance->MakeDirectMeteorite(Random::Range(0.f, 360.f), 1, 1e9f, 1);
+    game.RunTo(1.0);
+    double worst = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        game.runtime.Frame();
+        worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["worst_frame_us"] = worst;
+}
+BENCHMARK(BM_Frame600Meteorites)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+}  // namespace
+}  // namespace mw

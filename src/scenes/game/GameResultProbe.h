@@ -1,0 +1,20 @@
+// Keeps the last seen state of the original-mode game for the headless result line, so the
+// figures are there even after the game scene has been left.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+
+namespace mw {
+
+class GameResultProbe : public Component {
+public:
+    static inline bool seen = false;
+    static inline int32_t score = 0, level = 0, lives = 0;
+
+    void Awake() override;
+    void Update() override;
+};
+
+}  // namespace mw

@@ -1,0 +1,58 @@
+// The menu scene as the app builds it, on a fresh headless runtime with an empty data folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/SceneManager.h"
+#include "engine/device/Device.h"
+#include "engine/device/Storage.h"
+#include "game/localisation/CSVLoader.h"
+#include "game/localisation/LocalizationSystem.h"
+#include "game/meta/MainMenu.h"
+#include "scenes/Scenes.h"
+#include "support/EngineFixture.h"
+
+namespace mw::test {
+
+class MenuSceneFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("mw-menu-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        Storage::SetDataDir(dir.string());
+        Device::SetPreferredLocales({"en_US"});
+        Device::SetInternetOverride(false);
+        CSVLoader::SetTextSource({});
+        LocalizationSystem::Reset();
+        RegisterScenes();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        Storage::SetDataDir("");
+        Device::SetPreferredLocales({});
+        Device::SetInternetOverride(std::nullopt);
+        LocalizationSystem::Reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // Builds the menu scene and runs its first frame (files loaded, first-frame steps done).
+    MainMenu& OpenMenu() {
+        SceneManager::LoadNow(0);
+        Frames(1);
+        EXPECT_NE(MainMenu::instance, nullptr);
+        return *MainMenu::instance;
+    }
+
+    int Sounds(const std::string& clip) const { return backend.recorder.Count(clip); }
+
+    std::filesystem::path dir;
+};
+
+}  // namespace mw::test

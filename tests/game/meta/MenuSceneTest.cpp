@@ -1,0 +1,111 @@
+// The menu scene as a whole: it runs on its own, its language is applied by reloading it, and the
+// store outlives it (leaving for the game and coming back reads nothing that was freed).
+#include "scenes/menu/MenuScene.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/localisation/TextLocalizerUI.h"
+#include "game/meta/MainMenu.h"
+#include "game/meta/SaveData.h"
+#include "MenuSceneFixture.h"
+
+namespace mw::test {
+namespace {
+
+class MenuSceneTest : public MenuSceneFixture {
+protected:
+    // Every localised text of the live scene has been given a text (no key is missing).
+    void ExpectEveryLabelFilled() {
+        for (Object* root : Scene::Live().roots()) {
+            std::vector<TextLocalizerUI*> labels;
+            root->GetAllInChildren(labels, true);
+            for (TextLocalizerUI* l : labels) {
+                if (!l->textField) continue;  // not yet applied: an inactive pop-up
+                EXPECT_FALSE(l->textField->text.empty()) << "key " << l->key;
+            }
+        }
+    }
+    static std::string TabLabel(int i) {
+        return MainMenu::instance->menuBars[i]->object().transform.Find("Label")->object().Get<Text>()->text;
+    }
+};
+
+TEST_F(MenuSceneTest, RunsForSecondsWithNoInput) {
+    LogCapture log;
+    MainMenu& m = OpenMenu();
+    EXPECT_EQ(log.Count("*** Settings S A V E ***"), 1) << "the first frame writes the settings once";
+    Seconds(6);
+    EXPECT_EQ(SceneManager::activeIndex(), 0);
+    EXPECT_EQ(&m, MainMenu::instance);
+    EXPECT_EQ(TabLabel(0), "Play");
+    EXPECT_EQ(m.languageValue->textField->text, "English");
+    ExpectEveryLabelFilled();
+    EXPECT_FALSE(m.loadingPanel->activeSelf());
+    EXPECT_FALSE(m.errorMessagePanel->activeSelf());
+    EXPECT_FALSE(m.tutorialMessagePanel->activeSelf());
+}
+
+TEST_F(MenuSceneTest, LanguageArrowsChangeTheValueAndApplyReloadsEveryText) {
+    MainMenu& m = OpenMenu();
+    EXPECT_FALSE(m.applyButton->activeSelf());
+    m.LanguageChangeLeft();  // English wraps to Korean
+    EXPECT_EQ(m.currentLanguage, 2);
+    EXPECT_EQ(m.languageValue->textField->text, "한국어");
+    EXPECT_TRUE(m.applyButton->activeSelf());
+    EXPECT_EQ(TabLabel(0), "Play") << "other texts wait for the reload";
+    m.LanguageChangeRight();  // Korean wraps to English
+    m.LanguageChangeRight();
+    EXPECT_EQ(m.currentLanguage, 1);
+    EXPECT_EQ(m.languageValue->textField->font, "unifont_jp");
+
+    m.LanguageChangeApply();
+    Frames(6);
+    ASSERT_NE(MainMenu::instance, nullptr);
+    EXPECT_EQ(MainMenu::instance->currentLanguage, 1) << "saved and loaded again";
+    EXPECT_EQ(TabLabel(0), "プレイ");
+    EXPECT_EQ(MainMenu::instance->languageValue->textField->text, "日本語");
+    ExpectEveryLabelFilled();
+}
+
+TEST_F(MenuSceneTest, LeavingForTheGameKeepsTheStoreAndComingBackReloadsIt) {
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    m.bgmSlider->SetValue(0.4f);
+    m.GameStart(1);
+    Frames(8);
+    ASSERT_EQ(SceneManager::activeIndex(), 1);
+
+    // The store is still there with its data; the widgets it knew are gone and forgotten.
+    ASSERT_EQ(MainMenu::instance, &m);
+    EXPECT_EQ(m.bgmSlider, nullptr);
+    EXPECT_EQ(m.coinText, nullptr);
+    EXPECT_EQ(m.menuScene, nullptr);
+    EXPECT_FLOAT_EQ(m.BgmVolume(), 0.4f);
+    m.coin += 30;  // as a game's end does: the store changes, then the result panel saves
+    EXPECT_FALSE(m.ClassUpCheck());
+    m.ErrorMessageOn("network_error");
+    m.MenuToMenu(2);
+    SaveData::SaveProgress();
+    Seconds(2);
+
+    SceneManager::LoadScene(0);
+    Frames(3);
+    ASSERT_NE(MainMenu::instance, nullptr);
+    MainMenu& again = *MainMenu::instance;
+    EXPECT_EQ(again.coin, 30);
+    EXPECT_EQ(again.coinText->text, "30");
+    EXPECT_FLOAT_EQ(again.BgmVolume(), 0.4f);
+    EXPECT_TRUE(again.tutorialed);
+    EXPECT_EQ(Scene::Live().Find("MainMenu"), &again.object()) << "the old store is gone";
+    Seconds(2);
+}
+
+}  // namespace
+}  // namespace mw::test
