@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/TouchControl.h"
@@ -16,6 +17,7 @@
 #include "game/enemies/pools/O_Damageorite.h"
 #include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_Lifeorite.h"
+#include "game/meta/MainMenu.h"
 #include "game/skills/LevelUpPanel.h"
 
 namespace mw {
@@ -61,7 +63,43 @@ void AutoplayBackend::Poll(BackendEvents& out) {
         PlayOriginalMode(out);
     } else {
         LiftAll(out);
+        if (MainMenu::instance) PlayMenu(out);
     }
+}
+
+// ---- Menu ----
+
+// Taps the button of this name (the first live one) with a finger of its own: down in one frame,
+// up in the next, as a quick tap.
+bool AutoplayBackend::Tap(BackendEvents& out, const char* buttonName) {
+    Object* o = Scene::Live().Find(buttonName);
+    RectTransform* rect = o ? o->Get<RectTransform>() : nullptr;
+    if (!rect) return false;
+    Vec2 at = rect->worldRect().center();
+    out.touches.push_back({kTapFinger, TouchEvent::Kind::Down, at});
+    tapUp_ = at;
+    tapPending_ = true;
+    return true;
+}
+
+// From the menu straight into an original-mode game: close the tutorial prompt if it is up, then
+// press the first mode card's start button.
+void AutoplayBackend::PlayMenu(BackendEvents& out) {
+    if (tapPending_) {
+        out.touches.push_back({kTapFinger, TouchEvent::Kind::Up, tapUp_});
+        tapPending_ = false;
+        menuWait_ = 30;
+        return;
+    }
+    if (--menuWait_ > 0) return;
+    MainMenu& menu = *MainMenu::instance;
+    if (menu.loadingPanel && menu.loadingPanel->activeInHierarchy()) return;
+    if (menu.tutorialMessagePanel && menu.tutorialMessagePanel->activeInHierarchy()) {
+        Tap(out, "TutorialNo");
+        return;
+    }
+    if (menu.errorMessagePanel && menu.errorMessagePanel->activeInHierarchy()) return;
+    Tap(out, "StartButton");
 }
 
 void AutoplayBackend::LiftAll(BackendEvents& out) {

@@ -35,6 +35,8 @@ private:
         Vec2 world;  // where the finger is, in world units
     };
     void PlayOriginalMode(BackendEvents& out);
+    void PlayMenu(BackendEvents& out);
+    bool Tap(BackendEvents& out, const char* buttonName);
     void LiftAll(BackendEvents& out);
     void Press(BackendEvents& out, Finger& f, Vec2 world);
     void MoveTo(BackendEvents& out, Finger& f, Vec2 world, bool jump);
@@ -46,7 +48,11 @@ private:
     bool skillTapDown_ = false;
     Vec2 skillTapAt_;  // play-area pixels
 
+    static constexpr int64_t kTapFinger = 9100;
     Backend& inner_;
+    Vec2 tapUp_;
+    bool tapPending_ = false;
+    int menuWait_ = 30;
     std::array<Finger, 2> fingers_{Finger{9001}, Finger{9002}};
     int settleFrames_ = 0;
 };

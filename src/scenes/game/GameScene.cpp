@@ -5,6 +5,8 @@
 #include "engine/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/spawn/MapManager.h"
+#include "game/localisation/FontFix.h"
+#include "game/localisation/LocalizationSystem.h"
 #include "game/presentation/CameraShake.h"
 #include "scenes/game/CoreBuilder.h"
 #include "scenes/game/EnemyTemplates.h"
@@ -32,6 +34,8 @@ void AddSpawnDirector() {
 
 void BuildGameScene() {
     Time::targetFrameRate = 60;
+    CreateObject("LocalizationSystem").Add<LocalizationSystem>();
+    CreateObject("FontFix").Add<FontFix>();
     CoreBuilder::SetUpCamera();
     AddBackground();
     Object& shake = CreateObject("CameraShake");
