@@ -62,6 +62,8 @@ class ExpThresholds : public GameManagerTest, public ::testing::WithParamInterfa
 
 TEST_P(ExpThresholds, LevelsUpAndDropsTheSurplus) {
     const ExpCase c = GetParam();
+    // The choice is taken at once, so the gauge shows what is left after the level-up.
+    core.levelUpPanel->closeAtOnce = true;
     gm->currentLevel = c.level;
     gm->maxExp = c.maxExp;
     gm->currentExp = c.exp;
