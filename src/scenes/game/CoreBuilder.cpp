@@ -180,7 +180,8 @@ ResultPanel& BuildResultPanel(Object* root) {
     const char* rows[2][3] = {{"CoinRow", "coin", "result_earned_coin"}, {"JewelRow", "jewel", "result_earned_jewel"}};
     Text* counts[2] = {};
     for (int i = 0; i < 2; ++i) {
-        RectTransform& row = Rect(rows[i][0], win, topMid, topMid, {0, -86.f - 14.f * static_cast<float>(i)}, {140, 12});
+        const float y = -86.f - 14.f * static_cast<float>(i);
+        RectTransform& row = Rect(rows[i][0], win, topMid, topMid, {0, y}, {140, 12});
         Object* r = &row.object();
         AddImage(Rect("Icon", r, {0, 0.5f}, {0, 0.5f}, {4, 0}, {12, 12}), rows[i][1]);
         LocalisedText(Rect("Label", r, {0, 0.5f}, {0, 0.5f}, {20, 0}, {80, 10}), rows[i][2], 8, TextAlign::MiddleLeft);
