@@ -252,21 +252,6 @@ Template HudEffect(const char* name, const char* sprite) {
     };
 }
 
-Template SkillObject(const char* name, const char* sprite, const char* tag, float radius) {
-    std::string n = name, s = sprite, t = tag ? tag : "";
-    return [n, s, t, radius](Object* parent) -> Object& {
-        Object& o = CreateObject(n, parent);
-        Sprite(o, s, kEffectOrder);
-        Looping(o, s);
-        if (!t.empty()) {
-            o.tag = t;
-            o.layer = kEffectLayer;
-            if (radius > 0) o.Add<CircleCollider2D>(radius);
-        }
-        return o;
-    };
-}
-
 Template FloatingText(const char* name, const char* sprite) {
     std::string n = name, s = sprite;
     return [n, s](Object* parent) -> Object& {

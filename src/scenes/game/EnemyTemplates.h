@@ -48,7 +48,6 @@ Template Effect(const char* name, const char* sprite, const char* tag = nullptr,
 // A skill object's picture, tag and trigger, without behaviour of its own.
 // A one-shot effect drawn on the HUD (play-area pixels) rather than in the world.
 Template HudEffect(const char* name, const char* sprite);
-Template SkillObject(const char* name, const char* sprite, const char* tag = nullptr, float radius = 0.f);
 Template FloatingText(const char* name, const char* sprite);
 Template LifeIcon(const char* name, const char* sprite);
 
