@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/meta/ErrorFlash.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/SaveData.h"
@@ -376,18 +377,8 @@ void MainMenu::ErrorMessageOn(const std::string& key) {
     SetActive(errorMessageButton, false);
     SetActive(errorMessagePanel, true);
     Sound(2);
-    if (errorMessagePanel) errorMessagePanel->StartSequence(ErrorFlash());
+    if (errorMessagePanel) errorMessagePanel->StartSequence(ErrorFlash(errorMessageText, errorMessageButton));
     else SetActive(errorMessageButton, true);
-}
-
-Sequence MainMenu::ErrorFlash() {
-    for (int i = 0; i < 4; ++i) {
-        if (errorMessageText) errorMessageText->color = Color::Red();
-        co_await Wait(0.04f);
-        if (errorMessageText) errorMessageText->color = Color::White();
-        co_await Wait(0.04f);
-    }
-    SetActive(errorMessageButton, true);
 }
 
 void MainMenu::ErrorMessageOff() {

@@ -192,7 +192,6 @@ private:
     static void Sound(int index);
     void ApplyLanguage();
     Sequence PageMove(int num);
-    Sequence ErrorFlash();
     Sequence LoadingSequence(int sceneIndex);
     Sequence GroundScrolling(Transform* a, Transform* b, float delay);
     Sequence RewardDisplay();

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/meta/ErrorFlash.h"
 #include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
@@ -271,17 +272,7 @@ void ResultPanel::ErrorMessageOn() {
     SetActive(errorMessageButton, false);
     SetActive(errorMessagePanel, true);
     AudioManager::Play(2);
-    StartSequence(ErrorFlash());
-}
-
-Sequence ResultPanel::ErrorFlash() {
-    for (int i = 0; i < 4; ++i) {
-        if (errorMessageText) errorMessageText->color = Color::Red();
-        co_await Wait(0.04f);
-        if (errorMessageText) errorMessageText->color = Color::White();
-        co_await Wait(0.04f);
-    }
-    SetActive(errorMessageButton, true);
+    StartSequence(ErrorFlash(errorMessageText, errorMessageButton));
 }
 
 void ResultPanel::ErrorMessageOff() {

@@ -92,7 +92,6 @@ private:
     Sequence ExpGauge();
     Sequence NewRecordFlash();
     Sequence Promotion();
-    Sequence ErrorFlash();
     Sequence ReviveOffer();
     Sequence ReviveCountdown();
     Sequence CloseRevive();

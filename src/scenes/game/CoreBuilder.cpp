@@ -17,6 +17,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/common/BuildHelpers.h"
 #include "game/core/GameManager.h"
 #include "game/core/LifeIconRow.h"
 #include "game/core/Planet.h"
@@ -39,6 +40,11 @@
 namespace mw::CoreBuilder {
 
 namespace {
+using build::Sprite;
+using build::Looping;
+using build::Rect;
+using build::Stretch;
+using build::AddImage;
 
 constexpr int kPlanetOrder = 10;
 constexpr int kAreaOrder = 5;
@@ -46,17 +52,6 @@ constexpr int kBeamOrder = 30;
 constexpr int kWeaponOrder = 40;
 
 // ---- world ----
-
-SpriteRenderer& Sprite(Object& o, const std::string& name, int order) {
-    auto& r = o.Add<SpriteRenderer>(name);
-    r.sortingOrder = order;
-    return r;
-}
-
-void Looping(Object& o, const std::string& name) {
-    auto& a = o.Add<SpriteAnimator>(name);
-    a.loop = SpriteAnimator::LoopMode::Loop;
-}
 
 Object& WeaponEnd(const char* name, Vec3 at) {
     Object& o = CreateObject(name);
@@ -70,31 +65,6 @@ Object& WeaponEnd(const char* name, Vec3 at) {
 }
 
 // ---- HUD ----
-
-RectTransform& Rect(const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-    RectTransform& r = RectTransform::Create(name, parent);
-    r.SetAnchors(anchor, anchor);
-    r.SetPivot(pivot);
-    r.SetSizeDelta(size);
-    r.SetAnchoredPosition(pos);
-    return r;
-}
-
-RectTransform& Stretch(const std::string& name, Object* parent) {
-    RectTransform& r = RectTransform::Create(name, parent);
-    r.SetAnchors({0, 0}, {1, 1});
-    r.SetSizeDelta({0, 0});
-    r.SetAnchoredPosition({0, 0});
-    return r;
-}
-
-Image& AddImage(RectTransform& r, const std::string& sprite, Color c = Color::White(), bool touchable = false) {
-    auto& img = r.object().Add<Image>();
-    img.sprite = sprite;
-    img.color = c;
-    img.raycastTarget = touchable;
-    return img;
-}
 
 std::string Localised(const std::string& key) {
     std::string t = LocalizationSystem::GetLocalizedValue(key).text;

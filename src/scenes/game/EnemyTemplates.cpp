@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "scenes/common/BuildHelpers.h"
 #include "game/enemies/Damageorite.h"
 #include "game/enemies/DirectMeteorite.h"
 #include "game/enemies/ExoticLaser.h"
@@ -55,23 +56,14 @@
 namespace mw::EnemyTemplates {
 
 namespace {
+using build::Sprite;
+using build::Looping;
 
 constexpr int kMeteoriteOrder = 10;
 constexpr int kBarOrder = 12;
 constexpr int kEffectOrder = 20;
 constexpr int kTextOrder = 30;
 constexpr float kBarGap = 4.f;  // world units between a meteorite's edge and its bar
-
-SpriteRenderer& Sprite(Object& o, const std::string& sprite, int order) {
-    auto& r = o.Add<SpriteRenderer>(sprite);
-    r.sortingOrder = order;
-    return r;
-}
-
-void Looping(Object& o, const std::string& sprite) {
-    auto& a = o.Add<SpriteAnimator>(sprite);
-    a.loop = SpriteAnimator::LoopMode::Loop;
-}
 
 Rigidbody2D& Body(Object& o) {
     auto& rb = o.Add<Rigidbody2D>();

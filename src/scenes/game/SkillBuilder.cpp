@@ -14,6 +14,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/common/BuildHelpers.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/SkillIcon.h"
@@ -24,20 +25,12 @@
 namespace mw::SkillBuilder {
 
 namespace {
+using build::Rect;
 
 constexpr int kThirdPartyLaserOrder = 9;  // under the planet (10), which hides the common point
 constexpr int kGlowOrder = 34;
 constexpr int kPieceOrder = 35;
 constexpr int kNodeOrder = 41;
-
-RectTransform& Rect(const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-    RectTransform& r = RectTransform::Create(name, parent);
-    r.SetAnchors(anchor, anchor);
-    r.SetPivot(pivot);
-    r.SetSizeDelta(size);
-    r.SetAnchoredPosition(pos);
-    return r;
-}
 
 Image& AddImage(RectTransform& r, const std::string& sprite, bool touchable = false) {
     auto& img = r.object().Add<Image>();

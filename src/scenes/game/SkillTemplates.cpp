@@ -11,6 +11,7 @@
 #include "engine/render/SpriteAnimator.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/common/BuildHelpers.h"
 #include "game/skills/Blackhole.h"
 #include "game/skills/BlackholeBubble.h"
 #include "game/skills/Freeze.h"
@@ -20,19 +21,11 @@
 namespace mw::SkillTemplates {
 
 namespace {
+using build::Sprite;
+using build::Looping;
 
 constexpr int kSkillOrder = 20;
 constexpr float kDegToRad = 0.017453292f;
-
-SpriteRenderer& Sprite(Object& o, const std::string& sprite, int order) {
-    auto& r = o.Add<SpriteRenderer>(sprite);
-    r.sortingOrder = order;
-    return r;
-}
-
-void Looping(Object& o, const std::string& sprite) {
-    o.Add<SpriteAnimator>(sprite).loop = SpriteAnimator::LoopMode::Loop;
-}
 
 // Every frame of a catalogue sprite, in order.
 std::vector<SpriteFrame> Frames(const std::string& sprite) {

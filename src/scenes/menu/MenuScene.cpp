@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "scenes/common/BuildHelpers.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/localisation/TextLocalizerUI.h"
@@ -30,6 +31,9 @@
 namespace mw {
 
 namespace {
+using build::Rect;
+using build::Stretch;
+using build::AddImage;
 
 using namespace MenuLayout;
 
@@ -45,33 +49,8 @@ constexpr float kGaugeScale = 6;
 
 // ---- widget helpers ----
 
-RectTransform& Rect(const std::string& name, Object* parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-    RectTransform& r = RectTransform::Create(name, parent);
-    r.SetAnchors(anchor, anchor);
-    r.SetPivot(pivot);
-    r.SetSizeDelta(size);
-    r.SetAnchoredPosition(pos);
-    return r;
-}
-
 RectTransform& Centered(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
     return Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
-RectTransform& Stretch(const std::string& name, Object* parent, Vec2 sizeDelta = {0, 0}, Vec2 pos = {0, 0}) {
-    RectTransform& r = RectTransform::Create(name, parent);
-    r.SetAnchors({0, 0}, {1, 1});
-    r.SetSizeDelta(sizeDelta);
-    r.SetAnchoredPosition(pos);
-    return r;
-}
-
-Image& AddImage(RectTransform& r, const std::string& sprite, Color c = Color::White(), bool touchable = false) {
-    auto& img = r.object().Add<Image>();
-    img.sprite = sprite;
-    img.color = c;
-    img.raycastTarget = touchable;
-    return img;
 }
 
 Text& AddText(RectTransform& r, const std::string& text, float size = kNormal, TextAlign align = TextAlign::MiddleCenter,
