@@ -82,16 +82,29 @@ bool AutoplayBackend::Tap(BackendEvents& out, const char* buttonName) {
     return true;
 }
 
-// From the menu straight into an original-mode game: close the tutorial prompt if it is up, then
-// press the first mode card's start button.
-void AutoplayBackend::PlayMenu(BackendEvents& out) {
+// On the results: close a promotion window if one is up, then press Main menu once the buttons
+// are there.
+void AutoplayBackend::LeaveResults(BackendEvents& out) {
+    if (FinishTap(out)) return;
+    if (Scene::Live().Find("PromotionPanel") && Tap(out, "CloseButton")) return;
+    Tap(out, "MainMenuButton");
+}
+
+// The second half of a tap, then a pause before the next one. True while that is going on.
+bool AutoplayBackend::FinishTap(BackendEvents& out) {
     if (tapPending_) {
         out.touches.push_back({kTapFinger, TouchEvent::Kind::Up, tapUp_});
         tapPending_ = false;
         menuWait_ = 30;
-        return;
+        return true;
     }
-    if (--menuWait_ > 0) return;
+    return --menuWait_ > 0;
+}
+
+// From the menu straight into an original-mode game: close the tutorial prompt if it is up, then
+// press the first mode card's start button.
+void AutoplayBackend::PlayMenu(BackendEvents& out) {
+    if (FinishTap(out)) return;
     MainMenu& menu = *MainMenu::instance;
     if (menu.loadingPanel && menu.loadingPanel->activeInHierarchy()) return;
     if (menu.tutorialMessagePanel && menu.tutorialMessagePanel->activeInHierarchy()) {
@@ -131,6 +144,9 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
     if (!gm.onGame || TouchControl::tc < 0) {
         LiftAll(out);
         settleFrames_ = 0;
+        // A session that began in the menu goes back there from the results and plays again; a
+        // game started on its own stays on its results.
+        if (MainMenu::instance && gm.resultPanel && gm.resultPanel->activeInHierarchy()) LeaveResults(out);
         return;
     }
     // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.

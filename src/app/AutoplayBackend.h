@@ -36,6 +36,8 @@ private:
     };
     void PlayOriginalMode(BackendEvents& out);
     void PlayMenu(BackendEvents& out);
+    void LeaveResults(BackendEvents& out);
+    bool FinishTap(BackendEvents& out);
     bool Tap(BackendEvents& out, const char* buttonName);
     void LiftAll(BackendEvents& out);
     void Press(BackendEvents& out, Finger& f, Vec2 world);

@@ -102,5 +102,36 @@ TEST_F(MotionTest, SweptBodyThatEndsInsideEntersOnceAndStays) {
     EXPECT_EQ(Step(), (Calls{"planet=rock", "rock=planet"}));
 }
 
+TEST_F(MotionTest, RigidBodyOnAChildOfATurnedScaledParentMovesInWorldSpace) {
+    Circle("planet", {120, 50}, 4);
+    Object& carrier = CreateObject("carrier");
+    carrier.transform.localPosition = {100, 50, 3};
+    carrier.transform.localRotation = 90;
+    carrier.transform.localScale = {2, 2, 1};
+    Object& rock = CreateObject("rock", &carrier);
+    rock.transform.localPosition = {0, 0, 1};  // world (100, 50, 4)
+    rock.Add<CircleCollider2D>(2.f);
+    rock.Add<test::OverlapRecorder>(events);
+    Moving(rock, {1000, 0});  // world units per second, whatever the parent's pose
+    EXPECT_EQ(Step(), (Calls{"planet+rock", "rock+planet"}));
+    Vec3 at = rock.transform.position();
+    EXPECT_NEAR(at.x, 120.f, 1e-3f);
+    EXPECT_NEAR(at.y, 50.f, 1e-3f);
+    EXPECT_FLOAT_EQ(at.z, 4.f);
+    Frames(1);
+    EXPECT_NEAR(rock.transform.position().x, 140.f, 1e-3f);
+}
+
+TEST_F(MotionTest, BodyPlacedOnATriggerAndCarriedOffInTheSameStepPassesIt) {
+    Circle("planet", {0, 0}, 10);
+    Object& rock = Circle("rock", {300, 0}, 2);
+    Moving(rock, {2000, 0});  // 40 units per step
+    EXPECT_EQ(Step(), Calls{});
+    rock.transform.localPosition = {0, 0, 0};  // taken from the pool onto the planet
+    EXPECT_EQ(Step(), (Calls{"planet+rock", "rock+planet"})) << "it was there when the step began";
+    EXPECT_EQ(Step(), (Calls{"planet-rock", "rock-planet"}));
+    EXPECT_EQ(Step(), Calls{});
+}
+
 }  // namespace
 }  // namespace mw

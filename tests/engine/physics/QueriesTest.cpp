@@ -90,6 +90,18 @@ TEST_F(QueriesTest, MeteoriteLayerIgnoresItselfButMeetsTheBeam) {
     EXPECT_EQ(Step(), (Calls{"beam-m1", "beam-m2", "m1-beam", "m1-m2", "m2-beam", "m2-m1"}));
 }
 
+TEST_F(QueriesTest, LayerChangeAloneLetsTwoRestingTriggersPair) {
+    constexpr int kMeteorite = 8;
+    Physics2D::IgnoreLayerCollision(kMeteorite, kMeteorite);
+    Circle("a", {0, 0}, 5, kMeteorite);
+    Object& b = Circle("b", {3, 0}, 5, kMeteorite);
+    EXPECT_EQ(Step(), Calls{});
+    b.layer = 0;  // nothing moves: the pair must still be looked for
+    EXPECT_EQ(Step(), (Calls{"a+b", "b+a"}));
+    b.layer = kMeteorite;
+    EXPECT_EQ(Step(), (Calls{"a-b", "b-a"}));
+}
+
 TEST_F(QueriesTest, OverlapCircleIsExactNearestFirstAndCapped) {
     constexpr int kMeteorite = 8;
     std::vector<Object*> rocks;

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/AutoplayBackend.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/device/Storage.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "game/enemies/Meteorite.h"
+#include "scenes/Scenes.h"
+#include "scenes/game/GameResultProbe.h"
+
+namespace mw {
+namespace {
+
+struct Outcome {
+    int32_t score, level, lives, kills, crashes;
+    int menuLoads;
+    bool operator==(const Outcome&) const = default;
+};
+
+// A whole session as `meteorward --headless --autoplay` plays it.
+Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDir) {
+    Runtime::ResetAll();
+    Storage::SetDataDir(dataDir);
+    Random::Seed(seed);
+    HeadlessBackend headless;
+    AutoplayBackend bot(headless);
+    Runtime runtime(bot);
+    RegisterScenes();
+    SceneManager::LoadNow(scene);
+    int menuLoads = 0, last = scene;
+    while (Time::time + 1e-9 < seconds) {
+        runtime.Frame();
+        if (SceneManager::activeIndex() != last) {
+            last = SceneManager::activeIndex();
+            if (last == 0) ++menuLoads;
+        }
+    }
+    Outcome o{GameResultProbe::score, GameResultProbe::level, GameResultProbe::lives, Meteorite::destroyedCount,
+              Meteorite::crashedCount, menuLoads};
+    Runtime::ResetAll();
+    return o;
+}
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        dir = std::filesystem::temp_directory_path() /
+              ("mw-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        Log::SetQuiet(false);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(HeadlessRunTest, SameSeedPlaysTheSameGame) {
+    Outcome a = Play(1, 3, 90, dir.string());
+    Outcome b = Play(1, 3, 90, dir.string());
+    EXPECT_EQ(a, b);
+    EXPECT_GT(a.kills, 20) << "the bot hits meteorites";
+    EXPECT_GT(a.level, 1);
+    Outcome c = Play(1, 4, 90, dir.string());
+    EXPECT_NE(a, c) << "another seed, another game";
+}
+
+TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
+    // Long enough for a game to end, the results to be left and a second game to start.
+    Outcome o = Play(0, 5, 420, dir.string());
+    EXPECT_GE(o.menuLoads, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir / "savedata.ren"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "settingssavedata.ren"));
+}
+
+}  // namespace
+}  // namespace mw
