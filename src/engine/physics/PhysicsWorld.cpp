@@ -43,11 +43,17 @@ b2World& PhysicsWorld::world() {
         world_->SetContinuousPhysics(false);
         // Nothing applies forces, so there is nothing to clear after each step.
         world_->SetAutoClearForces(false);
+        // Sensor contacts join no islands, so Box2D would solve (and time, with a clock read per
+        // phase) every body as an island of its own. Every body is tied to this one by a joint
+        // that carries no force: all of them form one island and move exactly as before.
+        b2BodyDef def;
+        def.type = b2_kinematicBody;
+        hub_ = world_->CreateBody(&def);
     }
     return *world_;
 }
 
-int PhysicsWorld::bodyCount() const { return world_ ? world_->GetBodyCount() : 0; }
+int PhysicsWorld::bodyCount() const { return world_ ? world_->GetBodyCount() - 1 : 0; }  // not the hub
 
 void PhysicsWorld::Reset() {
     for (Collider2D* c : colliders_) {
@@ -63,6 +69,7 @@ void PhysicsWorld::Reset() {
     rigidbodies_.clear();
     swept_.clear();
     world_.reset();
+    hub_ = nullptr;
     pairs_.Clear();
     masks_.fill(0xFFFFFFFFu);
 }
@@ -103,13 +110,7 @@ bool PhysicsWorld::Ignored(int a, int b) const {
 
 void PhysicsWorld::RefilterAll() {
     // Box2D re-asks ShouldCollide for flagged contacts and new proxy pairs on the next step.
-    for (Collider2D* c : colliders_) Refilter(*c->body_);
-}
-
-void PhysicsWorld::Refilter(b2Body& body) {
-    body.GetFixtureList()->Refilter();
-    // Box2D looks for the new pairs only after a body moved: a move to where it is asks for that.
-    body.SetTransform(body.GetPosition(), body.GetAngle());
+    for (Collider2D* c : colliders_) c->body_->GetFixtureList()->Refilter();
 }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
@@ -178,6 +179,13 @@ void PhysicsWorld::EnableCollider(Collider2D& c) {
         fd.density = 0.f;  // keeps the body's centre on its origin, so positions stay exact
         fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.body_->CreateFixture(&fd);
+        // Box2D destroys the joint with the body.
+        b2FrictionJointDef jd;
+        jd.bodyA = hub_;
+        jd.bodyB = c.body_;
+        jd.maxForce = 0.f;
+        jd.maxTorque = 0.f;
+        w.CreateJoint(&jd);
         c.syncedPos_ = {std::nanf(""), 0};  // forces the first sync
         AddToList(c);
         SyncCollider(c);
@@ -260,7 +268,7 @@ bool PhysicsWorld::SyncCollider(Collider2D& c) {
     int layer = ClampLayer(c.object().layer);
     if (layer != c.syncedLayer_) {
         c.syncedLayer_ = layer;
-        Refilter(*c.body_);
+        f->Refilter();
     }
     Vec2 pos{p.x, p.y}, scale{s.x, s.y}, size = c.sizeParams();
     bool reshaped = !(scale == c.syncedScale_) || !(c.offset == c.syncedOffset_) || !(size == c.syncedSize_);
@@ -288,22 +296,8 @@ void PhysicsWorld::PushVelocity(Collider2D& c) {
         rb.velocity = {};
         rb.angularVelocity = 0;
     }
-    if (rb.velocity == Vec2{} && rb.angularVelocity == 0) return;
-    movers_.push_back({&c, b2Vec2(rb.velocity.x * kToMeters, rb.velocity.y * kToMeters), rb.angularVelocity * radian});
-}
-
-void PhysicsWorld::Advance(float h) {
-    // The same arithmetic as Box2D's integrator (c += h·v, a += h·w, in metres and radians), so
-    // a body lands exactly on p + v·dt.
-    for (const Mover& m : movers_) {
-        b2Body* b = m.collider->body_;
-        b2Vec2 p = b->GetPosition();
-        b2Vec2 step = h * m.velocity;
-        p += step;
-        float a = b->GetAngle();
-        if (m.spin != 0) a += h * m.spin;
-        b->SetTransform(p, a);
-    }
+    c.body_->SetLinearVelocity(b2Vec2(rb.velocity.x * kToMeters, rb.velocity.y * kToMeters));
+    c.body_->SetAngularVelocity(rb.angularVelocity * radian);
 }
 
 void PhysicsWorld::WriteBack(Collider2D& c) {
@@ -339,7 +333,6 @@ void PhysicsWorld::Step(float dt) {
     pairs_.CloseSweptPasses();
     // 1. bodies follow what game code did to the transforms; rigid bodies get their velocity
     swept_.clear();
-    movers_.clear();
     float travel = 0, turn = 0;
     for (Collider2D* c : colliders_) {
         if (!c->body_->IsEnabled() || !SyncCollider(*c) || !c->rb_) continue;
@@ -369,14 +362,7 @@ void PhysicsWorld::Step(float dt) {
         int n = static_cast<int>(std::ceil(std::max(travel / (0.9f * b2_maxTranslation),
                                                     turn / (0.9f * b2_maxRotation))));
         n = std::clamp(n, 1, kMaxSubSteps);
-        // The bodies are moved here rather than by Box2D's solver: sensors never join islands, so
-        // Box2D would solve (and time) every moving body as an island of its own. A step of zero
-        // length only finds and tests the overlaps, as Box2D does first in every step.
-        float h = n == 1 ? dt : dt / static_cast<float>(n);
-        for (int i = 0; i < n; ++i) {
-            world_->Step(0.f, 1, 1);
-            Advance(h);
-        }
+        for (int i = 0; i < n; ++i) world_->Step(n == 1 ? dt : dt / static_cast<float>(n), 1, 1);
 
         // 3. objects follow their bodies; triggers on children of moved objects follow them
         for (Collider2D* c : colliders_)

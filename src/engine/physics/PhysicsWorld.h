@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include <box2d/b2_math.h>
 #include <box2d/b2_world_callbacks.h>
 
 #include "engine/Math.h"
@@ -61,26 +60,17 @@ private:
     void RemoveFromList(Collider2D& c);
     // Brings one body to its collider's pose, shape and layer; false if the pose is unusable.
     bool SyncCollider(Collider2D& c);
-    // Notes a moving rigid-body trigger for Advance.
     void PushVelocity(Collider2D& c);
-    // Moves every noted body along its velocity for `h` seconds.
-    void Advance(float h);
     void WriteBack(Collider2D& c);
     void Sweep(Collider2D& c);
     void RefilterAll();
-    void Refilter(b2Body& body);
     static int ClampLayer(int layer);
 
     std::unique_ptr<b2World> world_;
+    b2Body* hub_ = nullptr;  // no shape; every body's joint ends here, so they form one island
     std::vector<Collider2D*> colliders_;  // every collider that has a body, enabled or not
     std::vector<Rigidbody2D*> rigidbodies_;  // live rigid bodies
     std::vector<Collider2D*> swept_;
-    struct Mover {
-        Collider2D* collider;
-        b2Vec2 velocity;  // metres per second
-        float spin;       // radians per second
-    };
-    std::vector<Mover> movers_;  // this step's moving rigid-body triggers
     std::array<uint32_t, 32> masks_;  // layers each layer pairs with
     TriggerPairs pairs_;
 

@@ -16,7 +16,8 @@ TEST_F(MotionTest, BodiesMoveExactlyVelocityTimesStepUpToTwoThousandUnitsPerSeco
         Vec2 start, velocity;
     };
     std::vector<Case> cases = {{{-220, 0}, {2000, 0}}, {{0, 220}, {0, -2000}}, {{155.5f, -155.5f}, {-1414.2f, 1414.2f}},
-                               {{10, 10}, {37.5f, -3.25f}}};
+                               {{10, 10}, {37.5f, -3.25f}},
+                               {{0.001f, 0}, {1e-6f, 0}}};  // a crawl is not rounded away
     std::vector<Object*> bodies;
     for (auto& c : cases) Moving(*bodies.emplace_back(&Circle("m", c.start, 4)), c.velocity);
     std::vector<Vec2> expected;
