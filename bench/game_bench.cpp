@@ -59,12 +59,16 @@ void BM_AutoplayLateGame(benchmark::State& state) {
     game.keepAlive = true;
     game.RunTo(670);
     double worst = 0;
+    int over = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         game.Frame();
-        worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        worst = std::max(worst, us);
+        over += us > 1000.0;
     }
     state.counters["worst_frame_us"] = worst;
+    state.counters["frames_over_1ms"] = over;
 }
 BENCHMARK(BM_AutoplayLateGame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 

@@ -74,27 +74,44 @@ void Scene::Register(Component* c) {
 }
 
 void Scene::Unregister(Component* c) {
+    // Taken off the lists in one pass by Purge, not one scan per component.
     c->destroyed_ = true;
-    std::replace(ordered_.begin(), ordered_.end(), c, static_cast<Component*>(nullptr));
-    std::replace(added_.begin(), added_.end(), c, static_cast<Component*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
-    orderedDirty_ = true;
+    purgeNeeded_ = true;
+}
+
+void Scene::Purge() {
+    if (!purgeNeeded_) return;
+    purgeNeeded_ = false;
+    auto gone = [](const Component* c) { return !c || c->destroyed_; };
+    std::erase_if(ordered_, gone);
+    std::erase_if(added_, gone);
+    std::erase_if(pendingStart_, gone);
+    std::erase_if(unconstructed_, [](const Object* o) { return o->destroyed_; });
+    auto live = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [](const std::unique_ptr<Object>& o) { return !o->destroyed_; });
+    std::vector<std::unique_ptr<Object>> deadObjects(std::make_move_iterator(live), std::make_move_iterator(objects_.end()));
+    objects_.erase(live, objects_.end());
+    // Components go before their objects, so a destructor may still look at its object.
+    deadComponents_.clear();
+    deadObjects.clear();
 }
 
 void Scene::RemoveRoot(Object* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
 
 void Scene::MergeAdded() {
-    if (added_.empty() && !orderedDirty_) return;
-    ordered_.erase(std::remove(ordered_.begin(), ordered_.end(), nullptr), ordered_.end());
-    for (Component* c : added_)
-        if (c) ordered_.push_back(c);
-    added_.clear();
-    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Component* a, const Component* b) {
+    if (added_.empty()) return;
+    auto before = [](const Component* a, const Component* b) {
         int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
         if (oa != ob) return oa < ob;
         return a->seq_ < b->seq_;
-    });
-    orderedDirty_ = false;
+    };
+    // The list stays sorted: sort what came in and merge it, rather than sorting everything.
+    auto mid = static_cast<std::ptrdiff_t>(ordered_.size());
+    for (Component* c : added_)
+        if (c && !c->destroyed_) ordered_.push_back(c);
+    added_.clear();
+    std::stable_sort(ordered_.begin() + mid, ordered_.end(), before);
+    std::inplace_merge(ordered_.begin(), ordered_.begin() + mid, ordered_.end(), before);
 }
 
 void Scene::DestroyPending() {
@@ -105,6 +122,7 @@ void Scene::DestroyPending() {
         pendingDestroy_.pop_back();
         DestroyNow(o);
     }
+    Purge();
 }
 
 void Scene::DestroyNow(Object* root) {
@@ -138,17 +156,13 @@ void Scene::DestroyNow(Object* root) {
         }
     root->transform.Detach();
     RemoveRoot(root);
+    // Children's components are freed before their parents' (in Purge).
     std::vector<Object*> reversed(subtree.rbegin(), subtree.rend());
     for (Object* o : reversed) {
         o->transform.children_.clear();
+        for (auto& c : o->components_) deadComponents_.push_back(std::move(c));
         o->components_.clear();
     }
-    unconstructed_.erase(std::remove_if(unconstructed_.begin(), unconstructed_.end(),
-                                        [](Object* o) { return o->destroyed_; }),
-                         unconstructed_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<Object>& o) { return o->destroyed_; }),
-                   objects_.end());
 }
 
 void Scene::Clear(bool all) {
@@ -166,6 +180,7 @@ void Scene::Clear(bool all) {
     for (Object* r : roots_)
         if (all || !r->persistent_) doomed.push_back(r);
     for (Object* r : doomed) DestroyNow(r);
+    Purge();
     pendingDestroy_.clear();
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                     [](const auto& s) { return s->cancelled && !s->handle; }),

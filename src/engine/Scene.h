@@ -71,6 +71,7 @@ private:
     void AddRoot(Object* o) { roots_.push_back(o); }
     void RemoveRoot(Object* o);
     void MergeAdded();
+    void Purge();
     void DestroyNow(Object* o);
     void Construct(Object* o);
     SequenceRef Start(Object& owner, Sequence seq);
@@ -88,7 +89,8 @@ private:
     uint64_t nextObjectId_ = 1;
     uint64_t nextComponentSeq_ = 1;
     int buildDepth_ = 0;
-    bool orderedDirty_ = false;
+    std::vector<std::unique_ptr<Component>> deadComponents_;  // freed by Purge
+    bool purgeNeeded_ = false;
 };
 
 // Shorthands for the live scene.

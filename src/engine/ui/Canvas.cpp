@@ -8,6 +8,19 @@
 
 namespace mw {
 
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() { Registry().push_back(this); }
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
+
+const std::vector<Canvas*>& Canvas::all() { return Registry(); }
+
 Canvas& Canvas::Create(std::string name, Vec2 referenceResolution, float matchWidthOrHeight) {
     Object& o = CreateObject(std::move(name));
     Canvas& c = o.Add<Canvas>();

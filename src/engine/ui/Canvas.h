@@ -1,6 +1,8 @@
 // The root of a UI tree: covers the play area and scales the UI to the screen.
 #pragma once
 
+#include <vector>
+
 #include <string>
 
 #include "engine/ui/RectTransform.h"
@@ -13,6 +15,11 @@ namespace mw {
 // blend of the two in log space.
 class Canvas : public RectTransform {
 public:
+    Canvas();
+    ~Canvas() override;
+    // Every canvas that exists, in creation order (the UI walks these, not the whole scene).
+    static const std::vector<Canvas*>& all();
+
     // Makes a root object with a canvas.
     static Canvas& Create(std::string name, Vec2 referenceResolution = {1080, 2160}, float matchWidthOrHeight = 0);
 

@@ -93,9 +93,13 @@ ScrollRect* TopScrollIn(Object& o) {
 
 std::vector<Canvas*> UiTree::Canvases() {
     std::vector<Canvas*> out;
-    for (Object* root : Scene::Live().roots())
-        if (auto* c = root->Get<Canvas>(); c && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* c : Canvas::all())
+        if (!c->transform().parent() && c->isActiveAndEnabled()) out.push_back(c);
+    // By sort order, then by root order; the root order is looked up only for ties.
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->transform().GetSiblingIndex() < b->transform().GetSiblingIndex();
+    });
     return out;
 }
 

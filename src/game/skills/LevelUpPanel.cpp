@@ -47,10 +47,6 @@ constexpr const char* kSkillInfo[LevelUpPanel::kSkillCount] = {
     "freeze | slows enemies down",
 };
 
-void SetActive(Object* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 template <class C>
 void SetActive(C* c, bool on) {
     if (c) c->object().SetActive(on);
