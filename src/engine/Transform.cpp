@@ -91,8 +91,14 @@ void Transform::SetAsFirstSibling() {
 }
 
 Affine Transform::LocalMatrix() const {
-    float r = localRotation * radian;
-    float c = std::cos(r), s = std::sin(r);
+    // Most objects keep their rotation from frame to frame: reuse its sine and cosine.
+    if (localRotation != cachedRotation_) {
+        float r = localRotation * radian;
+        cachedCos_ = std::cos(r);
+        cachedSin_ = std::sin(r);
+        cachedRotation_ = localRotation;
+    }
+    float c = cachedCos_, s = cachedSin_;
     Affine a;
     a.m00 = c * localScale.x;
     a.m01 = -s * localScale.y;

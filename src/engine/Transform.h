@@ -58,6 +58,7 @@ private:
 
     Object* owner_;
     Transform* parent_ = nullptr;
+    mutable float cachedRotation_ = 0, cachedCos_ = 1, cachedSin_ = 0;
     std::vector<Transform*> children_;
 };
 

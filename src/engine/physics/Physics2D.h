@@ -16,7 +16,7 @@ class Collider2D;
 class Physics2D {
 public:
     // World units per Box2D metre: keeps the game's speeds well under Box2D's travel cap.
-    static constexpr float kUnitsPerMeter = 32.f;
+    static constexpr float kUnitsPerMeter = 64.f;
     // Layer masks: bit n stands for layer n (an object's `layer`, 0 to 31).
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
     static constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }

@@ -89,8 +89,9 @@ TEST_F(MotionTest, SweptFastBodyReportsTheThinTriggerItJumpedOver) {
 
 TEST_F(MotionTest, BodyTooFastForOneBoxTwoDStepStillReportsWhatItCrossed) {
     Box("beam", {0, 0}, {2, 200});
-    // 100 units per step is split into sub-steps; the pass shows even without the sweep.
-    Moving(Circle("comet", {-50, 0}, 2), {5000, 0});
+    // 240 units per step is past Box2D's cap and split into three sub-steps of 80, the second of
+    // which ends on the beam; the pass shows even without the sweep.
+    Moving(Circle("comet", {-160, 0}, 2), {12000, 0});
     EXPECT_EQ(Step(), (Calls{"beam+comet", "comet+beam"}));
     EXPECT_EQ(Step(), (Calls{"beam-comet", "comet-beam"}));
 }
