@@ -3,6 +3,7 @@
 
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
+#include "support/SettingsRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,7 @@ Bytes ReadFixture(const std::string& name) {
 }
 
 Bytes Settings(float bgm, float sfx, int32_t language) {
-    NrbfClassRecord r{"SettingsSaveClass",
-                      "Lib",
-                      {NrbfMember::Single("bgmVolume", bgm), NrbfMember::Single("sfxVolume", sfx),
-                       NrbfMember::Boolean("uiNegative", true), NrbfMember::Int32("language", language),
-                       NrbfMember::Boolean("tutorialed", true)}};
-    return NrbfWriter::Write(r);
+    return test::SettingsRecord(bgm, sfx, true, language, true);
 }
 
 TEST(SettingsSaveClass, FixturesDecodeToTheirValuesAndEncodeBackByteForByte) {

@@ -11,6 +11,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SettingsSaveClass.h"
 #include "game/meta/SaveFixture.h"
+#include "support/SettingsRecord.h"
 
 namespace mw::test {
 namespace {
@@ -24,12 +25,7 @@ protected:
         return d.ok() ? d.value() : SettingsSaveClass{};
     }
     static Bytes Settings(float bgm, float sfx, bool negative, int32_t language, bool tutorialed) {
-        NrbfClassRecord r{"SettingsSaveClass",
-                          "Lib",
-                          {NrbfMember::Single("bgmVolume", bgm), NrbfMember::Single("sfxVolume", sfx),
-                           NrbfMember::Boolean("uiNegative", negative), NrbfMember::Int32("language", language),
-                           NrbfMember::Boolean("tutorialed", tutorialed)}};
-        return NrbfWriter::Write(r);
+        return test::SettingsRecord(bgm, sfx, negative, language, tutorialed);
     }
 };
 
