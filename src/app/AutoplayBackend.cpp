@@ -15,6 +15,11 @@
 #include "game/core/WeaponEffect.h"
 #include "game/enemies/ExoticLaser.h"
 #include "game/enemies/pools/O_Damageorite.h"
+#include "game/enemies/pools/O_DirectMeteorite.h"
+#include "game/enemies/pools/O_GiantMeteorite.h"
+#include "game/enemies/pools/O_HighHomingMeteorite.h"
+#include "game/enemies/pools/O_HomingMeteorite.h"
+#include "game/enemies/pools/O_MiddleMeteorite.h"
 #include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_Lifeorite.h"
 #include "game/meta/MainMenu.h"
@@ -190,9 +195,15 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
                 break;
             }
     if (!haveTarget) {
+        // From the meteorite pools: a search by tag would walk every object of the scene each frame.
+        std::vector<Vec2> meteorites;
+        ActivePositions<O_DirectMeteorite>(meteorites);
+        ActivePositions<O_MiddleMeteorite>(meteorites);
+        ActivePositions<O_GiantMeteorite>(meteorites);
+        ActivePositions<O_HomingMeteorite>(meteorites);
+        ActivePositions<O_HighHomingMeteorite>(meteorites);
         float best = std::numeric_limits<float>::max();
-        for (Object* m : Scene::Live().FindAllWithTag("Meteorite")) {
-            Vec2 p = m->transform.position().xy();
+        for (Vec2 p : meteorites) {
             float r = p.Length();
             if (r < best) {
                 best = r;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <iterator>
 
 namespace mw {
 
@@ -71,6 +72,20 @@ struct Rect {
     constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     constexpr bool operator==(const Rect&) const = default;
 };
+
+// The smallest upright rectangle holding the points (x and y; z is ignored).
+template <class Points>
+Rect BoundsOf(const Points& points) {
+    auto it = std::begin(points);
+    float x0 = it->x, x1 = it->x, y0 = it->y, y1 = it->y;
+    for (const auto& v : points) {
+        x0 = v.x < x0 ? v.x : x0;
+        x1 = v.x > x1 ? v.x : x1;
+        y0 = v.y < y0 ? v.y : y0;
+        y1 = v.y > y1 ? v.y : y1;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }

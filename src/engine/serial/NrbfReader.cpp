@@ -339,6 +339,14 @@ private:
 
 }  // namespace
 
+DecodeResult<NrbfClassRecord> NrbfReader::ReadClass(std::span<const uint8_t> bytes, std::string_view className) {
+    auto read = Read(bytes);
+    if (read && read.value().className != className)
+        return DecodeResult<NrbfClassRecord>::Damaged("holds class '" + Printable(read.value().className) + "', not " +
+                                                      std::string(className));
+    return read;
+}
+
 std::string NrbfReader::Printable(std::string_view text) {
     constexpr size_t kMax = 40;
     std::string out;

@@ -19,6 +19,8 @@ public:
     // reported as damaged; this never throws. References are resolved by id, and the root is the class
     // record the header names. Bytes after the message end are ignored.
     static DecodeResult<NrbfClassRecord> Read(std::span<const uint8_t> bytes);
+    // Read, and damaged as well when the record is not of the named class.
+    static DecodeResult<NrbfClassRecord> ReadClass(std::span<const uint8_t> bytes, std::string_view className);
 
     // A name read from a file, made safe for a log line: printable ASCII only, at most 40 characters.
     static std::string Printable(std::string_view text);

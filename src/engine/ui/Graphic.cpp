@@ -25,14 +25,7 @@ bool Graphic::Contains(Vec2 p, const Affine& world) const {
 Rect Graphic::Bounds(const Rect& r, const Affine& m) {
     Vec3 c[4] = {m.Apply({r.x, r.y, 0}), m.Apply({r.x, r.y + r.height, 0}), m.Apply({r.x + r.width, r.y + r.height, 0}),
                  m.Apply({r.x + r.width, r.y, 0})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec3& v : c) {
-        x0 = std::min(x0, v.x);
-        x1 = std::max(x1, v.x);
-        y0 = std::min(y0, v.y);
-        y1 = std::max(y1, v.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return BoundsOf(c);
 }
 
 }  // namespace mw

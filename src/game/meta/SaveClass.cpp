@@ -57,12 +57,9 @@ std::vector<uint8_t> SaveClass::Encode(const SaveClass& s) {
 }
 
 DecodeResult<SaveClass> SaveClass::Decode(std::span<const uint8_t> bytes, int32_t itemCount) {
-    auto read = NrbfReader::Read(bytes);
+    auto read = NrbfReader::ReadClass(bytes, kClassName);
     if (!read) return DecodeResult<SaveClass>::Damaged(read.reason());
     const NrbfClassRecord& record = read.value();
-    if (record.className != kClassName)
-        return DecodeResult<SaveClass>::Damaged("holds class '" + NrbfReader::Printable(record.className) +
-                                                "', not SaveClass");
 
     SaveClass s = FirstLaunch("");  // a null or absent identifier reads as empty
     NrbfMemberReader in(record);

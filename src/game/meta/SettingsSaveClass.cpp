@@ -57,12 +57,9 @@ std::vector<uint8_t> SettingsSaveClass::Encode(const SettingsSaveClass& s) {
 }
 
 DecodeResult<SettingsSaveClass> SettingsSaveClass::Decode(std::span<const uint8_t> bytes, int32_t systemLanguage) {
-    auto read = NrbfReader::Read(bytes);
+    auto read = NrbfReader::ReadClass(bytes, kClassName);
     if (!read) return DecodeResult<SettingsSaveClass>::Damaged(read.reason());
     const NrbfClassRecord& record = read.value();
-    if (record.className != kClassName)
-        return DecodeResult<SettingsSaveClass>::Damaged("holds class '" + NrbfReader::Printable(record.className) +
-                                                        "', not SettingsSaveClass");
 
     const SettingsSaveClass defaults = FirstLaunch(systemLanguage);
     SettingsSaveClass s = defaults;

@@ -54,6 +54,18 @@ void Fill(Meteorite& m, int32_t speed, float hp, int32_t exp) {
     m.score = m.exp = exp;
 }
 
+// The straight kinds: placed on the ring and sent off without a turn (they pick their own heading).
+template <class Pool, size_t N>
+void MakeStraight(Vec3 at, float rotation, int32_t speed, float hp, int32_t exp, const std::array<std::string, N>& sprites) {
+    DirectMeteorite* m = Take<Pool>();
+    if (!m) return;
+    m->originalRotation = rotation;
+    m->transform().SetPosition(at);
+    PickSprite(m->sr, sprites);
+    Fill(*m, speed, hp, exp);
+    m->object().SetActive(true);
+}
+
 }  // namespace
 
 void MapManager::Awake() {
@@ -82,33 +94,15 @@ Vec3 MapManager::RingPoint(float degrees) const {
 int32_t MapManager::GetRotation() { return Random::Range(0, 1) == 0 ? Random::Range(30, 149) : Random::Range(210, 329); }
 
 void MapManager::MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    DirectMeteorite* m = Take<O_DirectMeteorite>();
-    if (!m) return;
-    m->originalRotation = _rotation;
-    m->transform().SetPosition(RingPoint(_rotation));
-    PickSprite(m->sr, meteoritesS);
-    Fill(*m, _speed, _hp, _exp);
-    m->object().SetActive(true);
+    MakeStraight<O_DirectMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, _exp, meteoritesS);
 }
 
 void MapManager::MakeMiddleMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    DirectMeteorite* m = Take<O_MiddleMeteorite>();
-    if (!m) return;
-    m->originalRotation = _rotation;
-    m->transform().SetPosition(RingPoint(_rotation));
-    PickSprite(m->sr, meteoritesM);
-    Fill(*m, _speed, _hp, _exp);
-    m->object().SetActive(true);
+    MakeStraight<O_MiddleMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, _exp, meteoritesM);
 }
 
 void MapManager::MakeGiantMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    DirectMeteorite* m = Take<O_GiantMeteorite>();
-    if (!m) return;
-    m->originalRotation = _rotation;
-    m->transform().SetPosition(RingPoint(_rotation));
-    PickSprite(m->sr, meteoritesL);
-    Fill(*m, _speed, _hp, _exp);
-    m->object().SetActive(true);
+    MakeStraight<O_GiantMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, _exp, meteoritesL);
 }
 
 void MapManager::MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp, int32_t _exp) {

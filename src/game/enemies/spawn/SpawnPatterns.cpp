@@ -11,16 +11,20 @@ bool Coin() { return Random::Range(0, 1) == 0; }
 // "count a..b": the limit is drawn afresh before every step.
 bool Another(int32_t done, int32_t a, int32_t b) { return done < Random::Range(a, b); }
 
-// Phase 0
-
-Sequence Pattern1(WaveSpawner& m) {
-    Wait step(0.5f);
-    for (int32_t done = 0; Another(done, 3, 6); ++done) {
-        m.MakeDirectMeteorite(m.GetRotation(), m.SpeedUnit() * 3, m.HpUnit(), 4);
+// Small straight meteorites one at a time from random points of the spawn arcs, a..b of them
+// `stepSeconds` apart, then the closing wait. Speed and hit points are multiples of the units.
+Sequence Trickle(WaveSpawner& m, float stepSeconds, int32_t a, int32_t b, int32_t speed, float hp, int32_t reward) {
+    Wait step(stepSeconds);
+    for (int32_t done = 0; Another(done, a, b); ++done) {
+        m.MakeDirectMeteorite(m.GetRotation(), m.SpeedUnit() * speed, m.HpUnit() * hp, reward);
         co_await step;
     }
     co_await Wait(m.DelayUnit());
 }
+
+// Phase 0
+
+Sequence Pattern1(WaveSpawner& m) { return Trickle(m, 0.5f, 3, 6, 3, 1.f, 4); }
 
 Sequence Pattern2(WaveSpawner& m) {
     Wait step(0.7f);
@@ -40,14 +44,7 @@ Sequence Pattern3(WaveSpawner& m) {
     co_await Wait(m.DelayUnit());
 }
 
-Sequence Pattern4(WaveSpawner& m) {
-    Wait step(0.2f);
-    for (int32_t done = 0; Another(done, 8, 12); ++done) {
-        m.MakeDirectMeteorite(m.GetRotation(), m.SpeedUnit() * 8, m.HpUnit() * 0.1f, 2);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
+Sequence Pattern4(WaveSpawner& m) { return Trickle(m, 0.2f, 8, 12, 8, 0.1f, 2); }
 
 Sequence Pattern5(WaveSpawner& m) {
     Wait step(0.4f);
@@ -169,14 +166,7 @@ Sequence Pattern16(WaveSpawner& m) {
     co_await Wait(m.DelayUnit());
 }
 
-Sequence Pattern17(WaveSpawner& m) {
-    Wait step(0.4f);
-    for (int32_t done = 0; Another(done, 8, 12); ++done) {
-        m.MakeDirectMeteorite(m.GetRotation(), m.SpeedUnit() * 4, m.HpUnit() * 0.8f, 3);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
+Sequence Pattern17(WaveSpawner& m) { return Trickle(m, 0.4f, 8, 12, 4, 0.8f, 3); }
 
 Sequence Pattern18(WaveSpawner& m) {
     Wait step(0.5f);
