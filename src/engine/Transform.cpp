@@ -111,18 +111,30 @@ Affine Transform::LocalMatrix() const {
     return a;
 }
 
+namespace {
+// A parent at its parent's origin, unturned and unscaled, changes nothing below it: containers
+// such as pools are skipped instead of multiplied in.
+const Transform* NearestShaping(const Transform* t) {
+    while (t && t->localPosition.x == 0 && t->localPosition.y == 0 && t->localPosition.z == 0 &&
+           t->localRotation == 0 && t->localScale.x == 1 && t->localScale.y == 1 && t->localScale.z == 1)
+        t = t->parent();
+    return t;
+}
+}  // namespace
+
 Affine Transform::WorldMatrix() const {
-    if (!parent_) return LocalMatrix();
-    return parent_->WorldMatrix() * LocalMatrix();
+    const Transform* p = NearestShaping(parent_);
+    return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
 Vec3 Transform::position() const {
-    if (!parent_) return localPosition;
-    return parent_->WorldMatrix().Apply(localPosition);
+    const Transform* p = NearestShaping(parent_);
+    return p ? p->WorldMatrix().Apply(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->WorldMatrix().Inverse().Apply(world) : world;
+    const Transform* p = NearestShaping(parent_);
+    localPosition = p ? p->WorldMatrix().Inverse().Apply(world) : world;
 }
 
 float Transform::rotation() const {

@@ -5,22 +5,19 @@
 
 #include <box2d/b2_polygon_shape.h>
 
-#include "engine/physics/Physics2D.h"
-
 namespace mw {
 
 namespace {
-// Box2D needs a box with some area; a box scaled to nothing is kept this thin (metres).
-constexpr float kMinHalfExtent = 1e-6f;
+// The shape tests need a box with some area; a box scaled to nothing is kept this thin (units).
+constexpr float kMinHalfExtent = 1e-4f;
 }  // namespace
 
 void BoxCollider2D::WriteShape(b2Shape& shape, Vec2 s) const {
     auto& box = static_cast<b2PolygonShape&>(shape);
-    constexpr float k = 1.f / Physics2D::kUnitsPerMeter;
-    float hx = std::max(std::fabs(size.x * s.x) * 0.5f * k, kMinHalfExtent);
-    float hy = std::max(std::fabs(size.y * s.y) * 0.5f * k, kMinHalfExtent);
-    box.SetAsBox(hx, hy, b2Vec2(offset.x * s.x * k, offset.y * s.y * k), 0.f);
-    // Box2D adds a skin around polygons for stable contacts; triggers want the exact box.
+    float hx = std::max(std::fabs(size.x * s.x) * 0.5f, kMinHalfExtent);
+    float hy = std::max(std::fabs(size.y * s.y) * 0.5f, kMinHalfExtent);
+    box.SetAsBox(hx, hy, b2Vec2(offset.x * s.x, offset.y * s.y), 0.f);
+    // Box2D gives polygons a skin for stable contacts; triggers want the exact box.
     box.m_radius = 0.f;
 }
 

@@ -1,10 +1,8 @@
 #include "engine/physics/Collider2D.h"
 
-#include <box2d/b2_body.h>
-#include <box2d/b2_fixture.h>
+#include <box2d/b2_shape.h>
 
 #include "engine/Object.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -26,8 +24,8 @@ void Collider2D::OnDisable() { PhysicsWorld::Get().DisableCollider(*this); }
 Rigidbody2D* Collider2D::attachedRigidbody() const { return object().GetInParent<Rigidbody2D>(); }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
-    if (!body_ || !body_->IsEnabled()) return false;
-    return body_->GetFixtureList()->TestPoint(b2Vec2(p.x / Physics2D::kUnitsPerMeter, p.y / Physics2D::kUnitsPerMeter));
+    if (!bodyOn_) return false;
+    return shape_->TestPoint(PhysicsWorld::PoseOf(*this), b2Vec2(p.x, p.y));
 }
 
 }  // namespace mw

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 
-class b2Body;
 class b2Shape;
 
 namespace mw {
@@ -39,7 +39,7 @@ protected:
     virtual ShapeKind kind() const = 0;
     // The shape's own size fields (radius twice, or the box size), to notice edits.
     virtual Vec2 sizeParams() const = 0;
-    // Writes this shape, in metres in the body's frame, for the object's world scale.
+    // Writes this shape, in world units in the object's frame, for the object's world scale.
     virtual void WriteShape(b2Shape& shape, Vec2 worldScale) const = 0;
 
 private:
@@ -47,18 +47,31 @@ private:
     friend class TriggerPairs;
 
     uint32_t id_;
-    b2Body* body_ = nullptr;
-    int slot_ = -1;               // index in the world's collider list
-    Rigidbody2D* rb_ = nullptr;   // the live rigid body on this object that moves the body
+    // The shape as the physics world holds it; made on first enable, kept while disabled.
+    std::unique_ptr<b2Shape> shape_;
+    bool bodyOn_ = false;         // taking part in overlaps and queries
+    int slot_ = -1;               // index in the world's list of colliders with a shape
+    int liveSlot_ = -1;           // index in the world's list of enabled ones
+    bool dirty_ = false;          // moved, reshaped, relayered or enabled since the last overlap pass
+    bool listed_ = false;         // has an entry in the sorted list of its layer
+    int touches_ = 0;             // overlapping pairs it is in
+    Rigidbody2D* rb_ = nullptr;   // the live rigid body on this object that moves it
     bool warnedBadPose_ = false;
-    // What the body was last given, to notice changes made by game code.
+    // Pose in the world (units; angle in degrees with its sine and cosine) and the box around the shape.
+    Vec2 pos_;
+    float angle_ = 0, sin_ = 0, cos_ = 1;
+    Vec2 lo_, hi_;
+    float reach_ = 0;    // farthest point of the shape from the object's origin
+    Vec2 vel_;           // units per second, from the rigid body
+    float angVel_ = 0;   // degrees per second
+    // What the world was last given, to notice changes made by game code.
     Vec2 syncedPos_;
     float syncedRot_ = 0;
     Vec2 syncedScale_{1, 1};
     Vec2 syncedOffset_;
     Vec2 syncedSize_;
     int syncedLayer_ = 0;
-    // Body pose (metres, radians) before the step, for swept bodies.
+    // Pose before the step, for swept bodies.
     Vec2 sweepFrom_;
     float sweepFromAngle_ = 0;
 };

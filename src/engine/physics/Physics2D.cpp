@@ -1,9 +1,12 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
-#include <box2d/box2d.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_shape.h>
 
 #include "engine/Object.h"
 #include "engine/physics/Collider2D.h"
@@ -12,83 +15,37 @@
 namespace mw {
 
 namespace {
-constexpr float kToMeters = 1.f / Physics2D::kUnitsPerMeter;
 // "Unlimited" rays stop here (world units), far beyond anything placed in a scene.
 constexpr float kMaxRayLength = 1e7f;
+// Query boxes are grown by this much (units), as the world's own boxes are.
+constexpr float kMargin = 1e-3f;
 
-b2Vec2 Meters(Vec2 v) { return {v.x * kToMeters, v.y * kToMeters}; }
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-class CandidateQuery final : public b2QueryCallback {
-public:
-    CandidateQuery(const PhysicsWorld& w, uint32_t mask) : world_(w), mask_(mask) {}
-    bool ReportFixture(b2Fixture* f) override {
-        Collider2D* c = PhysicsWorld::ColliderOf(f);
-        if (c && world_.LayerInMask(*c, mask_)) found.push_back(f);
-        return true;
-    }
-    std::vector<b2Fixture*> found;
-
-private:
-    const PhysicsWorld& world_;
-    uint32_t mask_;
-};
-
-class ClosestRay final : public b2RayCastCallback {
-public:
-    ClosestRay(const PhysicsWorld& w, uint32_t mask) : world_(w), mask_(mask) {}
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        Collider2D* c = PhysicsWorld::ColliderOf(f);
-        if (!c || !world_.LayerInMask(*c, mask_)) return -1.f;  // look through it
-        // Box2D reports in no particular order: keep the closest, clip the ray to it.
-        if (!hit || fraction < best) {
-            hit = c;
-            best = fraction;
-            at = point;
-            along = normal;
-        }
-        return fraction;
-    }
-    Collider2D* hit = nullptr;
-    float best = 1.f;
-    b2Vec2 at, along;
-
-private:
-    const PhysicsWorld& world_;
-    uint32_t mask_;
-};
-
-b2Vec2 ShapeCentre(const b2Fixture* f) {
-    const b2Shape* s = f->GetShape();
-    b2Vec2 local = s->GetType() == b2Shape::e_circle ? static_cast<const b2CircleShape*>(s)->m_p
-                                                     : static_cast<const b2PolygonShape*>(s)->m_centroid;
-    return b2Mul(f->GetBody()->GetTransform(), local);
-}
-
 // Nearest shape centre first, then creation order: the same answer on every run.
-void SortByDistance(std::vector<b2Fixture*>& fixtures, b2Vec2 from) {
-    std::vector<std::pair<float, b2Fixture*>> keyed;
-    keyed.reserve(fixtures.size());
-    for (b2Fixture* f : fixtures) keyed.emplace_back(b2DistanceSquared(ShapeCentre(f), from), f);
+void SortByDistance(std::vector<Collider2D*>& found, Vec2 from) {
+    std::vector<std::pair<float, Collider2D*>> keyed;
+    keyed.reserve(found.size());
+    for (Collider2D* c : found) {
+        Vec2 d = PhysicsWorld::CentreOf(*c) - from;
+        keyed.emplace_back(d.x * d.x + d.y * d.y, c);
+    }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
-        return PhysicsWorld::ColliderOf(a.second)->id() < PhysicsWorld::ColliderOf(b.second)->id();
+        return a.second->id() < b.second->id();
     });
-    for (size_t i = 0; i < keyed.size(); ++i) fixtures[i] = keyed[i].second;
+    for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].second;
 }
 
-std::vector<b2Fixture*> Containing(PhysicsWorld& pw, Vec2 point, uint32_t mask) {
-    CandidateQuery q(pw, mask);
-    if (!pw.hasWorld() || !Finite(point)) return {};
-    b2Vec2 p = Meters(point);
-    b2AABB box;
-    box.lowerBound = p - b2Vec2(b2_epsilon, b2_epsilon);
-    box.upperBound = p + b2Vec2(b2_epsilon, b2_epsilon);
-    pw.world().QueryAABB(&q, box);
-    std::vector<b2Fixture*> inside;
-    for (b2Fixture* f : q.found)
-        if (f->TestPoint(p)) inside.push_back(f);
-    SortByDistance(inside, p);
+std::vector<Collider2D*> Containing(PhysicsWorld& pw, Vec2 point, uint32_t mask) {
+    if (!Finite(point)) return {};
+    std::vector<Collider2D*> found;
+    pw.Candidates({point.x - kMargin, point.y - kMargin}, {point.x + kMargin, point.y + kMargin}, mask, found);
+    std::vector<Collider2D*> inside;
+    b2Vec2 p(point.x, point.y);
+    for (Collider2D* c : found)
+        if (PhysicsWorld::ShapeOf(*c).TestPoint(PhysicsWorld::PoseOf(*c), p)) inside.push_back(c);
+    SortByDistance(inside, point);
     return inside;
 }
 
@@ -111,53 +68,65 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return PhysicsWorld::Get
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
     PhysicsWorld& pw = PhysicsWorld::Get();
-    if (!pw.hasWorld() || !Finite(origin)) return {};
+    if (!Finite(origin)) return {};
     AutoSync();
     Vec2 dir = Finite(direction) ? direction.Normalized() : Vec2{};
-    // Box2D never reports a shape that contains the start of the ray.
+    // A shape that contains the start of the ray is hit at once (the shapes' own ray test never
+    // reports it).
     auto inside = Containing(pw, origin, layerMask);
-    if (!inside.empty()) return {PhysicsWorld::ColliderOf(inside.front()), origin, 0.f, -dir};
+    if (!inside.empty()) return {inside.front(), origin, 0.f, -dir};
 
     float length = std::min(distance, kMaxRayLength);  // NaN fails the test below
-    if (dir == Vec2{} || !(length * kToMeters > 1e-6f)) return {};
-    ClosestRay ray(pw, layerMask);
-    pw.world().RayCast(&ray, Meters(origin), Meters(origin + dir * length));
-    if (!ray.hit) return {};
-    return {ray.hit, {ray.at.x * kUnitsPerMeter, ray.at.y * kUnitsPerMeter}, ray.best * length,
-            {ray.along.x, ray.along.y}};
+    if (dir == Vec2{} || !(length > 1e-4f)) return {};
+    Vec2 end = origin + dir * length;
+    std::vector<Collider2D*> found;
+    pw.Candidates({std::min(origin.x, end.x) - kMargin, std::min(origin.y, end.y) - kMargin},
+                  {std::max(origin.x, end.x) + kMargin, std::max(origin.y, end.y) + kMargin}, layerMask, found);
+    b2RayCastInput in;
+    in.p1.Set(origin.x, origin.y);
+    in.p2.Set(end.x, end.y);
+    in.maxFraction = 1.f;
+    Collider2D* hit = nullptr;
+    b2RayCastOutput best{};
+    for (Collider2D* c : found) {
+        b2RayCastOutput out;
+        if (!PhysicsWorld::ShapeOf(*c).RayCast(&out, in, PhysicsWorld::PoseOf(*c), 0)) continue;
+        // The closest; at the same distance the older trigger, so every run answers the same.
+        if (!hit || out.fraction < best.fraction || (out.fraction == best.fraction && c->id() < hit->id())) {
+            hit = c;
+            best = out;
+        }
+    }
+    if (!hit) return {};
+    Vec2 at{in.p1.x + best.fraction * (in.p2.x - in.p1.x), in.p1.y + best.fraction * (in.p2.y - in.p1.y)};
+    return {hit, at, best.fraction * length, {best.normal.x, best.normal.y}};
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
-    PhysicsWorld& pw = PhysicsWorld::Get();
-    if (!pw.hasWorld()) return nullptr;
     AutoSync();
-    auto inside = Containing(pw, point, layerMask);
-    return inside.empty() ? nullptr : PhysicsWorld::ColliderOf(inside.front());
+    auto inside = Containing(PhysicsWorld::Get(), point, layerMask);
+    return inside.empty() ? nullptr : inside.front();
 }
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 point, float radius, uint32_t layerMask,
                                                      size_t maxResults) {
     PhysicsWorld& pw = PhysicsWorld::Get();
-    if (!pw.hasWorld() || !Finite(point) || maxResults == 0) return {};
+    if (!Finite(point) || maxResults == 0) return {};
     AutoSync();
-    float r = std::isfinite(radius) ? std::max(radius, 0.f) * kToMeters : 0.f;
-    b2Vec2 p = Meters(point);
-    CandidateQuery q(pw, layerMask);
-    b2AABB box;
-    box.lowerBound = p - b2Vec2(r + b2_epsilon, r + b2_epsilon);
-    box.upperBound = p + b2Vec2(r + b2_epsilon, r + b2_epsilon);
-    pw.world().QueryAABB(&q, box);
+    float r = std::isfinite(radius) ? std::max(radius, 0.f) : 0.f;
+    std::vector<Collider2D*> found;
+    pw.Candidates({point.x - r - kMargin, point.y - r - kMargin}, {point.x + r + kMargin, point.y + r + kMargin},
+                  layerMask, found);
     // The box query finds candidates; the exact shape test decides.
     b2CircleShape probe;
     probe.m_radius = r;
-    b2Transform at(p, b2Rot(0.f));
-    std::vector<b2Fixture*> hits;
-    for (b2Fixture* f : q.found)
-        if (b2TestOverlap(&probe, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) hits.push_back(f);
-    SortByDistance(hits, p);
-    std::vector<Collider2D*> out;
-    for (size_t i = 0; i < hits.size() && i < maxResults; ++i) out.push_back(PhysicsWorld::ColliderOf(hits[i]));
-    return out;
+    b2Transform at(b2Vec2(point.x, point.y), b2Rot(0.f));
+    std::vector<Collider2D*> hits;
+    for (Collider2D* c : found)
+        if (b2TestOverlap(&probe, 0, &PhysicsWorld::ShapeOf(*c), 0, at, PhysicsWorld::PoseOf(*c))) hits.push_back(c);
+    SortByDistance(hits, point);
+    if (hits.size() > maxResults) hits.resize(maxResults);
+    return hits;
 }
 
 Collider2D* Physics2D::OverlapCircle(Vec2 point, float radius, uint32_t layerMask) {

@@ -1,4 +1,4 @@
-// 2D physics on Box2D: trigger overlaps, ray casts and circle queries in world units.
+// 2D physics: trigger overlaps, ray casts and circle queries in world units (shape tests from Box2D).
 #pragma once
 
 #include <cstddef>
@@ -15,8 +15,6 @@ class Collider2D;
 
 class Physics2D {
 public:
-    // World units per Box2D metre: keeps the game's speeds well under Box2D's travel cap.
-    static constexpr float kUnitsPerMeter = 64.f;
     // Layer masks: bit n stands for layer n (an object's `layer`, 0 to 31).
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
     static constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
@@ -48,7 +46,7 @@ public:
     static void SyncTransforms();
     static inline bool autoSyncTransforms = true;
 
-    // Box2D bodies alive, enabled or not (one per collider that has been live).
+    // Colliders with a shape, enabled or not (one per collider that has been live).
     static int bodyCount();
 };
 

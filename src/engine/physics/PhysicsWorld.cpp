@@ -1,29 +1,50 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
 #include <box2d/b2_distance.h>
-#include <box2d/box2d.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace mw {
 
 namespace {
-constexpr float kToMeters = 1.f / Physics2D::kUnitsPerMeter;
-constexpr float kToUnits = Physics2D::kUnitsPerMeter;
-constexpr float kDegreesPerRadian = 57.29578f;
-// A step that would carry a body farther than Box2D allows is split into this many at most.
+// A step that would carry some point of a shape farther than this (units) is split into sub-steps
+// with the overlaps tested after each, so a fast body still meets what it crosses.
+constexpr float kMaxTravel = 115.2f;
 constexpr int kMaxSubSteps = 16;
+// Boxes are grown by this much (units), so shapes that only just touch still get the exact test.
+constexpr float kMargin = 1e-3f;
+// Shapes closer than this (units) overlap: the shape tests' own tolerance.
+constexpr float kTouch = 10.f * FLT_EPSILON;
 
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(Vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+
+bool IsCircle(const b2Shape& s) { return s.GetType() == b2Shape::e_circle; }
+
+// How far the shape reaches from the object's origin: a turn moves its points at most this much
+// per radian.
+float Reach(const b2Shape& s) {
+    if (IsCircle(s)) return static_cast<const b2CircleShape&>(s).m_p.Length();
+    const auto& poly = static_cast<const b2PolygonShape&>(s);
+    float reach = 0;
+    for (int i = 0; i < poly.m_count; ++i) reach = std::max(reach, poly.m_vertices[i].Length());
+    return reach;
+}
+
+bool Overlap(const Vec2& lo, const Vec2& hi, float loX, float hiX, float loY, float hiY) {
+    return !(hiX < lo.x || loX > hi.x || hiY < lo.y || loY > hi.y);
+}
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -33,32 +54,13 @@ PhysicsWorld& PhysicsWorld::Get() {
 
 PhysicsWorld::PhysicsWorld() { masks_.fill(0xFFFFFFFFu); }
 
-b2World& PhysicsWorld::world() {
-    if (!world_) {
-        world_ = std::make_unique<b2World>(b2Vec2(0.f, 0.f));
-        world_->SetContactListener(this);
-        world_->SetContactFilter(this);
-        // Sleeping bodies stop reporting new overlaps; sensors get nothing from continuous physics.
-        world_->SetAllowSleeping(false);
-        world_->SetContinuousPhysics(false);
-        // Nothing applies forces, so there is nothing to clear after each step.
-        world_->SetAutoClearForces(false);
-        // Sensor contacts join no islands, so Box2D would solve (and time, with a clock read per
-        // phase) every body as an island of its own. Every body is tied to this one by a joint
-        // that carries no force: all of them form one island and move exactly as before.
-        b2BodyDef def;
-        def.type = b2_kinematicBody;
-        hub_ = world_->CreateBody(&def);
-    }
-    return *world_;
-}
-
-int PhysicsWorld::bodyCount() const { return world_ ? world_->GetBodyCount() - 1 : 0; }  // not the hub
-
 void PhysicsWorld::Reset() {
     for (Collider2D* c : colliders_) {
-        c->body_ = nullptr;
-        c->slot_ = -1;
+        c->shape_.reset();
+        c->bodyOn_ = false;
+        c->slot_ = c->liveSlot_ = -1;
+        c->dirty_ = c->listed_ = false;
+        c->touches_ = 0;
         c->rb_ = nullptr;
     }
     for (Rigidbody2D* rb : rigidbodies_) {
@@ -66,23 +68,38 @@ void PhysicsWorld::Reset() {
         rb->linked_ = 0;
     }
     colliders_.clear();
+    live_.clear();
     rigidbodies_.clear();
+    dirty_.clear();
+    newcomers_.clear();
     swept_.clear();
-    world_.reset();
-    hub_ = nullptr;
+    for (auto& list : lists_) list.clear();
+    widest_.fill(0.f);
+    touching_.clear();
+    scratch_.clear();
     pairs_.Clear();
     masks_.fill(0xFFFFFFFFu);
 }
 
-Collider2D* PhysicsWorld::ColliderOf(b2Fixture* f) {
-    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+b2Transform PhysicsWorld::PoseOf(const Collider2D& c) {
+    b2Transform xf;
+    xf.p.Set(c.pos_.x, c.pos_.y);
+    xf.q.s = c.sin_;
+    xf.q.c = c.cos_;
+    return xf;
+}
+
+const b2Shape& PhysicsWorld::ShapeOf(const Collider2D& c) { return *c.shape_; }
+
+Vec2 PhysicsWorld::CentreOf(const Collider2D& c) {
+    const b2Shape& s = *c.shape_;
+    b2Vec2 local = IsCircle(s) ? static_cast<const b2CircleShape&>(s).m_p
+                               : static_cast<const b2PolygonShape&>(s).m_centroid;
+    b2Vec2 w = b2Mul(PoseOf(c), local);
+    return {w.x, w.y};
 }
 
 int PhysicsWorld::ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
-
-bool PhysicsWorld::LayerInMask(const Collider2D& c, uint32_t mask) const {
-    return (mask >> ClampLayer(c.object().layer)) & 1u;
-}
 
 // --- collision matrix ---
 
@@ -92,7 +109,7 @@ void PhysicsWorld::SetIgnore(int a, int b, bool ignore) {
                    std::to_string(b) + ")");
         return;
     }
-    uint32_t before = masks_[a];
+    // The next step's pass applies the new matrix to every pair, those touching now included.
     if (ignore) {
         masks_[a] &= ~(1u << b);
         masks_[b] &= ~(1u << a);
@@ -100,7 +117,6 @@ void PhysicsWorld::SetIgnore(int a, int b, bool ignore) {
         masks_[a] |= 1u << b;
         masks_[b] |= 1u << a;
     }
-    if (masks_[a] != before) RefilterAll();
 }
 
 bool PhysicsWorld::Ignored(int a, int b) const {
@@ -108,127 +124,139 @@ bool PhysicsWorld::Ignored(int a, int b) const {
     return !((masks_[a] >> b) & 1u);
 }
 
-void PhysicsWorld::RefilterAll() {
-    // Box2D re-asks ShouldCollide for flagged contacts and new proxy pairs on the next step.
-    for (Collider2D* c : colliders_) c->body_->GetFixtureList()->Refilter();
+bool PhysicsWorld::Pairs(const Collider2D& a, const Collider2D& b) const {
+    return &a.object() != &b.object() && ((masks_[a.syncedLayer_] >> b.syncedLayer_) & 1u);
 }
 
-bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
-    if (!a || !b || &a->object() == &b->object()) return false;
-    return (masks_[a->syncedLayer_] >> b->syncedLayer_) & 1u;
+bool PhysicsWorld::ShapesOverlap(const Collider2D& a, const Collider2D& b) {
+    const b2Shape& sa = *a.shape_;
+    const b2Shape& sb = *b.shape_;
+    if (IsCircle(sa) && IsCircle(sb)) {
+        Vec2 ca = CentreOf(a), cb = CentreOf(b);
+        float dx = ca.x - cb.x, dy = ca.y - cb.y;
+        float r = sa.m_radius + sb.m_radius + kTouch;
+        return dx * dx + dy * dy < r * r;
+    }
+    return b2TestOverlap(&sa, 0, &sb, 0, PoseOf(a), PoseOf(b));
 }
 
-// --- contacts ---
-
-void PhysicsWorld::BeginContact(b2Contact* contact) {
-    Collider2D* a = ColliderOf(contact->GetFixtureA());
-    Collider2D* b = ColliderOf(contact->GetFixtureB());
-    if (a && b) pairs_.Begin(*a, *b);
+uint64_t PhysicsWorld::Key(const Collider2D& a, const Collider2D& b) {
+    uint64_t x = a.id_, y = b.id_;
+    return x < y ? (x << 32 | y) : (y << 32 | x);
 }
 
-void PhysicsWorld::EndContact(b2Contact* contact) {
-    Collider2D* a = ColliderOf(contact->GetFixtureA());
-    Collider2D* b = ColliderOf(contact->GetFixtureB());
-    if (a && b) pairs_.End(*a, *b, world_ && world_->IsLocked());
-}
+// --- colliders ---
 
-// --- bodies ---
-
-void PhysicsWorld::AddToList(Collider2D& c) {
-    c.slot_ = static_cast<int>(colliders_.size());
-    colliders_.push_back(&c);
-}
-
-void PhysicsWorld::RemoveFromList(Collider2D& c) {
-    if (c.slot_ < 0) return;
-    Collider2D* last = colliders_.back();
-    colliders_[static_cast<size_t>(c.slot_)] = last;
-    last->slot_ = c.slot_;
-    colliders_.pop_back();
-    c.slot_ = -1;
+void PhysicsWorld::MarkDirty(Collider2D& c) {
+    if (c.dirty_) return;
+    c.dirty_ = true;
+    dirty_.push_back(&c);
 }
 
 void PhysicsWorld::EnableCollider(Collider2D& c) {
-    b2World& w = world();
-    if (w.IsLocked()) {
-        Log::Write("Physics2D: collider '" + c.object().name + "' enabled inside the physics step; ignored");
-        return;
-    }
-    if (!c.body_) {
-        b2BodyDef def;
-        // Box2D pairs two bodies only when one is dynamic: every body is.
-        def.type = b2_dynamicBody;
-        def.allowSleep = false;
-        def.fixedRotation = true;
-        def.gravityScale = 0.f;
-        c.body_ = w.CreateBody(&def);
-        c.body_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&c);
-        b2CircleShape circle;
-        b2PolygonShape box;
-        b2Shape& shape = c.kind() == Collider2D::ShapeKind::Circle ? static_cast<b2Shape&>(circle) : box;
+    if (!c.shape_) {
+        if (c.kind() == Collider2D::ShapeKind::Circle) c.shape_ = std::make_unique<b2CircleShape>();
+        else c.shape_ = std::make_unique<b2PolygonShape>();
         c.syncedScale_ = {1, 1};
-        c.WriteShape(shape, c.syncedScale_);
+        c.WriteShape(*c.shape_, c.syncedScale_);
+        c.reach_ = Reach(*c.shape_);
         c.syncedOffset_ = c.offset;
         c.syncedSize_ = c.sizeParams();
         c.syncedLayer_ = ClampLayer(c.object().layer);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.isSensor = true;
-        fd.density = 0.f;  // keeps the body's centre on its origin, so positions stay exact
-        fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-        c.body_->CreateFixture(&fd);
-        // Box2D destroys the joint with the body.
-        b2FrictionJointDef jd;
-        jd.bodyA = hub_;
-        jd.bodyB = c.body_;
-        jd.maxForce = 0.f;
-        jd.maxTorque = 0.f;
-        w.CreateJoint(&jd);
         c.syncedPos_ = {std::nanf(""), 0};  // forces the first sync
-        AddToList(c);
-        SyncCollider(c);
-    } else {
-        SyncCollider(c);
-        c.body_->SetEnabled(true);
+        c.slot_ = static_cast<int>(colliders_.size());
+        colliders_.push_back(&c);
+        PlaceShape(c);
     }
+    if (!c.bodyOn_) {
+        c.bodyOn_ = true;
+        c.liveSlot_ = static_cast<int>(live_.size());
+        live_.push_back(&c);
+        newcomers_.push_back(&c);
+    }
+    SyncCollider(c);
+    MarkDirty(c);
     Link(c);
+}
+
+void PhysicsWorld::TakeOffLive(Collider2D& c) {
+    if (!c.bodyOn_) return;
+    c.bodyOn_ = false;
+    Collider2D* last = live_.back();
+    live_[static_cast<size_t>(c.liveSlot_)] = last;
+    last->liveSlot_ = c.liveSlot_;
+    live_.pop_back();
+    c.liveSlot_ = -1;
 }
 
 void PhysicsWorld::DisableCollider(Collider2D& c) {
     Unlink(c);
-    // Box2D reports the end of every touching contact right here.
-    if (c.body_ && c.body_->IsEnabled()) c.body_->SetEnabled(false);
+    if (!c.bodyOn_) return;
+    TakeOffLive(c);
+    // Whatever it touched ends now; the exits go out with the next step's callbacks.
+    DropTouches(c, true);
 }
 
 void PhysicsWorld::DestroyCollider(Collider2D& c) {
     Unlink(c);
-    if (c.body_) {
-        if (world_) world_->DestroyBody(c.body_);
-        c.body_ = nullptr;
-        RemoveFromList(c);
+    TakeOffLive(c);
+    DropTouches(c, false);
+    if (c.slot_ >= 0) {
+        Collider2D* last = colliders_.back();
+        colliders_[static_cast<size_t>(c.slot_)] = last;
+        last->slot_ = c.slot_;
+        colliders_.pop_back();
+        c.slot_ = -1;
     }
+    if (c.dirty_) dirty_.erase(std::find(dirty_.begin(), dirty_.end(), &c));
+    c.dirty_ = false;
+    std::erase(newcomers_, &c);
+    std::erase(swept_, &c);
+    if (c.listed_) {
+        // Usually in its layer's list; after a layer change still in the old one.
+        auto& home = lists_[static_cast<size_t>(c.syncedLayer_)];
+        auto it = std::find_if(home.begin(), home.end(), [&](const Entry& e) { return e.c == &c; });
+        if (it != home.end()) it->c = nullptr;
+        else
+            for (auto& list : lists_)
+                for (Entry& e : list)
+                    if (e.c == &c) e.c = nullptr;
+        c.listed_ = false;
+    }
+    c.shape_.reset();
     pairs_.Forget(c);
 }
 
+void PhysicsWorld::DropTouches(Collider2D& c, bool report) {
+    if (c.touches_ == 0) return;
+    auto out = touching_.begin();
+    for (auto it = touching_.begin(); it != touching_.end(); ++it) {
+        if (it->a != &c && it->b != &c) {
+            *out++ = *it;
+            continue;
+        }
+        Collider2D& other = it->a == &c ? *it->b : *it->a;
+        --other.touches_;
+        if (report) pairs_.End(*it->a, *it->b, false);
+    }
+    touching_.erase(out, touching_.end());
+    c.touches_ = 0;
+}
+
 void PhysicsWorld::Link(Collider2D& c) {
-    if (c.rb_ || !c.body_) return;
+    if (c.rb_ || !c.bodyOn_) return;
     Rigidbody2D* rb = c.object().Get<Rigidbody2D>();
     if (!rb || rb->slot_ < 0) return;
     c.rb_ = rb;
     ++rb->linked_;
-    c.body_->SetFixedRotation(false);
 }
 
 void PhysicsWorld::Unlink(Collider2D& c) {
     if (!c.rb_) return;
     --c.rb_->linked_;
     c.rb_ = nullptr;
-    if (!c.body_) return;
-    c.body_->SetFixedRotation(true);
-    c.body_->SetLinearVelocity(b2Vec2(0.f, 0.f));
-    c.body_->SetAngularVelocity(0.f);
+    c.vel_ = {};
+    c.angVel_ = 0;
 }
 
 void PhysicsWorld::EnableRigidbody(Rigidbody2D& rb) {
@@ -236,7 +264,7 @@ void PhysicsWorld::EnableRigidbody(Rigidbody2D& rb) {
     rb.slot_ = static_cast<int>(rigidbodies_.size());
     rigidbodies_.push_back(&rb);
     for (auto& comp : rb.object().components())
-        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->body_ && c->body_->IsEnabled()) Link(*c);
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->bodyOn_) Link(*c);
 }
 
 void PhysicsWorld::DisableRigidbody(Rigidbody2D& rb) {
@@ -247,11 +275,33 @@ void PhysicsWorld::DisableRigidbody(Rigidbody2D& rb) {
     rigidbodies_.pop_back();
     rb.slot_ = -1;
     if (rb.linked_ > 0)
-        for (Collider2D* c : colliders_)
+        for (Collider2D* c : live_)
             if (c->rb_ == &rb) Unlink(*c);
 }
 
-// --- stepping ---
+// --- poses ---
+
+void PhysicsWorld::SetAngle(Collider2D& c, float degrees) {
+    c.angle_ = degrees;
+    float r = degrees * radian;
+    c.sin_ = std::sin(r);
+    c.cos_ = std::cos(r);
+}
+
+void PhysicsWorld::PlaceShape(Collider2D& c) {
+    const b2Shape& s = *c.shape_;
+    if (IsCircle(s)) {
+        Vec2 centre = CentreOf(c);
+        float r = s.m_radius + kMargin;
+        c.lo_ = {centre.x - r, centre.y - r};
+        c.hi_ = {centre.x + r, centre.y + r};
+    } else {
+        b2AABB box;
+        s.ComputeAABB(&box, PoseOf(c), 0);
+        c.lo_ = {box.lowerBound.x - kMargin, box.lowerBound.y - kMargin};
+        c.hi_ = {box.upperBound.x + kMargin, box.upperBound.y + kMargin};
+    }
+}
 
 bool PhysicsWorld::SyncCollider(Collider2D& c) {
     Transform& t = c.transform();
@@ -264,85 +314,251 @@ bool PhysicsWorld::SyncCollider(Collider2D& c) {
         c.warnedBadPose_ = true;
         return false;
     }
-    b2Fixture* f = c.body_->GetFixtureList();
     int layer = ClampLayer(c.object().layer);
     if (layer != c.syncedLayer_) {
         c.syncedLayer_ = layer;
-        f->Refilter();
+        newcomers_.push_back(&c);
+        MarkDirty(c);
     }
     Vec2 pos{p.x, p.y}, scale{s.x, s.y}, size = c.sizeParams();
     bool reshaped = !(scale == c.syncedScale_) || !(c.offset == c.syncedOffset_) || !(size == c.syncedSize_);
     if (reshaped) {
-        // The shape is rewritten in place: the fixture and its contacts stay, so a trigger that is
-        // stretched every frame keeps its overlaps (stay, not exit and enter again).
-        c.WriteShape(*f->GetShape(), scale);
+        // The shape is rewritten in place: a trigger stretched every frame keeps its overlaps
+        // (stay, not exit and enter again).
+        c.WriteShape(*c.shape_, scale);
+        c.reach_ = Reach(*c.shape_);
         c.syncedScale_ = scale;
         c.syncedOffset_ = c.offset;
         c.syncedSize_ = size;
     }
     if (reshaped || !(pos == c.syncedPos_) || rot != c.syncedRot_) {
-        // Also recomputes the broad-phase box from the (new) shape.
-        c.body_->SetTransform(b2Vec2(pos.x * kToMeters, pos.y * kToMeters), rot * radian);
+        c.pos_ = pos;
+        if (rot != c.angle_) SetAngle(c, rot);
         c.syncedPos_ = pos;
         c.syncedRot_ = rot;
+        PlaceShape(c);
+        MarkDirty(c);
     }
     return true;
 }
 
-void PhysicsWorld::PushVelocity(Collider2D& c) {
-    Rigidbody2D& rb = *c.rb_;
-    if (!Finite(rb.velocity.x) || !Finite(rb.velocity.y) || !Finite(rb.angularVelocity)) {
-        Log::Write("Physics2D: '" + c.object().name + "' has a non-finite velocity; it is stopped");
-        rb.velocity = {};
-        rb.angularVelocity = 0;
-    }
-    c.body_->SetLinearVelocity(b2Vec2(rb.velocity.x * kToMeters, rb.velocity.y * kToMeters));
-    c.body_->SetAngularVelocity(rb.angularVelocity * radian);
-}
-
 void PhysicsWorld::WriteBack(Collider2D& c) {
     Transform& t = c.transform();
-    const b2Vec2& p = c.body_->GetPosition();
-    Vec2 world{p.x * kToUnits, p.y * kToUnits};
-    if (Transform* parent = t.parent()) {
+    Affine m;
+    if (Transform* parent = t.parent()) m = parent->WorldMatrix();
+    bool neutral = m.m00 == 1 && m.m01 == 0 && m.m10 == 0 && m.m11 == 1 && m.tx == 0 && m.ty == 0 && m.tz == 0 && m.sz == 1;
+    if (!neutral) {
         // Transform's own arithmetic, with the parent's matrix built once for the read, the write
         // and the read back instead of three times.
-        Affine m = parent->WorldMatrix();
         float z = m.Apply(t.localPosition).z;
-        t.localPosition = m.Inverse().Apply({world.x, world.y, z});
+        t.localPosition = m.Inverse().Apply({c.pos_.x, c.pos_.y, z});
         Vec3 back = m.Apply(t.localPosition);
         c.syncedPos_ = {back.x, back.y};
     } else {
-        t.localPosition = {world.x, world.y, t.localPosition.z};
-        c.syncedPos_ = world;
+        t.localPosition = {c.pos_.x, c.pos_.y, t.localPosition.z};
+        c.syncedPos_ = c.pos_;
     }
-    // A body that does not turn keeps the game's own angle rather than a radian round trip.
-    if (c.rb_->angularVelocity != 0) t.SetRotation(c.body_->GetAngle() * kDegreesPerRadian);
+    // A body that does not turn keeps the game's own angle.
+    if (c.angVel_ != 0) t.SetRotation(c.angle_);
     c.syncedRot_ = t.rotation();
 }
 
 void PhysicsWorld::SyncTransforms() {
-    if (world_ && world_->IsLocked()) return;
-    for (Collider2D* c : colliders_)
-        if (c->body_->IsEnabled()) SyncCollider(*c);
+    for (size_t i = 0; i < live_.size(); ++i) SyncCollider(*live_[i]);
 }
 
+// --- overlap passes ---
+
+void PhysicsWorld::RefreshLists() {
+    for (size_t layer = 0; layer < lists_.size(); ++layer) {
+        std::vector<Entry>& list = lists_[layer];
+        if (list.empty()) continue;
+        size_t kept = 0;
+        for (const Entry& e : list) {
+            Collider2D* c = e.c;
+            if (!c) continue;
+            if (!c->bodyOn_ || c->syncedLayer_ != static_cast<int>(layer)) {
+                c->listed_ = false;
+                continue;
+            }
+            list[kept++] = {c->lo_.x, c->hi_.x, c->lo_.y, c->hi_.y, c};
+        }
+        list.resize(kept);
+        // Boxes move little between passes: the old order is nearly right.
+        for (size_t i = 1; i < list.size(); ++i) {
+            if (!(list[i].loX < list[i - 1].loX)) continue;
+            Entry e = list[i];
+            size_t j = i;
+            for (; j > 0 && list[j - 1].loX > e.loX; --j) list[j] = list[j - 1];
+            list[j] = e;
+        }
+    }
+    for (Collider2D* c : newcomers_) {
+        if (!c->bodyOn_ || c->listed_) continue;
+        c->listed_ = true;
+        std::vector<Entry>& list = lists_[static_cast<size_t>(c->syncedLayer_)];
+        Entry e{c->lo_.x, c->hi_.x, c->lo_.y, c->hi_.y, c};
+        list.insert(std::upper_bound(list.begin(), list.end(), e,
+                                     [](const Entry& a, const Entry& b) { return a.loX < b.loX; }),
+                    e);
+    }
+    newcomers_.clear();
+    for (size_t layer = 0; layer < lists_.size(); ++layer) {
+        float widest = 0;
+        for (const Entry& e : lists_[layer]) widest = std::max(widest, e.hiX - e.loX);
+        widest_[layer] = widest;
+    }
+}
+
+void PhysicsWorld::FullPass() {
+    RefreshLists();
+    scratch_.clear();
+    auto test = [this](Collider2D* a, Collider2D* b) {
+        if (&a->object() == &b->object() || !ShapesOverlap(*a, *b)) return;
+        if (a->id_ > b->id_) std::swap(a, b);
+        scratch_.push_back({Key(*a, *b), a, b});
+    };
+    for (size_t la = 0; la < lists_.size(); ++la) {
+        const std::vector<Entry>& A = lists_[la];
+        if (A.empty()) continue;
+        for (size_t lb = la; lb < lists_.size(); ++lb) {
+            const std::vector<Entry>& B = lists_[lb];
+            if (B.empty() || !((masks_[la] >> lb) & 1u)) continue;
+            if (la == lb) {
+                for (size_t i = 0; i < A.size(); ++i)
+                    for (size_t k = i + 1; k < A.size() && A[k].loX <= A[i].hiX; ++k)
+                        if (A[k].loY <= A[i].hiY && A[i].loY <= A[k].hiY) test(A[i].c, A[k].c);
+                continue;
+            }
+            // Both lists by left edge: each box meets those of the other list that start
+            // between its own left and right edges.
+            size_t i = 0, j = 0;
+            while (i < A.size() && j < B.size()) {
+                if (A[i].loX <= B[j].loX) {
+                    const Entry& a = A[i++];
+                    for (size_t k = j; k < B.size() && B[k].loX <= a.hiX; ++k)
+                        if (B[k].loY <= a.hiY && a.loY <= B[k].hiY) test(a.c, B[k].c);
+                } else {
+                    const Entry& b = B[j++];
+                    for (size_t k = i; k < A.size() && A[k].loX <= b.hiX; ++k)
+                        if (A[k].loY <= b.hiY && b.loY <= A[k].hiY) test(A[k].c, b.c);
+                }
+            }
+        }
+    }
+    std::sort(scratch_.begin(), scratch_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    ApplyTouches(scratch_);
+    for (Collider2D* c : dirty_) c->dirty_ = false;
+    dirty_.clear();
+}
+
+void PhysicsWorld::ApplyTouches(std::vector<Touch>& now) {
+    size_t i = 0, j = 0;
+    while (i < touching_.size() || j < now.size()) {
+        if (j == now.size() || (i < touching_.size() && touching_[i].key < now[j].key)) {
+            const Touch& t = touching_[i++];
+            --t.a->touches_;
+            --t.b->touches_;
+            pairs_.End(*t.a, *t.b, true);
+        } else if (i == touching_.size() || now[j].key < touching_[i].key) {
+            const Touch& t = now[j++];
+            ++t.a->touches_;
+            ++t.b->touches_;
+            pairs_.Begin(*t.a, *t.b);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    touching_.swap(now);
+}
+
+void PhysicsWorld::DirtyPass() {
+    if (dirty_.empty()) return;
+    // Everything not moved by game code is where the last pass saw it: only the pairs of the moved
+    // colliders can have changed.
+    std::vector<Touch>& now = scratch_;
+    now.clear();
+    for (const Touch& t : touching_)
+        if (!(t.a->dirty_ || t.b->dirty_) || (Pairs(*t.a, *t.b) && ShapesOverlap(*t.a, *t.b))) now.push_back(t);
+    size_t keptCount = now.size();
+    auto test = [&](Collider2D* a, Collider2D* b) {
+        if (!Pairs(*a, *b) || !ShapesOverlap(*a, *b)) return;
+        if (a->id_ > b->id_) std::swap(a, b);
+        uint64_t key = Key(*a, *b);
+        auto end = now.begin() + static_cast<std::ptrdiff_t>(keptCount);
+        auto it = std::lower_bound(now.begin(), end, key, [](const Touch& t, uint64_t k) { return t.key < k; });
+        if (it == end || it->key != key) now.push_back({key, a, b});
+    };
+    for (size_t d = 0; d < dirty_.size(); ++d) {
+        Collider2D* c = dirty_[d];
+        if (!c->bodyOn_) continue;
+        uint32_t mask = masks_[c->syncedLayer_];
+        for (size_t layer = 0; layer < lists_.size(); ++layer) {
+            if (!((mask >> layer) & 1u)) continue;
+            const std::vector<Entry>& list = lists_[layer];
+            float from = c->lo_.x - widest_[layer];
+            auto it = std::lower_bound(list.begin(), list.end(), from,
+                                       [](const Entry& e, float x) { return e.loX < x; });
+            for (; it != list.end() && it->loX <= c->hi_.x; ++it) {
+                Collider2D* o = it->c;
+                if (!o || o->dirty_ || !o->bodyOn_ || o->syncedLayer_ != static_cast<int>(layer)) continue;
+                if (Overlap(c->lo_, c->hi_, it->loX, it->hiX, it->loY, it->hiY)) test(c, o);
+            }
+        }
+        // Two moved colliders meet here, once.
+        for (size_t e = d + 1; e < dirty_.size(); ++e) {
+            Collider2D* o = dirty_[e];
+            if (o->bodyOn_ && Overlap(c->lo_, c->hi_, o->lo_.x, o->hi_.x, o->lo_.y, o->hi_.y)) test(c, o);
+        }
+    }
+    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    ApplyTouches(now);
+}
+
+void PhysicsWorld::Candidates(Vec2 lo, Vec2 hi, uint32_t mask, std::vector<Collider2D*>& out) const {
+    for (size_t layer = 0; layer < lists_.size(); ++layer) {
+        if (!((mask >> layer) & 1u)) continue;
+        const std::vector<Entry>& list = lists_[layer];
+        float from = lo.x - widest_[layer];
+        auto it = std::lower_bound(list.begin(), list.end(), from, [](const Entry& e, float x) { return e.loX < x; });
+        for (; it != list.end() && it->loX <= hi.x; ++it) {
+            Collider2D* c = it->c;
+            if (!c || c->dirty_ || !c->bodyOn_ || c->syncedLayer_ != static_cast<int>(layer)) continue;
+            if (Overlap(lo, hi, it->loX, it->hiX, it->loY, it->hiY)) out.push_back(c);
+        }
+    }
+    // Moved since the lists were made, or not listed yet.
+    for (Collider2D* c : dirty_)
+        if (c->bodyOn_ && ((mask >> c->syncedLayer_) & 1u) && Overlap(lo, hi, c->lo_.x, c->hi_.x, c->lo_.y, c->hi_.y))
+            out.push_back(c);
+}
+
+// --- stepping ---
+
 void PhysicsWorld::Step(float dt) {
-    if (world_ && world_->IsLocked()) return;
     // 0. passes of the previous step that are not overlaps now end
     pairs_.CloseSweptPasses();
-    // 1. bodies follow what game code did to the transforms; rigid bodies get their velocity
+    // 1. colliders follow what game code did to the transforms; rigid bodies give their velocity
     swept_.clear();
-    float travel = 0, turn = 0;
-    for (Collider2D* c : colliders_) {
-        if (!c->body_->IsEnabled() || !SyncCollider(*c) || !c->rb_) continue;
-        PushVelocity(*c);
-        travel = std::max(travel, c->rb_->velocity.Length() * kToMeters * dt);
-        turn = std::max(turn, std::fabs(c->rb_->angularVelocity * radian) * dt);
-        if (c->rb_->sweep) {
-            const b2Transform& xf = c->body_->GetTransform();
-            c->sweepFrom_ = {xf.p.x, xf.p.y};
-            c->sweepFromAngle_ = c->body_->GetAngle();
+    float travel = 0;
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Collider2D* c = live_[i];
+        if (!SyncCollider(*c) || !c->rb_) continue;
+        Rigidbody2D& rb = *c->rb_;
+        if (!Finite(rb.velocity.x) || !Finite(rb.velocity.y) || !Finite(rb.angularVelocity)) {
+            Log::Write("Physics2D: '" + c->object().name + "' has a non-finite velocity; it is stopped");
+            rb.velocity = {};
+            rb.angularVelocity = 0;
+        }
+        c->vel_ = rb.velocity;
+        c->angVel_ = rb.angularVelocity;
+        float moved = rb.velocity.Length() * dt;
+        if (c->reach_ > 0) moved += std::fabs(rb.angularVelocity * radian) * dt * c->reach_;
+        travel = std::max(travel, moved);
+        if (rb.sweep) {
+            c->sweepFrom_ = c->pos_;
+            c->sweepFromAngle_ = c->angle_;
             swept_.push_back(c);
         }
     }
@@ -357,100 +573,93 @@ void PhysicsWorld::Step(float dt) {
             t.SetRotation(t.rotation() + rb->angularVelocity * dt);
     }
 
-    if (world_) {
-        // 2. move: Box2D caps travel per step (2 m, a quarter turn), so faster steps are split
-        int n = static_cast<int>(std::ceil(std::max(travel / (0.9f * b2_maxTranslation),
-                                                    turn / (0.9f * b2_maxRotation))));
-        n = std::clamp(n, 1, kMaxSubSteps);
-        for (int i = 0; i < n; ++i) world_->Step(n == 1 ? dt : dt / static_cast<float>(n), 1, 1);
+    // 2. overlaps where the step begins: what game code moved, placed or enabled
+    DirtyPass();
 
-        // 3. objects follow their bodies; triggers on children of moved objects follow them
-        for (Collider2D* c : colliders_)
-            if (c->rb_ && c->body_->IsEnabled()) WriteBack(*c);
-        for (Collider2D* c : colliders_)
-            if (!c->rb_ && c->body_->IsEnabled() && c->transform().parent()) SyncCollider(*c);
-
-        // 4. Box2D tests overlaps before it moves the bodies: a step of zero length tests them
-        //    where the bodies are now, so the events below describe the state after the step.
-        world_->Step(0.f, 1, 1);
-        for (Collider2D* c : swept_)
-            if (c->body_ && c->body_->IsEnabled()) Sweep(*c);
+    // 3. move, in sub-steps when fast, the overlaps tested after each
+    int n = std::clamp(static_cast<int>(std::ceil(travel / kMaxTravel)), 1, kMaxSubSteps);
+    float h = n == 1 ? dt : dt / static_cast<float>(n);
+    for (int step = 0; step < n; ++step) {
+        for (Collider2D* c : live_) {
+            if (!c->rb_) continue;
+            c->pos_ = {c->pos_.x + h * c->vel_.x, c->pos_.y + h * c->vel_.y};
+            if (c->angVel_ != 0) SetAngle(*c, c->angle_ + h * c->angVel_);
+            PlaceShape(*c);
+        }
+        if (step + 1 < n) FullPass();
     }
-    // 5. overlap callbacks
+
+    // 4. objects follow their bodies; triggers on children of moved objects follow them
+    for (Collider2D* c : live_)
+        if (c->rb_) WriteBack(*c);
+    for (size_t i = 0; i < live_.size(); ++i)
+        if (Collider2D* c = live_[i]; !c->rb_ && c->transform().parent()) SyncCollider(*c);
+
+    // 5. overlaps where everything is now; swept bodies look for what they jumped over
+    FullPass();
+    for (size_t i = 0; i < swept_.size(); ++i)
+        if (swept_[i]->bodyOn_) Sweep(*swept_[i]);
+
+    // 6. overlap callbacks
     pairs_.Deliver();
 }
 
-namespace {
-class CollectFixtures final : public b2QueryCallback {
-public:
-    explicit CollectFixtures(std::vector<b2Fixture*>& out) : out_(out) {}
-    bool ReportFixture(b2Fixture* f) override {
-        out_.push_back(f);
-        return true;
-    }
-
-private:
-    std::vector<b2Fixture*>& out_;
-};
-}  // namespace
-
 void PhysicsWorld::Sweep(Collider2D& c) {
-    b2Fixture* self = c.body_->GetFixtureList();
-    const b2Shape* shape = self->GetShape();
-    b2Transform from(b2Vec2(c.sweepFrom_.x, c.sweepFrom_.y), b2Rot(c.sweepFromAngle_));
-    const b2Transform& to = c.body_->GetTransform();
+    const b2Shape& shape = *c.shape_;
+    b2Transform from;
+    from.p.Set(c.sweepFrom_.x, c.sweepFrom_.y);
+    from.q.Set(c.sweepFromAngle_ * radian);
+    b2Transform to = PoseOf(c);
 
     // The region the shape covered: the hull of the shape at both ends (a capsule for a circle).
     b2Vec2 pts[2 * b2_maxPolygonVertices];
     int count = 0;
-    float radius = shape->m_radius;
+    float radius = shape.m_radius;
     float extent;
-    if (shape->GetType() == b2Shape::e_circle) {
-        const b2Vec2& centre = static_cast<const b2CircleShape*>(shape)->m_p;
+    if (IsCircle(shape)) {
+        const b2Vec2& centre = static_cast<const b2CircleShape&>(shape).m_p;
         pts[count++] = b2Mul(from, centre);
         pts[count++] = b2Mul(to, centre);
         extent = radius;
     } else {
-        const auto* poly = static_cast<const b2PolygonShape*>(shape);
-        b2Vec2 lo = poly->m_vertices[0], hi = lo;
-        for (int i = 0; i < poly->m_count; ++i) {
-            lo = b2Min(lo, poly->m_vertices[i]);
-            hi = b2Max(hi, poly->m_vertices[i]);
-            pts[count++] = b2Mul(from, poly->m_vertices[i]);
-            pts[count++] = b2Mul(to, poly->m_vertices[i]);
+        const auto& poly = static_cast<const b2PolygonShape&>(shape);
+        b2Vec2 lo = poly.m_vertices[0], hi = lo;
+        for (int i = 0; i < poly.m_count; ++i) {
+            lo = b2Min(lo, poly.m_vertices[i]);
+            hi = b2Max(hi, poly.m_vertices[i]);
+            pts[count++] = b2Mul(from, poly.m_vertices[i]);
+            pts[count++] = b2Mul(to, poly.m_vertices[i]);
         }
         extent = 0.5f * std::min(hi.x - lo.x, hi.y - lo.y) + radius;
     }
     // A body that moved less than its own width cannot have jumped over anything.
     if ((to.p - from.p).Length() <= 2.f * extent) return;
 
-    b2AABB box;
-    box.lowerBound = box.upperBound = pts[0];
+    b2Vec2 lo = pts[0], hi = pts[0];
     for (int i = 1; i < count; ++i) {
-        box.lowerBound = b2Min(box.lowerBound, pts[i]);
-        box.upperBound = b2Max(box.upperBound, pts[i]);
+        lo = b2Min(lo, pts[i]);
+        hi = b2Max(hi, pts[i]);
     }
-    box.lowerBound -= b2Vec2(radius, radius);
-    box.upperBound += b2Vec2(radius, radius);
-    std::vector<b2Fixture*> found;
-    CollectFixtures collect(found);
-    world_->QueryAABB(&collect, box);
+    std::vector<Collider2D*> found;
+    float grow = radius + kMargin;
+    Candidates({lo.x - grow, lo.y - grow}, {hi.x + grow, hi.y + grow}, masks_[c.syncedLayer_], found);
+    // Creation order, so passes are reported the same way on every run.
+    std::sort(found.begin(), found.end(), [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; });
 
     b2DistanceInput in;
     in.proxyA.Set(pts, count, radius);
     in.transformA.SetIdentity();
     in.useRadii = true;
-    for (b2Fixture* f : found) {
-        Collider2D* other = ColliderOf(f);
-        if (!other || other == &c || !ShouldCollide(self, f) || pairs_.Engaged(c, *other)) continue;
+    for (Collider2D* other : found) {
+        if (other == &c || !Pairs(c, *other) || pairs_.Engaged(c, *other)) continue;
         // The other body is taken where it is now.
-        in.proxyB.Set(f->GetShape(), 0);
-        in.transformB = f->GetBody()->GetTransform();
+        in.proxyB.Set(other->shape_.get(), 0);
+        in.transformB = PoseOf(*other);
         b2SimplexCache cache;
         cache.count = 0;
         b2DistanceOutput out;
         b2Distance(&out, &cache, &in);
-        if (out.distance < 10.f * b2_epsilon) pairs_.SweptPass(c, *other);
+        if (out.distance < kTouch) pairs_.SweptPass(c, *other);
     }
 }
 

@@ -1,34 +1,31 @@
-// The Box2D world behind Physics2D: one body per live collider, kept in step with the transforms.
+// The trigger world behind Physics2D: shapes on the colliders' poses, motion of rigid bodies, the
+// overlap passes that feed TriggerPairs, and the candidates for queries. Box2D supplies the shape
+// geometry (overlap, distance, ray and point tests); pairs are found here, by layer.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
-
-#include <box2d/b2_world_callbacks.h>
 
 #include "engine/Math.h"
 #include "engine/physics/TriggerPairs.h"
 
-class b2World;
-class b2Fixture;
-class b2Body;
+struct b2Transform;
+class b2Shape;
 
 namespace mw {
 
 class Collider2D;
 class Rigidbody2D;
 
-class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
+class PhysicsWorld final {
 public:
     // Never destroyed, so components freed at exit still find it.
     static PhysicsWorld& Get();
 
     void Reset();
-    b2World& world();
-    bool hasWorld() const { return world_ != nullptr; }
-    int bodyCount() const;
+    // Colliders that have a shape, enabled or not.
+    int bodyCount() const { return static_cast<int>(colliders_.size()); }
 
     // Component hooks.
     void EnableCollider(Collider2D& c);
@@ -42,39 +39,65 @@ public:
 
     void SetIgnore(int a, int b, bool ignore);
     bool Ignored(int a, int b) const;
-    bool LayerInMask(const Collider2D& c, uint32_t mask) const;
 
-    static Collider2D* ColliderOf(b2Fixture* f);
+    // Appends the enabled colliders on a layer of `mask` whose box meets [lo, hi], each once, in
+    // no set order. Call SyncTransforms first for this frame's poses.
+    void Candidates(Vec2 lo, Vec2 hi, uint32_t mask, std::vector<Collider2D*>& out) const;
+
+    static b2Transform PoseOf(const Collider2D& c);
+    static const b2Shape& ShapeOf(const Collider2D& c);
+    // Centre of the shape in the world.
+    static Vec2 CentreOf(const Collider2D& c);
 
 private:
     PhysicsWorld();
 
-    // b2ContactListener / b2ContactFilter: record only, never touch bodies here.
-    void BeginContact(b2Contact* contact) override;
-    void EndContact(b2Contact* contact) override;
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    // A collider's box, kept in a layer's list sorted by its left edge.
+    struct Entry {
+        float loX, hiX, loY, hiY;
+        Collider2D* c;
+    };
+    struct Touch {
+        uint64_t key;
+        Collider2D* a;  // lower id
+        Collider2D* b;
+    };
 
     void Link(Collider2D& c);
     void Unlink(Collider2D& c);
-    void AddToList(Collider2D& c);
-    void RemoveFromList(Collider2D& c);
-    // Brings one body to its collider's pose, shape and layer; false if the pose is unusable.
+    void MarkDirty(Collider2D& c);
+    void TakeOffLive(Collider2D& c);
+    // Brings a collider to its object's pose, shape and layer; false if the pose is unusable.
     bool SyncCollider(Collider2D& c);
-    void PushVelocity(Collider2D& c);
+    void PlaceShape(Collider2D& c);
+    static void SetAngle(Collider2D& c, float degrees);
     void WriteBack(Collider2D& c);
     void Sweep(Collider2D& c);
-    void RefilterAll();
+    // Drops the collider's pairs; `report`: as ends (a disable), else silently (a destroy).
+    void DropTouches(Collider2D& c, bool report);
+    bool Pairs(const Collider2D& a, const Collider2D& b) const;
+    static bool ShapesOverlap(const Collider2D& a, const Collider2D& b);
+    static uint64_t Key(const Collider2D& a, const Collider2D& b);
+    // Overlaps where everything is now, against the last pass: begins and ends for the difference.
+    void FullPass();
+    // The same for what game code moved since the last pass, everything else being where it was.
+    void DirtyPass();
+    void RefreshLists();
+    void ApplyTouches(std::vector<Touch>& now);
     static int ClampLayer(int layer);
 
-    std::unique_ptr<b2World> world_;
-    b2Body* hub_ = nullptr;  // no shape; every body's joint ends here, so they form one island
-    std::vector<Collider2D*> colliders_;  // every collider that has a body, enabled or not
-    std::vector<Rigidbody2D*> rigidbodies_;  // live rigid bodies
+    std::vector<Collider2D*> colliders_;  // every collider that has a shape
+    std::vector<Collider2D*> live_;       // the enabled ones
+    std::vector<Rigidbody2D*> rigidbodies_;
+    std::vector<Collider2D*> dirty_;
+    std::vector<Collider2D*> newcomers_;  // enabled or relayered since the lists were refreshed
     std::vector<Collider2D*> swept_;
+    std::array<std::vector<Entry>, 32> lists_;
+    std::array<float, 32> widest_{};  // widest box of each list, to bound a search by left edge
+    std::vector<Touch> touching_;     // by key
+    std::vector<Touch> scratch_;
     std::array<uint32_t, 32> masks_;  // layers each layer pairs with
     TriggerPairs pairs_;
-
-    friend class Physics2D;
 };
 
 }  // namespace mw

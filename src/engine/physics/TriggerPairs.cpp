@@ -1,7 +1,6 @@
 #include "engine/physics/TriggerPairs.h"
 
 #include <algorithm>
-#include <box2d/b2_body.h>
 
 #include "engine/Object.h"
 #include "engine/physics/Collider2D.h"
@@ -19,7 +18,7 @@ uint64_t TriggerPairs::Key(const Collider2D& a, const Collider2D& b) {
 }
 
 bool TriggerPairs::Live(const Collider2D& c) {
-    return c.isActiveAndEnabled() && c.body_ && c.body_->IsEnabled();
+    return c.isActiveAndEnabled() && c.bodyOn_;
 }
 
 TriggerPairs::Pair& TriggerPairs::Get(Collider2D& a, Collider2D& b) {

@@ -30,7 +30,16 @@ void SpriteAnimator::ShowFrame(const std::string& name, int frame) {
     }
 }
 
+const SpriteInfo& SpriteAnimator::Info() {
+    if (!info_ || infoGeneration_ != SpriteCatalog::generation()) {
+        info_ = &SpriteCatalog::Get(current_);
+        infoGeneration_ = SpriteCatalog::generation();
+    }
+    return *info_;
+}
+
 void SpriteAnimator::Play(const std::string& name) {
+    if (name != current_) info_ = nullptr;
     current_ = name;
     elapsed_ = 0;
     frame_ = 0;
@@ -49,7 +58,7 @@ void SpriteAnimator::OnEnable() {
 
 void SpriteAnimator::Update() {
     if (!playing_ || Time::frameCount == startFrame_) return;
-    const SpriteInfo& info = SpriteCatalog::Get(current_);
+    const SpriteInfo& info = Info();
     float rate = fps > 0 ? fps : info.fps;
     elapsed_ += unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
     if (rate <= 0) return;  // a still: nothing to time

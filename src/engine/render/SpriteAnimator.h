@@ -10,6 +10,7 @@ namespace mw {
 
 class Image;
 class SpriteRenderer;
+struct SpriteInfo;
 
 class SpriteAnimator : public Component {
 public:
@@ -47,10 +48,14 @@ private:
     // A UI image is animated the same way when the object has no sprite renderer.
     Image* UiImage();
     void ShowFrame(const std::string& name, int frame);
+    const SpriteInfo& Info();
 
     SpriteRenderer* renderer_ = nullptr;
     Image* image_ = nullptr;
     std::string current_;
+    // The catalogue's entry for current_, looked up once per sprite rather than every frame.
+    const SpriteInfo* info_ = nullptr;
+    int infoGeneration_ = -1;
     double elapsed_ = 0;
     int64_t startFrame_ = -1;
     int frame_ = 0;

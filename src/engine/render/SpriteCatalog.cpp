@@ -15,6 +15,7 @@ namespace {
 struct State {
     std::string folder = std::string(METEORWARD_ASSET_DIR) + "/sprites";
     bool loaded = false;
+    int generation = 0;
     std::map<std::string, SpriteInfo, std::less<>> sprites;
     std::set<std::string, std::less<>> warned;
     SpriteInfo placeholder;
@@ -135,6 +136,9 @@ const std::string& SpriteCatalog::folder() { return S().folder; }
 void SpriteCatalog::Reload() {
     S().loaded = false;
     S().warned.clear();
+    ++S().generation;
 }
+
+int SpriteCatalog::generation() { return S().generation; }
 
 }  // namespace mw

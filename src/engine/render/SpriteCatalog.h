@@ -22,6 +22,9 @@ public:
     static const std::string& folder();
     // Reads the folder again on the next lookup, and logs missing names again.
     static void Reload();
+    // Changes whenever what was read is forgotten: a SpriteInfo kept from Get is good while this
+    // stays the same.
+    static int generation();
 };
 
 }  // namespace mw
