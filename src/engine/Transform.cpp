@@ -132,6 +132,12 @@ Vec3 Transform::position() const {
     return p ? p->WorldMatrix().Apply(localPosition) : localPosition;
 }
 
+Transform::Pose Transform::WorldPose() const {
+    const Transform* p = NearestShaping(parent_);
+    if (!p) return {localPosition, localRotation, localScale};
+    return {p->WorldMatrix().Apply(localPosition), rotation(), lossyScale()};
+}
+
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = NearestShaping(parent_);
     localPosition = p ? p->WorldMatrix().Inverse().Apply(world) : world;

@@ -46,6 +46,13 @@ public:
     float rotation() const;
     void SetRotation(float worldDegrees);
     Vec3 lossyScale() const;
+    // position(), rotation() and lossyScale() together, in one walk up the parents.
+    struct Pose {
+        Vec3 position;
+        float rotation;
+        Vec3 scale;
+    };
+    Pose WorldPose() const;
     Affine LocalMatrix() const;
     Affine WorldMatrix() const;
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }

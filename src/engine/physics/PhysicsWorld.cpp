@@ -304,10 +304,7 @@ void PhysicsWorld::PlaceShape(Collider2D& c) {
 }
 
 bool PhysicsWorld::SyncCollider(Collider2D& c) {
-    Transform& t = c.transform();
-    Vec3 p = t.position();
-    float rot = t.rotation();
-    Vec3 s = t.lossyScale();
+    auto [p, rot, s] = c.transform().WorldPose();
     if (!Finite(p) || !Finite(s) || !Finite(rot)) {
         if (!c.warnedBadPose_)
             Log::Write("Physics2D: '" + c.object().name + "' has a non-finite position, rotation or scale; its trigger stays where it was");
@@ -428,6 +425,21 @@ void PhysicsWorld::FullPass() {
                 for (size_t i = 0; i < A.size(); ++i)
                     for (size_t k = i + 1; k < A.size() && A[k].loX <= A[i].hiX; ++k)
                         if (A[k].loY <= A[i].hiY && A[i].loY <= A[k].hiY) test(A[i].c, A[k].c);
+                continue;
+            }
+            if (A.size() * 16 < B.size() || B.size() * 16 < A.size()) {
+                // A few against many (the beam against the meteorites): each of the few looks
+                // up the stretch of the long list its box spans.
+                bool aSmall = A.size() < B.size();
+                const std::vector<Entry>& few = aSmall ? A : B;
+                const std::vector<Entry>& many = aSmall ? B : A;
+                float widest = widest_[aSmall ? lb : la];
+                for (const Entry& f : few) {
+                    auto it = std::lower_bound(many.begin(), many.end(), f.loX - widest,
+                                               [](const Entry& e, float x) { return e.loX < x; });
+                    for (; it != many.end() && it->loX <= f.hiX; ++it)
+                        if (it->hiX >= f.loX && it->loY <= f.hiY && f.loY <= it->hiY) test(f.c, it->c);
+                }
                 continue;
             }
             // Both lists by left edge: each box meets those of the other list that start
