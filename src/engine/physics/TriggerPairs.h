@@ -12,11 +12,11 @@ class Collider2D;
 
 class TriggerPairs {
 public:
-    // From Box2D's contact listener, at any time: inside the step, or at once from a disable or
-    // a destroy outside it. Only records; nothing is delivered from here.
+    // From the world's overlap passes inside the step, or at once from a disable outside it.
+    // Only records; nothing is delivered from here.
     void Begin(Collider2D& a, Collider2D& b);
-    // `inStep`: ended by motion inside the world step, so a pair that began and ended within one
-    // step (split into sub-steps) still counts as a pass; an end from a disable drops the enter.
+    // `inStep`: ended by motion inside the step, so a pair that began and ended within one step
+    // still counts as a pass; an end from a disable drops the enter.
     void End(Collider2D& a, Collider2D& b, bool inStep);
     // A swept body passed over `b` between two steps without touching it at either end.
     void SweptPass(Collider2D& a, Collider2D& b);
