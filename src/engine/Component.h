@@ -18,12 +18,12 @@ public:
     Component& operator=(const Component&) = delete;
 
     Object& object() const { return *object_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     // Enabled and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabled_ && objectActive_; }
 
     // Lower runs earlier, for first-frame and per-frame callbacks; pools use a low order.
     virtual int ExecutionOrder() const { return 0; }
@@ -34,8 +34,10 @@ public:
     virtual void Start() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The base versions mark the component as having none, and the passes skip it from then on,
+    // so an override must never call Component::Update or Component::FixedUpdate.
+    virtual void Update();
+    virtual void FixedUpdate();
     // Overlaps, delivered after each physics step; `other` is the collider touched.
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
@@ -55,12 +57,18 @@ private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept here to save a pointer hop
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool liveNow_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
-    uint64_t seq_ = 0;  // creation order
+    bool objectActive_ = false;  // the object's activeInHierarchy, kept here to save a pointer hop
+    bool noUpdate_ = false;
+    bool noFixedUpdate_ = false;
+    static constexpr uint32_t kUnlisted = UINT32_MAX;
+    uint32_t index_ = kUnlisted;  // place in the scene's ordered list, once merged into it
+    uint64_t seq_ = 0;            // creation order
 };
 
 // Holds the static `instance` of a component class: set when the component is added to its object,

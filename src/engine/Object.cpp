@@ -16,6 +16,8 @@ Object::~Object() = default;
 void Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->transform_ = &transform;
+    raw->objectActive_ = activeInHierarchy_;
     components_.push_back(std::move(c));
     scene_->Register(raw);
     if (!constructed_ || !activeInHierarchy_) return;
@@ -23,6 +25,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
     raw->Awake();
     if (raw->enabled_ && activeInHierarchy_ && !raw->destroyed_ && !raw->liveNow_) {
         raw->liveNow_ = true;
+        scene_->Sync(*raw);
         raw->OnEnable();
         if (!raw->started_) scene_->QueueStart(raw);
     }
@@ -39,6 +42,7 @@ void Object::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->objectActive_ = now;
     if (constructed_) {
         size_t n = components_.size();
         for (size_t i = 0; i < n && activeInHierarchy_ == now; ++i) {
@@ -51,11 +55,13 @@ void Object::RefreshActive(bool parentActive) {
                 }
                 if (c->enabled_ && !c->liveNow_ && activeInHierarchy_) {
                     c->liveNow_ = true;
+                    scene_->Sync(*c);
                     c->OnEnable();
                     if (!c->started_) scene_->QueueStart(c);
                 }
             } else if (c->liveNow_) {
                 c->liveNow_ = false;
+                scene_->Sync(*c);
                 c->OnDisable();
             }
         }
@@ -130,9 +136,15 @@ void Object::Destroy() {
 
 // --- Component ---
 
-Transform& Component::transform() const { return object_->transform; }
+void Component::Update() {
+    noUpdate_ = true;
+    if (object_) object_->scene_->Sync(*this);
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+void Component::FixedUpdate() {
+    noFixedUpdate_ = true;
+    if (object_) object_->scene_->Sync(*this);
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -144,10 +156,12 @@ void Component::SetEnabled(bool on) {
             Awake();
         }
         liveNow_ = true;
+        object_->scene_->Sync(*this);
         OnEnable();
         if (!started_) object_->scene_->QueueStart(this);
     } else if (!on && liveNow_) {
         liveNow_ = false;
+        object_->scene_->Sync(*this);
         OnDisable();
     }
 }

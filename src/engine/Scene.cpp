@@ -1,6 +1,8 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -62,6 +64,7 @@ void Scene::Construct(Object* o) {
         }
         if (c->enabled_ && !c->liveNow_ && o->activeInHierarchy_) {
             c->liveNow_ = true;
+            Sync(*c);
             c->OnEnable();
             if (!c->started_) QueueStart(c);
         }
@@ -76,14 +79,36 @@ void Scene::Register(Component* c) {
 void Scene::Unregister(Component* c) {
     // Taken off the lists in one pass by Purge, not one scan per component.
     c->destroyed_ = true;
+    Sync(*c);
     purgeNeeded_ = true;
+}
+
+uint8_t Scene::FlagsOf(const Component& c) {
+    if (c.destroyed_) return kGone;
+    if (!c.liveNow_) return 0;
+    uint8_t f = kLive;
+    if (c.started_ && !c.noUpdate_) f |= kRunUpdate;
+    if (c.started_ && !c.noFixedUpdate_) f |= kRunFixed;
+    return f;
 }
 
 void Scene::Purge() {
     if (!purgeNeeded_) return;
     purgeNeeded_ = false;
     auto gone = [](const Component* c) { return !c || c->destroyed_; };
-    std::erase_if(ordered_, gone);
+    // The flags say which entries are gone; only the entries that move are touched.
+    size_t out = 0;
+    for (size_t i = 0; i < ordered_.size(); ++i) {
+        if (flags_[i] & kGone) continue;
+        if (out != i) {
+            ordered_[out] = ordered_[i];
+            flags_[out] = flags_[i];
+            ordered_[out]->index_ = static_cast<uint32_t>(out);
+        }
+        ++out;
+    }
+    ordered_.resize(out);
+    flags_.resize(out);
     std::erase_if(added_, gone);
     std::erase_if(pendingStart_, gone);
     std::erase_if(unconstructed_, [](const Object* o) { return o->destroyed_; });
@@ -110,8 +135,17 @@ void Scene::MergeAdded() {
     for (Component* c : added_)
         if (c && !c->destroyed_) ordered_.push_back(c);
     added_.clear();
+    if (ordered_.begin() + mid == ordered_.end()) return;
     std::stable_sort(ordered_.begin() + mid, ordered_.end(), before);
+    // Only entries from where the first newcomer lands onwards change place.
+    auto first = std::upper_bound(ordered_.begin(), ordered_.begin() + mid, ordered_[mid], before);
     std::inplace_merge(ordered_.begin(), ordered_.begin() + mid, ordered_.end(), before);
+    flags_.resize(ordered_.size());
+    for (size_t i = static_cast<size_t>(first - ordered_.begin()); i < ordered_.size(); ++i) {
+        Component* c = ordered_[i];
+        c->index_ = static_cast<uint32_t>(i);
+        flags_[i] = FlagsOf(*c);
+    }
 }
 
 void Scene::DestroyPending() {
@@ -139,12 +173,16 @@ void Scene::DestroyNow(Object* root) {
         Tween::CancelAll(*o);
     }
     // As with a deactivation, the object reads as inactive while its components hear OnDisable.
-    for (Object* o : subtree) o->activeInHierarchy_ = false;
+    for (Object* o : subtree) {
+        o->activeInHierarchy_ = false;
+        for (auto& c : o->components_) c->objectActive_ = false;
+    }
     for (Object* o : subtree) {
         if (o->constructed_)
             for (auto& c : o->components_)
                 if (c->liveNow_ && !c->destroyed_) {
                     c->liveNow_ = false;
+                    Sync(*c);
                     c->OnDisable();
                 }
         o->destroyed_ = true;
@@ -182,11 +220,14 @@ void Scene::Clear(bool all) {
     for (Object* r : doomed) DestroyNow(r);
     Purge();
     pendingDestroy_.clear();
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                    [](const auto& s) { return s->cancelled && !s->handle; }),
-                     sequences_.end());
-    watches_.erase(std::remove_if(watches_.begin(), watches_.end(), [](const auto& w) { return w->disposed; }),
-                   watches_.end());
+    // A sequence or a watch handler may get here: their passes then drop the ended ones themselves.
+    if (!steppingSequences_)
+        sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                        [](const auto& s) { return s->cancelled && !s->handle; }),
+                         sequences_.end());
+    if (!checkingWatches_)
+        watches_.erase(std::remove_if(watches_.begin(), watches_.end(), [](const auto& w) { return w->disposed; }),
+                       watches_.end());
     MergeAdded();
     if (all) {
         nextObjectId_ = 1;
@@ -209,6 +250,7 @@ void Scene::RunStarts() {
             Component* c = batch[i];
             if (!c || c->destroyed_ || c->started_ || !c->liveNow_) continue;
             c->started_ = true;
+            Sync(*c);
             c->Start();
             // A start may destroy components of this batch.
             for (size_t j = i + 1; j < batch.size(); ++j)
@@ -218,32 +260,64 @@ void Scene::RunStarts() {
     MergeAdded();
 }
 
+template <class Call>
+void Scene::RunPass(uint8_t bit, Call call) {
+    // Flags are scanned eight at a time. A callback may change flags further on, so the scan goes
+    // on from each callback's own entry once it has returned; components listed during the pass
+    // (still in added_) wait for the next one.
+    const uint64_t mask = 0x0101010101010101ull * bit;
+    auto nextFlagged = [&](size_t from, size_t end) {
+        for (; from + 8 <= end; from += 8) {
+            uint64_t word;
+            std::memcpy(&word, flags_.data() + from, sizeof word);
+            if (word &= mask) {
+                int zeros = std::endian::native == std::endian::little ? std::countr_zero(word) : std::countl_zero(word);
+                return from + static_cast<size_t>(zeros / 8);
+            }
+        }
+        while (from < end && !(flags_[from] & bit)) ++from;
+        return from;
+    };
+    const size_t n = ordered_.size();
+    for (size_t i = 0;; ++i) {
+        // A callback that clears the scene shortens the list under the pass.
+        const size_t end = std::min(n, flags_.size());
+        i = nextFlagged(i, end);
+        if (i >= end) break;
+        call(ordered_[i]);
+    }
+}
+
 void Scene::RunFixedUpdates() {
     MergeAdded();
-    size_t n = ordered_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = ordered_[i];
-        if (c && c->liveNow_ && c->started_) c->FixedUpdate();
-    }
+    RunPass(kRunFixed, [](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::RunUpdates() {
     MergeAdded();
-    size_t n = ordered_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = ordered_[i];
-        if (c && c->liveNow_ && c->started_) c->Update();
-    }
+    RunPass(kRunUpdate, [](Component* c) { c->Update(); });
 }
 
 void Scene::RunWatches() {
+    // Only the scene's list owns a watch for sure, and it keeps every entry alive until the pass
+    // ends (ended watches are moved behind the kept ones and freed afterwards).
+    checkingWatches_ = true;
     size_t n = watches_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        auto w = watches_[i];  // keep it alive while its handler runs
+        WatchBase* w = watches_[i].get();
         if (!w->disposed) w->Check();
+        if (!w->disposed) {
+            if (kept != i) std::swap(watches_[kept], watches_[i]);
+            ++kept;
+        }
     }
-    watches_.erase(std::remove_if(watches_.begin(), watches_.end(), [](const auto& w) { return w->disposed; }),
-                   watches_.end());
+    checkingWatches_ = false;
+    auto keptEnd = watches_.begin() + static_cast<std::ptrdiff_t>(kept);
+    watches_.erase(keptEnd, watches_.begin() + static_cast<std::ptrdiff_t>(n));
+    // Watches made during the pass that have already ended.
+    keptEnd = watches_.begin() + static_cast<std::ptrdiff_t>(kept);
+    watches_.erase(std::remove_if(keptEnd, watches_.end(), [](const auto& w) { return w->disposed; }), watches_.end());
 }
 
 SequenceRef Scene::Start(Object& owner, Sequence seq) {
@@ -284,34 +358,49 @@ void Scene::ResumeSequence(SequenceState& s) {
 }
 
 void Scene::RunSequences() {
+    // As with watches, the scene's list keeps each entry alive until the pass ends (a running
+    // sequence is never dropped, not even by a scene clear); finished ones move behind the rest.
+    steppingSequences_ = true;
     size_t n = sequences_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        auto s = sequences_[i];
-        if (!s->handle) continue;
-        if (s->cancelled) {
-            if (!s->running) {
-                s->handle.destroy();
-                s->handle = nullptr;
-            }
-            continue;
+        SequenceState* s = sequences_[i].get();
+        Step(*s);
+        if (s->handle) {
+            if (kept != i) std::swap(sequences_[kept], sequences_[i]);
+            ++kept;
         }
-        if (s->running || Time::frameCount < s->minFrame) continue;
-        bool ready = false;
-        switch (s->wait) {
-            case WaitKind::None:
-            case WaitKind::Frame: ready = true; break;
-            case WaitKind::Scaled: ready = Time::time + kClockTolerance >= s->until; break;
-            case WaitKind::Unscaled: ready = Time::unscaledTime + kClockTolerance >= s->until; break;
-            case WaitKind::Until: ready = !s->condition || s->condition(); break;
-            case WaitKind::Sequence:
-                ready = !s->awaited || s->awaited->done || s->awaited->cancelled;
-                break;
-        }
-        // The condition may have ended this very sequence.
-        if (ready && !s->cancelled && s->handle) ResumeSequence(*s);
     }
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const auto& s) { return !s->handle; }),
+    steppingSequences_ = false;
+    auto keptEnd = sequences_.begin() + static_cast<std::ptrdiff_t>(kept);
+    sequences_.erase(keptEnd, sequences_.begin() + static_cast<std::ptrdiff_t>(n));
+    // Sequences started during the pass that have already finished.
+    keptEnd = sequences_.begin() + static_cast<std::ptrdiff_t>(kept);
+    sequences_.erase(std::remove_if(keptEnd, sequences_.end(), [](const auto& s) { return !s->handle; }),
                      sequences_.end());
+}
+
+void Scene::Step(SequenceState& s) {
+    if (!s.handle) return;
+    if (s.cancelled) {
+        if (!s.running) {
+            s.handle.destroy();
+            s.handle = nullptr;
+        }
+        return;
+    }
+    if (s.running || Time::frameCount < s.minFrame) return;
+    bool ready = false;
+    switch (s.wait) {
+        case WaitKind::None:
+        case WaitKind::Frame: ready = true; break;
+        case WaitKind::Scaled: ready = Time::time + kClockTolerance >= s.until; break;
+        case WaitKind::Unscaled: ready = Time::unscaledTime + kClockTolerance >= s.until; break;
+        case WaitKind::Until: ready = !s.condition || s.condition(); break;
+        case WaitKind::Sequence: ready = !s.awaited || s.awaited->done || s.awaited->cancelled; break;
+    }
+    // The condition may have ended this very sequence.
+    if (ready && !s.cancelled && s.handle) ResumeSequence(s);
 }
 
 size_t Scene::liveSequenceCount() const {
@@ -343,10 +432,8 @@ Object* Scene::Find(std::string_view name) const {
 void Scene::NotifyApplicationPause(bool paused) {
     MergeAdded();
     size_t n = ordered_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = ordered_[i];
-        if (c && c->liveNow_) c->OnApplicationPause(paused);
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (flags_[i] & kLive) ordered_[i]->OnApplicationPause(paused);
 }
 
 }  // namespace mw

@@ -67,6 +67,14 @@ private:
 
     void Register(Component* c);
     void Unregister(Component* c);
+    // Mirrors a component's state into its byte of `flags_`; call after changing liveNow_,
+    // started_ or the no-update marks.
+    void Sync(const Component& c) {
+        if (c.index_ != Component::kUnlisted) flags_[c.index_] = FlagsOf(c);
+    }
+    static uint8_t FlagsOf(const Component& c);
+    template <class Call>
+    void RunPass(uint8_t bit, Call call);
     void QueueStart(Component* c) { pendingStart_.push_back(c); }
     void AddRoot(Object* o) { roots_.push_back(o); }
     void RemoveRoot(Object* o);
@@ -76,11 +84,17 @@ private:
     void Construct(Object* o);
     SequenceRef Start(Object& owner, Sequence seq);
     void ResumeSequence(SequenceState& s);
+    // Resumes one sequence if its wait is over; frees the frame of an ended one.
+    void Step(SequenceState& s);
 
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     std::vector<Object*> unconstructed_;
     std::vector<Component*> ordered_;  // by execution order, then creation order
+    // One byte per entry of ordered_ (kLive, kRunUpdate, kRunFixed, kGone), so the passes scan
+    // bytes instead of visiting every component.
+    std::vector<uint8_t> flags_;
+    static constexpr uint8_t kLive = 1, kRunUpdate = 2, kRunFixed = 4, kGone = 8;
     std::vector<Component*> added_;
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;
@@ -91,6 +105,8 @@ private:
     int buildDepth_ = 0;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // freed by Purge
     bool purgeNeeded_ = false;
+    bool checkingWatches_ = false;
+    bool steppingSequences_ = false;
 };
 
 // Shorthands for the live scene.

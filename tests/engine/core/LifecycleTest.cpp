@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -44,7 +46,7 @@ TEST_F(LifecycleTest, BuildDefersCreationUntilTheBuildIsWhole) {
     {
         Scene::BuildScope build;
         Object& a = CreateObject("a");
-        a.Add<Probe>("a");
+        EXPECT_TRUE(a.Add<Probe>("a").isActiveAndEnabled()) << "before its creation callbacks too";
         EXPECT_TRUE(g_calls.empty()) << "no callbacks while the builder is still setting fields";
     }
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.awake", "a.enable"}));
@@ -89,15 +91,23 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenAndActiveInHierarchy) {
     Object& child = CreateObject("c", &parent);
     child.Add<Probe>("c");
     g_calls.clear();
+    Probe& probe = *child.Get<Probe>();
+    EXPECT_TRUE(probe.isActiveAndEnabled());
     parent.SetActive(false);
     EXPECT_TRUE(child.activeSelf());
     EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_FALSE(probe.isActiveAndEnabled());
+    EXPECT_FALSE(CreateObject("late", &child).Add<Probe>("late").isActiveAndEnabled())
+        << "added under an inactive parent";
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c.disable"}));
     child.SetActive(false);
     parent.SetActive(true);
     EXPECT_FALSE(child.activeInHierarchy());
     child.SetActive(true);
     EXPECT_TRUE(child.activeInHierarchy());
+    EXPECT_TRUE(probe.isActiveAndEnabled());
+    probe.SetEnabled(false);
+    EXPECT_FALSE(probe.isActiveAndEnabled());
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
@@ -211,6 +221,82 @@ TEST_F(LifecycleTest, WorldTransformsComposeAndInvert) {
 
 namespace mw {
 namespace {
+
+// Marks every pass of one kind it sees, and runs `hook` once from the next one.
+class Hook : public Component {
+public:
+    explicit Hook(bool fixed) : fixed_(fixed) {}
+    void Update() override { Run(false); }
+    void FixedUpdate() override { Run(true); }
+
+    std::function<void()> hook;
+
+private:
+    void Run(bool fixed) {
+        if (fixed != fixed_) return;
+        g_calls.push_back(fixed ? "hook.fixed" : "hook.update");
+        if (auto h = std::exchange(hook, nullptr)) h();
+    }
+    bool fixed_;
+};
+
+struct Inert : Component {};
+
+TEST_F(LifecycleTest, ChangesMadeDuringAPassReachOnlyTheComponentsAfterTheCaller) {
+    for (bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed steps" : "per-frame callbacks");
+        Runtime::ResetAll();
+        g_calls.clear();
+        // Long runs of pooled (inactive) objects between the actors, as in a late game.
+        auto pooled = [](int n) {
+            for (int i = 0; i < n; ++i) {
+                Object& o = CreateObject("pooled");
+                o.Add<Probe>("pooled");
+                o.Add<Inert>();
+                o.SetActive(false);
+            }
+        };
+        Probe& early = CreateObject("early").Add<Probe>("early", -1);
+        Object& hookObject = CreateObject("hook");
+        hookObject.Add<Inert>();
+        Hook& hook = hookObject.Add<Hook>(fixed);
+        pooled(13);
+        Probe& later = CreateObject("later").Add<Probe>("later");
+        pooled(20);
+        Probe& dropped = CreateObject("dropped").Add<Probe>("dropped");
+        pooled(3);
+        Object& gone = CreateObject("gone");
+        gone.Add<Probe>("gone");
+        pooled(9);
+        Object& back = CreateObject("back");
+        back.Add<Probe>("back");
+        Object& destroyed = CreateObject("destroyed");
+        destroyed.Add<Probe>("destroyed");
+        pooled(5);
+        Frames(2);
+        early.SetEnabled(false);
+        later.SetEnabled(false);
+        back.SetActive(false);
+        hook.hook = [&] {
+            early.SetEnabled(true);
+            later.SetEnabled(true);
+            dropped.SetEnabled(false);
+            gone.SetActive(false);
+            back.SetActive(true);
+            destroyed.Destroy();
+            CreateObject("fresh").Add<Probe>("fresh");
+        };
+        g_calls.clear();
+        Frames(4);
+        std::string kind = fixed ? ".fixed" : ".update";
+        std::vector<std::string> passes;
+        for (auto& c : g_calls)
+            if (c.ends_with(kind)) passes.push_back(c.substr(0, c.size() - kind.size()));
+        passes.resize(std::min<size_t>(passes.size(), 9));
+        EXPECT_EQ(passes, (std::vector<std::string>{"hook", "later", "back", "destroyed",  // same pass
+                                                    "early", "hook", "later", "back", "fresh"}));
+    }
+}
 
 TEST_F(LifecycleTest, DestroyingTwiceOrAChildWithItsParentIsSafe) {
     Object& parent = CreateObject("p");

@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Ease.h"
 #include "engine/Object.h"
@@ -45,6 +49,37 @@ TEST_F(WatchTest, DeactivationEndsWatchesUnlessTheyLiveWithTheObject) {
     EXPECT_EQ(b, 2);
     auto w = o.Watch<int>([&] { return value; }, [&](const int&) { ++a; });
     EXPECT_TRUE(w->disposed) << "a watch made on an inactive object ends at once";
+}
+
+TEST_F(WatchTest, HandlersThatEndOrMakeWatchesActFromTheNextCheck) {
+    Object& o = CreateObject("o");
+    Object& other = CreateObject("other");
+    int value = 0;
+    std::vector<std::string> seen;
+    auto watch = [&](Object& on, std::string name, bool untilDestroyed = false) {
+        return on.Watch<int>([&] { return value; }, [&seen, name](const int&) { seen.push_back(name); }, untilDestroyed);
+    };
+    std::shared_ptr<WatchBase> ended;
+    bool once = true;
+    o.Watch<int>([&] { return value; }, [&](const int&) {
+        seen.push_back("first");
+        if (!std::exchange(once, false)) return;
+        ended->Dispose();
+        watch(o, "made");
+        other.SetActive(false);
+    });
+    ended = watch(o, "ended");
+    watch(other, "other");
+    watch(other, "kept", true);
+    watch(o, "last");
+    Frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "kept", "last"}));
+    Frames(1);
+    EXPECT_EQ(seen.back(), "made") << "a watch made by a handler is first read on the next frame";
+    seen.clear();
+    value = 1;
+    Frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "kept", "last", "made"})) << "creation order";
 }
 
 class TweenTest : public test::EngineFixture {};
