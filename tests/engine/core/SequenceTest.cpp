@@ -4,6 +4,7 @@
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Sequence.h"
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
@@ -32,6 +33,36 @@ TEST_F(SequenceTest, WaitEndsOnFirstFrameAtLeastThatLong) {
         Frames(static_cast<int>(c.frames) + 2);
         EXPECT_EQ(done - start, c.frames) << "wait " << c.wait;
     }
+}
+
+Sequence CountFrames(int* frames) {
+    for (;;) {
+        ++*frames;
+        co_await NextFrame();
+    }
+}
+
+Sequence LoadAfterAFrame(int index) {
+    co_await NextFrame();
+    SceneManager::LoadNow(index);
+}
+
+TEST_F(SequenceTest, SceneLoadedFromInsideASequenceEndsTheOldScenesSequences) {
+    // The loading sequence sits between others in the list the pass is walking.
+    SceneManager::Register(0, "Old", [] {
+        static int before = 0, after = 0;
+        before = after = 0;
+        CreateObject("before").StartSequence(CountFrames(&before));
+        CreateObject("loader").StartSequence(LoadAfterAFrame(1));
+        CreateObject("after").StartSequence(CountFrames(&after));
+    });
+    int fresh = 0;
+    SceneManager::Register(1, "New", [&fresh] { CreateObject("fresh").StartSequence(CountFrames(&fresh)); });
+    SceneManager::LoadNow(0);
+    Frames(4);
+    EXPECT_EQ(SceneManager::activeName(), "New");
+    EXPECT_EQ(Scene::Live().Find("before"), nullptr);
+    EXPECT_EQ(fresh, 4) << "the new scene's sequence runs on from the frame of the load";
 }
 
 Sequence TenSmallWaits(int64_t* frameDone) {
