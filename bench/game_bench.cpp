@@ -34,11 +34,14 @@ struct Game {
     void RunTo(double seconds) {
         while (Time::time + 1e-9 < seconds) Frame();
     }
-    // A player who keeps the planet alive: lives are topped up before the last one goes, so the
-    // late game goes on spawning and killing instead of idling behind the result panel.
+    // A player who keeps the planet alive: twenty lives, topped up before every frame, so the late
+    // game goes on spawning and killing instead of idling behind the result panel (late on, several
+    // meteorites can reach the planet in the same frame).
     void Frame() {
-        if (keepAlive)
-            if (GameManager* gm = GameManager::instance; gm && gm->currentLife < gm->maxLife) gm->Recovery();
+        if (GameManager* gm = GameManager::instance; keepAlive && gm && gm->onGame) {
+            while (gm->maxLife < 20) gm->UnlimitRecovery();
+            while (gm->currentLife < gm->maxLife) gm->Recovery();
+        }
         runtime.Frame();
     }
     bool keepAlive = false;
@@ -63,6 +66,7 @@ void BM_AutoplayLateGame(benchmark::State& state) {
     constexpr int kRuns = 5;
     std::vector<double> best(kFrames, std::numeric_limits<double>::infinity());
     double worstSeen = 0;
+    double gameOvers = 0;  // must stay 0: the frames are to be those of a game being played
     for (auto _ : state) {
         for (int run = 0; run < kRuns; ++run) {
             Game game(7);
@@ -75,6 +79,7 @@ void BM_AutoplayLateGame(benchmark::State& state) {
                 best[static_cast<size_t>(i)] = std::min(best[static_cast<size_t>(i)], us);
                 worstSeen = std::max(worstSeen, us);
             }
+            gameOvers += GameManager::instance ? GameManager::instance->gameOverCount : 0;
         }
         double sum = 0;
         for (double us : best) sum += us;
@@ -83,6 +88,7 @@ void BM_AutoplayLateGame(benchmark::State& state) {
     state.counters["worst_frame_us"] = *std::max_element(best.begin(), best.end());
     state.counters["frames_over_1ms"] = static_cast<double>(std::count_if(best.begin(), best.end(), [](double us) { return us > 1000.0; }));
     state.counters["worst_single_run_us"] = worstSeen;
+    state.counters["game_overs"] = gameOvers;
 }
 BENCHMARK(BM_AutoplayLateGame)->Unit(benchmark::kMicrosecond)->Iterations(1)->UseManualTime();
 

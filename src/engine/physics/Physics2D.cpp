@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
@@ -19,21 +20,30 @@ namespace {
 constexpr float kMaxRayLength = 1e7f;
 // Query boxes are grown by this much (units), as the world's own boxes are.
 constexpr float kMargin = 1e-3f;
+// Shapes closer than this (units) overlap, as in the world's passes.
+constexpr float kTouch = 10.f * FLT_EPSILON;
 
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-// Nearest shape centre first, then creation order: the same answer on every run.
-void SortByDistance(std::vector<Collider2D*>& found, Vec2 from) {
+// Nearest shape centre first, then creation order: the same answer on every run. Only the first
+// `keep` places are put in order; the rest are dropped.
+void SortByDistance(std::vector<Collider2D*>& found, Vec2 from, size_t keep = SIZE_MAX) {
     std::vector<std::pair<float, Collider2D*>> keyed;
     keyed.reserve(found.size());
     for (Collider2D* c : found) {
         Vec2 d = PhysicsWorld::CentreOf(*c) - from;
         keyed.emplace_back(d.x * d.x + d.y * d.y, c);
     }
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    auto nearer = [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
         return a.second->id() < b.second->id();
-    });
+    };
+    if (keep < keyed.size()) {
+        std::nth_element(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(keep), keyed.end(), nearer);
+        keyed.resize(keep);
+    }
+    std::sort(keyed.begin(), keyed.end(), nearer);
+    found.resize(keyed.size());
     for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].second;
 }
 
@@ -117,15 +127,24 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 point, float radius, u
     std::vector<Collider2D*> found;
     pw.Candidates({point.x - r - kMargin, point.y - r - kMargin}, {point.x + r + kMargin, point.y + r + kMargin},
                   layerMask, found);
-    // The box query finds candidates; the exact shape test decides.
+    // The box query finds candidates; the exact shape test decides (circles by their centres).
     b2CircleShape probe;
     probe.m_radius = r;
     b2Transform at(b2Vec2(point.x, point.y), b2Rot(0.f));
     std::vector<Collider2D*> hits;
-    for (Collider2D* c : found)
-        if (b2TestOverlap(&probe, 0, &PhysicsWorld::ShapeOf(*c), 0, at, PhysicsWorld::PoseOf(*c))) hits.push_back(c);
-    SortByDistance(hits, point);
-    if (hits.size() > maxResults) hits.resize(maxResults);
+    for (Collider2D* c : found) {
+        const b2Shape& shape = PhysicsWorld::ShapeOf(*c);
+        bool hit;
+        if (shape.GetType() == b2Shape::e_circle) {
+            Vec2 d = PhysicsWorld::CentreOf(*c) - point;
+            float reach = r + shape.m_radius + kTouch;
+            hit = d.x * d.x + d.y * d.y < reach * reach;
+        } else {
+            hit = b2TestOverlap(&probe, 0, &shape, 0, at, PhysicsWorld::PoseOf(*c));
+        }
+        if (hit) hits.push_back(c);
+    }
+    SortByDistance(hits, point, maxResults);
     return hits;
 }
 

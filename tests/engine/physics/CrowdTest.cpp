@@ -155,7 +155,12 @@ TEST_F(CrowdTest, EveryStepReportsWhatOverlapsAndNothingElse) {
                 expected.push_back(t.collider->id());
         }
         std::vector<uint32_t> found;
-        for (Collider2D* c : Physics2D::OverlapCircleAll(probe, r, ~Physics2D::LayerBit(9))) found.push_back(c->id());
+        auto all = Physics2D::OverlapCircleAll(probe, r, ~Physics2D::LayerBit(9));
+        for (Collider2D* c : all) found.push_back(c->id());
+        // A cap keeps the nearest ones, in the same order.
+        auto nearest = Physics2D::OverlapCircleAll(probe, r, ~Physics2D::LayerBit(9), 4);
+        all.resize(std::min<size_t>(all.size(), 4));
+        ASSERT_EQ(nearest, all) << "capped query at frame " << frame;
         std::sort(found.begin(), found.end());
         ASSERT_EQ(found, expected) << "query at frame " << frame;
 
