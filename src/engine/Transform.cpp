@@ -132,6 +132,8 @@ Vec3 Transform::position() const {
     return p ? p->WorldMatrix().Apply(localPosition) : localPosition;
 }
 
+bool Transform::UnderNeutralParents() const { return NearestShaping(parent_) == nullptr; }
+
 Transform::Pose Transform::WorldPose() const {
     const Transform* p = NearestShaping(parent_);
     if (!p) return {localPosition, localRotation, localScale};

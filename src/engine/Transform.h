@@ -53,6 +53,9 @@ public:
         Vec3 scale;
     };
     Pose WorldPose() const;
+    // Every parent up to the root sits at its own parent's origin, unturned and unscaled: the
+    // world values are the local ones.
+    bool UnderNeutralParents() const;
     Affine LocalMatrix() const;
     Affine WorldMatrix() const;
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }

@@ -60,7 +60,7 @@ std::vector<Collider2D*> Containing(PhysicsWorld& pw, Vec2 point, uint32_t mask)
 }
 
 void AutoSync() {
-    if (Physics2D::autoSyncTransforms) PhysicsWorld::Get().SyncTransforms();
+    if (Physics2D::autoSyncTransforms) PhysicsWorld::Get().SyncMovedTransforms();
 }
 }  // namespace
 

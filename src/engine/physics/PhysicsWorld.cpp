@@ -69,6 +69,7 @@ void PhysicsWorld::Reset() {
     }
     colliders_.clear();
     live_.clear();
+    seen_.clear();
     rigidbodies_.clear();
     dirty_.clear();
     newcomers_.clear();
@@ -172,6 +173,7 @@ void PhysicsWorld::EnableCollider(Collider2D& c) {
         c.bodyOn_ = true;
         c.liveSlot_ = static_cast<int>(live_.size());
         live_.push_back(&c);
+        seen_.emplace_back();
         newcomers_.push_back(&c);
     }
     SyncCollider(c);
@@ -184,9 +186,18 @@ void PhysicsWorld::TakeOffLive(Collider2D& c) {
     c.bodyOn_ = false;
     Collider2D* last = live_.back();
     live_[static_cast<size_t>(c.liveSlot_)] = last;
+    seen_[static_cast<size_t>(c.liveSlot_)] = seen_.back();
     last->liveSlot_ = c.liveSlot_;
     live_.pop_back();
+    seen_.pop_back();
     c.liveSlot_ = -1;
+}
+
+void PhysicsWorld::Remember(const Collider2D& c) {
+    if (c.liveSlot_ < 0) return;
+    const Transform& t = c.transform();
+    seen_[static_cast<size_t>(c.liveSlot_)] = {&t, t.parent(), t.localPosition, t.localRotation, t.localScale,
+                                               c.object().layer, t.UnderNeutralParents()};
 }
 
 void PhysicsWorld::DisableCollider(Collider2D& c) {
@@ -303,7 +314,9 @@ void PhysicsWorld::PlaceShape(Collider2D& c) {
     }
 }
 
-bool PhysicsWorld::SyncCollider(Collider2D& c) {
+bool PhysicsWorld::SyncCollider(Collider2D& c, ParentMemo* memo) {
+    // Same object pose, layer and shape fields as at the last sync: nothing to do.
+    if (memo && Unmoved(c, *memo) && c.offset == c.syncedOffset_ && c.sizeParams() == c.syncedSize_) return true;
     auto [p, rot, s] = c.transform().WorldPose();
     if (!Finite(p) || !Finite(s) || !Finite(rot)) {
         if (!c.warnedBadPose_)
@@ -336,6 +349,7 @@ bool PhysicsWorld::SyncCollider(Collider2D& c) {
         PlaceShape(c);
         MarkDirty(c);
     }
+    Remember(c);
     return true;
 }
 
@@ -358,10 +372,34 @@ void PhysicsWorld::WriteBack(Collider2D& c) {
     // A body that does not turn keeps the game's own angle.
     if (c.angVel_ != 0) t.SetRotation(c.angle_);
     c.syncedRot_ = t.rotation();
+    Remember(c);
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (size_t i = 0; i < live_.size(); ++i) SyncCollider(*live_[i]);
+    ParentMemo memo;
+    for (size_t i = 0; i < live_.size(); ++i) SyncCollider(*live_[i], &memo);
+}
+
+bool PhysicsWorld::Unmoved(const Collider2D& c, ParentMemo& memo) const {
+    const Seen& s = seen_[static_cast<size_t>(c.liveSlot_)];
+    if (!s.plain) return false;
+    const Transform& t = *s.t;
+    if (t.parent() != s.parent || !(t.localPosition == s.local) || t.localRotation != s.rot ||
+        !(t.localScale == s.scale) || t.object().layer != s.layer)
+        return false;
+    // Pooled colliders share their parents: each chain is looked at once per sync.
+    if (!memo.known || s.parent != memo.parent) {
+        memo.known = true;
+        memo.parent = s.parent;
+        memo.neutral = !s.parent || t.UnderNeutralParents();
+    }
+    return memo.neutral;
+}
+
+void PhysicsWorld::SyncMovedTransforms() {
+    ParentMemo memo;
+    for (size_t i = 0; i < live_.size(); ++i)
+        if (!Unmoved(*live_[i], memo)) SyncCollider(*live_[i]);
 }
 
 // --- overlap passes ---
@@ -554,9 +592,10 @@ void PhysicsWorld::Step(float dt) {
     // 1. colliders follow what game code did to the transforms; rigid bodies give their velocity
     swept_.clear();
     float travel = 0;
+    ParentMemo memo;
     for (size_t i = 0; i < live_.size(); ++i) {
         Collider2D* c = live_[i];
-        if (!SyncCollider(*c) || !c->rb_) continue;
+        if (!SyncCollider(*c, &memo) || !c->rb_) continue;
         Rigidbody2D& rb = *c->rb_;
         if (!Finite(rb.velocity.x) || !Finite(rb.velocity.y) || !Finite(rb.angularVelocity)) {
             Log::Write("Physics2D: '" + c->object().name + "' has a non-finite velocity; it is stopped");

@@ -17,6 +17,7 @@ namespace mw {
 
 class Collider2D;
 class Rigidbody2D;
+class Transform;
 
 class PhysicsWorld final {
 public:
@@ -35,6 +36,9 @@ public:
     void DisableRigidbody(Rigidbody2D& rb);
 
     void SyncTransforms();
+    // Before a query: colliders whose objects moved, turned, were rescaled or changed layer since
+    // they were last synced follow them (radius, size and offset edits wait for the step).
+    void SyncMovedTransforms();
     void Step(float dt);
 
     void SetIgnore(int a, int b, bool ignore);
@@ -57,6 +61,17 @@ private:
         float loX, hiX, loY, hiY;
         Collider2D* c;
     };
+    // What a live collider's transform held when it was last synced, kept side by side for the
+    // query-time check (one look at each transform instead of at the whole collider).
+    struct Seen {
+        const Transform* t;
+        const Transform* parent;
+        Vec3 local;
+        float rot;
+        Vec3 scale;
+        int layer;
+        bool plain;  // under neutral parents only
+    };
     struct Touch {
         uint64_t key;
         Collider2D* a;  // lower id
@@ -67,8 +82,18 @@ private:
     void Unlink(Collider2D& c);
     void MarkDirty(Collider2D& c);
     void TakeOffLive(Collider2D& c);
+    void Remember(const Collider2D& c);
+    // The last parent whose chain was looked at in a sync pass, and whether it was all neutral.
+    struct ParentMemo {
+        bool known = false;
+        const Transform* parent = nullptr;
+        bool neutral = false;
+    };
+    // Whether the collider's object has the pose and layer it had when last synced.
+    bool Unmoved(const Collider2D& c, ParentMemo& memo) const;
     // Brings a collider to its object's pose, shape and layer; false if the pose is unusable.
-    bool SyncCollider(Collider2D& c);
+    // With a memo (a pass over many colliders) an unmoved one is passed over at once.
+    bool SyncCollider(Collider2D& c, ParentMemo* memo = nullptr);
     void PlaceShape(Collider2D& c);
     static void SetAngle(Collider2D& c, float degrees);
     void WriteBack(Collider2D& c);
@@ -88,6 +113,7 @@ private:
 
     std::vector<Collider2D*> colliders_;  // every collider that has a shape
     std::vector<Collider2D*> live_;       // the enabled ones
+    std::vector<Seen> seen_;              // by live slot
     std::vector<Rigidbody2D*> rigidbodies_;
     std::vector<Collider2D*> dirty_;
     std::vector<Collider2D*> newcomers_;  // enabled or relayered since the lists were refreshed
