@@ -24,7 +24,7 @@ void Collider2D::OnDisable() { PhysicsWorld::Get().DisableCollider(*this); }
 Rigidbody2D* Collider2D::attachedRigidbody() const { return object().GetInParent<Rigidbody2D>(); }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
-    if (!bodyOn_) return false;
+    if (!bodyOn_ || !placed_) return false;
     return shape_->TestPoint(PhysicsWorld::PoseOf(*this), b2Vec2(p.x, p.y));
 }
 

@@ -57,6 +57,7 @@ private:
     int touches_ = 0;             // overlapping pairs it is in
     Rigidbody2D* rb_ = nullptr;   // the live rigid body on this object that moves it
     bool warnedBadPose_ = false;
+    bool placed_ = false;         // has had a usable pose; until then it meets nothing
     // Pose in the world (units; angle in degrees with its sine and cosine) and the box around the shape.
     Vec2 pos_;
     float angle_ = 0, sin_ = 0, cos_ = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <box2d/b2_circle_shape.h>
@@ -59,7 +60,7 @@ void PhysicsWorld::Reset() {
         c->shape_.reset();
         c->bodyOn_ = false;
         c->slot_ = c->liveSlot_ = -1;
-        c->dirty_ = c->listed_ = false;
+        c->dirty_ = c->listed_ = c->placed_ = false;
         c->touches_ = 0;
         c->rb_ = nullptr;
     }
@@ -301,7 +302,12 @@ void PhysicsWorld::SetAngle(Collider2D& c, float degrees) {
 
 void PhysicsWorld::PlaceShape(Collider2D& c) {
     const b2Shape& s = *c.shape_;
-    if (IsCircle(s)) {
+    if (!c.placed_) {
+        // An empty box: no pass or query ever finds it.
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        c.lo_ = {inf, inf};
+        c.hi_ = {-inf, -inf};
+    } else if (IsCircle(s)) {
         Vec2 centre = CentreOf(c);
         float r = s.m_radius + kMargin;
         c.lo_ = {centre.x - r, centre.y - r};
@@ -342,6 +348,7 @@ bool PhysicsWorld::SyncCollider(Collider2D& c, ParentMemo* memo) {
         c.syncedSize_ = size;
     }
     if (reshaped || !(pos == c.syncedPos_) || rot != c.syncedRot_) {
+        c.placed_ = true;
         c.pos_ = pos;
         if (rot != c.angle_) SetAngle(c, rot);
         c.syncedPos_ = pos;
@@ -632,7 +639,7 @@ void PhysicsWorld::Step(float dt) {
     float h = n == 1 ? dt : dt / static_cast<float>(n);
     for (int step = 0; step < n; ++step) {
         for (Collider2D* c : live_) {
-            if (!c->rb_) continue;
+            if (!c->rb_ || !c->placed_) continue;
             c->pos_ = {c->pos_.x + h * c->vel_.x, c->pos_.y + h * c->vel_.y};
             if (c->angVel_ != 0) SetAngle(*c, c->angle_ + h * c->angVel_);
             PlaceShape(*c);
@@ -642,7 +649,7 @@ void PhysicsWorld::Step(float dt) {
 
     // 4. objects follow their bodies; triggers on children of moved objects follow them
     for (Collider2D* c : live_)
-        if (c->rb_) WriteBack(*c);
+        if (c->rb_ && c->placed_) WriteBack(*c);
     for (size_t i = 0; i < live_.size(); ++i)
         if (Collider2D* c = live_[i]; !c->rb_ && c->transform().parent()) SyncCollider(*c);
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/Log.h"
+
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -171,6 +175,19 @@ TEST_F(TriggerEventsTest, ABeamStretchedEveryStepKeepsItsOverlapsAsStays) {
     }
     beam.transform.localRotation = 90;  // turned away from the rock
     EXPECT_EQ(Step(), (Calls{"beam-rock", "rock-beam"}));
+}
+
+TEST_F(TriggerEventsTest, NonFinitePoseIsRefusedWithOneLogLineUntilItIsMendedAgain) {
+    LogCapture log;
+    Circle("planet", {0, 0}, 10);
+    Object& rock = Circle("rock", {std::nanf(""), 0}, 5);
+    EXPECT_EQ(Step(), Calls{}) << "a trigger with no usable pose touches nothing";
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 50).size(), 1u);
+    rock.transform.localPosition = {INFINITY, 0, 0};
+    EXPECT_EQ(Step(), Calls{});
+    EXPECT_EQ(log.Count("has a non-finite position, rotation or scale"), 1);
+    rock.transform.localPosition = {4, 0, 0};
+    EXPECT_EQ(Step(), (Calls{"planet+rock", "rock+planet"}));
 }
 
 }  // namespace
