@@ -46,6 +46,16 @@ float Reach(const b2Shape& s) {
 bool Overlap(const Vec2& lo, const Vec2& hi, float loX, float hiX, float loY, float hiY) {
     return !(hiX < lo.x || loX > hi.x || hiY < lo.y || loY > hi.y);
 }
+
+// Calls `f` for each entry of a list sorted by left edge whose box meets [lo, hi]; `widest` is the
+// widest box in the list, which bounds how far left a box that reaches lo.x can start.
+template <class List, class F>
+void ForEachMeeting(const List& list, float widest, Vec2 lo, Vec2 hi, F&& f) {
+    auto it = std::lower_bound(list.begin(), list.end(), lo.x - widest,
+                               [](const auto& e, float x) { return e.loX < x; });
+    for (; it != list.end() && it->loX <= hi.x; ++it)
+        if (Overlap(lo, hi, it->loX, it->hiX, it->loY, it->hiY)) f(*it);
+}
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -479,12 +489,8 @@ void PhysicsWorld::FullPass() {
                 const std::vector<Entry>& few = aSmall ? A : B;
                 const std::vector<Entry>& many = aSmall ? B : A;
                 float widest = widest_[aSmall ? lb : la];
-                for (const Entry& f : few) {
-                    auto it = std::lower_bound(many.begin(), many.end(), f.loX - widest,
-                                               [](const Entry& e, float x) { return e.loX < x; });
-                    for (; it != many.end() && it->loX <= f.hiX; ++it)
-                        if (it->hiX >= f.loX && it->loY <= f.hiY && f.loY <= it->hiY) test(f.c, it->c);
-                }
+                for (const Entry& f : few)
+                    ForEachMeeting(many, widest, {f.loX, f.loY}, {f.hiX, f.hiY}, [&](const Entry& e) { test(f.c, e.c); });
                 continue;
             }
             // Both lists by left edge: each box meets those of the other list that start
@@ -553,15 +559,10 @@ void PhysicsWorld::DirtyPass() {
         uint32_t mask = masks_[c->syncedLayer_];
         for (size_t layer = 0; layer < lists_.size(); ++layer) {
             if (!((mask >> layer) & 1u)) continue;
-            const std::vector<Entry>& list = lists_[layer];
-            float from = c->lo_.x - widest_[layer];
-            auto it = std::lower_bound(list.begin(), list.end(), from,
-                                       [](const Entry& e, float x) { return e.loX < x; });
-            for (; it != list.end() && it->loX <= c->hi_.x; ++it) {
-                Collider2D* o = it->c;
-                if (!o || o->dirty_ || !o->bodyOn_ || o->syncedLayer_ != static_cast<int>(layer)) continue;
-                if (Overlap(c->lo_, c->hi_, it->loX, it->hiX, it->loY, it->hiY)) test(c, o);
-            }
+            ForEachMeeting(lists_[layer], widest_[layer], c->lo_, c->hi_, [&](const Entry& e) {
+                Collider2D* o = e.c;
+                if (o && !o->dirty_ && o->bodyOn_ && o->syncedLayer_ == static_cast<int>(layer)) test(c, o);
+            });
         }
         // Two moved colliders meet here, once.
         for (size_t e = d + 1; e < dirty_.size(); ++e) {
@@ -576,14 +577,10 @@ void PhysicsWorld::DirtyPass() {
 void PhysicsWorld::Candidates(Vec2 lo, Vec2 hi, uint32_t mask, std::vector<Collider2D*>& out) const {
     for (size_t layer = 0; layer < lists_.size(); ++layer) {
         if (!((mask >> layer) & 1u)) continue;
-        const std::vector<Entry>& list = lists_[layer];
-        float from = lo.x - widest_[layer];
-        auto it = std::lower_bound(list.begin(), list.end(), from, [](const Entry& e, float x) { return e.loX < x; });
-        for (; it != list.end() && it->loX <= hi.x; ++it) {
-            Collider2D* c = it->c;
-            if (!c || c->dirty_ || !c->bodyOn_ || c->syncedLayer_ != static_cast<int>(layer)) continue;
-            if (Overlap(lo, hi, it->loX, it->hiX, it->loY, it->hiY)) out.push_back(c);
-        }
+        ForEachMeeting(lists_[layer], widest_[layer], lo, hi, [&](const Entry& e) {
+            Collider2D* c = e.c;
+            if (c && !c->dirty_ && c->bodyOn_ && c->syncedLayer_ == static_cast<int>(layer)) out.push_back(c);
+        });
     }
     // Moved since the lists were made, or not listed yet.
     for (Collider2D* c : dirty_)
