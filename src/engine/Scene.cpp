@@ -298,26 +298,39 @@ void Scene::RunUpdates() {
     RunPass(kRunUpdate, [](Component* c) { c->Update(); });
 }
 
-void Scene::RunWatches() {
-    // Only the scene's list owns a watch for sure, and it keeps every entry alive until the pass
-    // ends (ended watches are moved behind the kept ones and freed afterwards).
-    checkingWatches_ = true;
-    size_t n = watches_.size();
+namespace {
+// Visits every entry there is when the pass begins and keeps those still wanted, in order. The
+// list owns its entries and keeps each alive until the pass ends, so a visit may end entries, add
+// new ones or clear the scene (`walking` tells the clear to leave the list to the pass); entries
+// added meanwhile that are already unwanted go too.
+template <class T, class Visit, class Wanted>
+void WalkKeeping(std::vector<std::shared_ptr<T>>& list, bool& walking, Visit visit, Wanted wanted) {
+    walking = true;
+    size_t n = list.size();
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        WatchBase* w = watches_[i].get();
-        if (!w->disposed) w->Check();
-        if (!w->disposed) {
-            if (kept != i) std::swap(watches_[kept], watches_[i]);
+        T* entry = list[i].get();
+        visit(*entry);
+        if (wanted(*entry)) {
+            if (kept != i) std::swap(list[kept], list[i]);
             ++kept;
         }
     }
-    checkingWatches_ = false;
-    auto keptEnd = watches_.begin() + static_cast<std::ptrdiff_t>(kept);
-    watches_.erase(keptEnd, watches_.begin() + static_cast<std::ptrdiff_t>(n));
-    // Watches made during the pass that have already ended.
-    keptEnd = watches_.begin() + static_cast<std::ptrdiff_t>(kept);
-    watches_.erase(std::remove_if(keptEnd, watches_.end(), [](const auto& w) { return w->disposed; }), watches_.end());
+    walking = false;
+    auto keptEnd = list.begin() + static_cast<std::ptrdiff_t>(kept);
+    list.erase(keptEnd, list.begin() + static_cast<std::ptrdiff_t>(n));
+    keptEnd = list.begin() + static_cast<std::ptrdiff_t>(kept);
+    list.erase(std::remove_if(keptEnd, list.end(), [&](const auto& e) { return !wanted(*e); }), list.end());
+}
+}  // namespace
+
+void Scene::RunWatches() {
+    WalkKeeping(
+        watches_, checkingWatches_,
+        [](WatchBase& w) {
+            if (!w.disposed) w.Check();
+        },
+        [](const WatchBase& w) { return !w.disposed; });
 }
 
 SequenceRef Scene::Start(Object& owner, Sequence seq) {
@@ -358,26 +371,10 @@ void Scene::ResumeSequence(SequenceState& s) {
 }
 
 void Scene::RunSequences() {
-    // As with watches, the scene's list keeps each entry alive until the pass ends (a running
-    // sequence is never dropped, not even by a scene clear); finished ones move behind the rest.
-    steppingSequences_ = true;
-    size_t n = sequences_.size();
-    size_t kept = 0;
-    for (size_t i = 0; i < n; ++i) {
-        SequenceState* s = sequences_[i].get();
-        Step(*s);
-        if (s->handle) {
-            if (kept != i) std::swap(sequences_[kept], sequences_[i]);
-            ++kept;
-        }
-    }
-    steppingSequences_ = false;
-    auto keptEnd = sequences_.begin() + static_cast<std::ptrdiff_t>(kept);
-    sequences_.erase(keptEnd, sequences_.begin() + static_cast<std::ptrdiff_t>(n));
-    // Sequences started during the pass that have already finished.
-    keptEnd = sequences_.begin() + static_cast<std::ptrdiff_t>(kept);
-    sequences_.erase(std::remove_if(keptEnd, sequences_.end(), [](const auto& s) { return !s->handle; }),
-                     sequences_.end());
+    // A running sequence is never dropped, not even by a scene clear; finished ones go after.
+    WalkKeeping(
+        sequences_, steppingSequences_, [this](SequenceState& s) { Step(s); },
+        [](const SequenceState& s) { return static_cast<bool>(s.handle); });
 }
 
 void Scene::Step(SequenceState& s) {
