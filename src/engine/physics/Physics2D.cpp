@@ -1,11 +1,9 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
-#include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_shape.h>
 
@@ -18,10 +16,6 @@ namespace mw {
 namespace {
 // "Unlimited" rays stop here (world units), far beyond anything placed in a scene.
 constexpr float kMaxRayLength = 1e7f;
-// Query boxes are grown by this much (units), as the world's own boxes are.
-constexpr float kMargin = 1e-3f;
-// Shapes closer than this (units) overlap, as in the world's passes.
-constexpr float kTouch = 10.f * FLT_EPSILON;
 
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -50,7 +44,7 @@ void SortByDistance(std::vector<Collider2D*>& found, Vec2 from, size_t keep = SI
 std::vector<Collider2D*> Containing(PhysicsWorld& pw, Vec2 point, uint32_t mask) {
     if (!Finite(point)) return {};
     std::vector<Collider2D*> found;
-    pw.Candidates({point.x - kMargin, point.y - kMargin}, {point.x + kMargin, point.y + kMargin}, mask, found);
+    pw.Candidates(point, point, mask, found);
     std::vector<Collider2D*> inside;
     b2Vec2 p(point.x, point.y);
     for (Collider2D* c : found)
@@ -90,8 +84,8 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uin
     if (dir == Vec2{} || !(length > 1e-4f)) return {};
     Vec2 end = origin + dir * length;
     std::vector<Collider2D*> found;
-    pw.Candidates({std::min(origin.x, end.x) - kMargin, std::min(origin.y, end.y) - kMargin},
-                  {std::max(origin.x, end.x) + kMargin, std::max(origin.y, end.y) + kMargin}, layerMask, found);
+    pw.Candidates({std::min(origin.x, end.x), std::min(origin.y, end.y)},
+                  {std::max(origin.x, end.x), std::max(origin.y, end.y)}, layerMask, found);
     b2RayCastInput in;
     in.p1.Set(origin.x, origin.y);
     in.p2.Set(end.x, end.y);
@@ -125,25 +119,11 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 point, float radius, u
     AutoSync();
     float r = std::isfinite(radius) ? std::max(radius, 0.f) : 0.f;
     std::vector<Collider2D*> found;
-    pw.Candidates({point.x - r - kMargin, point.y - r - kMargin}, {point.x + r + kMargin, point.y + r + kMargin},
-                  layerMask, found);
-    // The box query finds candidates; the exact shape test decides (circles by their centres).
-    b2CircleShape probe;
-    probe.m_radius = r;
-    b2Transform at(b2Vec2(point.x, point.y), b2Rot(0.f));
+    pw.Candidates({point.x - r, point.y - r}, {point.x + r, point.y + r}, layerMask, found);
+    // The box look-up finds candidates; the exact shape test decides.
     std::vector<Collider2D*> hits;
-    for (Collider2D* c : found) {
-        const b2Shape& shape = PhysicsWorld::ShapeOf(*c);
-        bool hit;
-        if (shape.GetType() == b2Shape::e_circle) {
-            Vec2 d = PhysicsWorld::CentreOf(*c) - point;
-            float reach = r + shape.m_radius + kTouch;
-            hit = d.x * d.x + d.y * d.y < reach * reach;
-        } else {
-            hit = b2TestOverlap(&probe, 0, &shape, 0, at, PhysicsWorld::PoseOf(*c));
-        }
-        if (hit) hits.push_back(c);
-    }
+    for (Collider2D* c : found)
+        if (PhysicsWorld::MeetsCircle(*c, point, r)) hits.push_back(c);
     SortByDistance(hits, point, maxResults);
     return hits;
 }

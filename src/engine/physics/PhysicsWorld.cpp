@@ -143,13 +143,21 @@ bool PhysicsWorld::Pairs(const Collider2D& a, const Collider2D& b) const {
 bool PhysicsWorld::ShapesOverlap(const Collider2D& a, const Collider2D& b) {
     const b2Shape& sa = *a.shape_;
     const b2Shape& sb = *b.shape_;
-    if (IsCircle(sa) && IsCircle(sb)) {
-        Vec2 ca = CentreOf(a), cb = CentreOf(b);
-        float dx = ca.x - cb.x, dy = ca.y - cb.y;
-        float r = sa.m_radius + sb.m_radius + kTouch;
-        return dx * dx + dy * dy < r * r;
-    }
+    if (IsCircle(sb)) return MeetsCircle(a, CentreOf(b), sb.m_radius);
     return b2TestOverlap(&sa, 0, &sb, 0, PoseOf(a), PoseOf(b));
+}
+
+bool PhysicsWorld::MeetsCircle(const Collider2D& c, Vec2 centre, float radius) {
+    const b2Shape& s = *c.shape_;
+    if (IsCircle(s)) {
+        // Two circles: by their centres' distance.
+        Vec2 d = CentreOf(c) - centre;
+        float r = s.m_radius + radius + kTouch;
+        return d.x * d.x + d.y * d.y < r * r;
+    }
+    b2CircleShape probe;
+    probe.m_radius = radius;
+    return b2TestOverlap(&probe, 0, &s, 0, b2Transform(b2Vec2(centre.x, centre.y), b2Rot(0.f)), PoseOf(c));
 }
 
 uint64_t PhysicsWorld::Key(const Collider2D& a, const Collider2D& b) {
@@ -424,6 +432,7 @@ void PhysicsWorld::SyncMovedTransforms() {
 void PhysicsWorld::RefreshLists() {
     for (size_t layer = 0; layer < lists_.size(); ++layer) {
         std::vector<Entry>& list = lists_[layer];
+        widest_[layer] = 0;
         if (list.empty()) continue;
         size_t kept = 0;
         for (const Entry& e : list) {
@@ -434,6 +443,7 @@ void PhysicsWorld::RefreshLists() {
                 continue;
             }
             list[kept++] = {c->lo_.x, c->hi_.x, c->lo_.y, c->hi_.y, c};
+            widest_[layer] = std::max(widest_[layer], c->hi_.x - c->lo_.x);
         }
         list.resize(kept);
         // Boxes move little between passes: the old order is nearly right.
@@ -448,18 +458,15 @@ void PhysicsWorld::RefreshLists() {
     for (Collider2D* c : newcomers_) {
         if (!c->bodyOn_ || c->listed_) continue;
         c->listed_ = true;
-        std::vector<Entry>& list = lists_[static_cast<size_t>(c->syncedLayer_)];
+        auto layer = static_cast<size_t>(c->syncedLayer_);
+        std::vector<Entry>& list = lists_[layer];
         Entry e{c->lo_.x, c->hi_.x, c->lo_.y, c->hi_.y, c};
+        widest_[layer] = std::max(widest_[layer], e.hiX - e.loX);
         list.insert(std::upper_bound(list.begin(), list.end(), e,
                                      [](const Entry& a, const Entry& b) { return a.loX < b.loX; }),
                     e);
     }
     newcomers_.clear();
-    for (size_t layer = 0; layer < lists_.size(); ++layer) {
-        float widest = 0;
-        for (const Entry& e : lists_[layer]) widest = std::max(widest, e.hiX - e.loX);
-        widest_[layer] = widest;
-    }
 }
 
 void PhysicsWorld::FullPass() {
@@ -575,6 +582,8 @@ void PhysicsWorld::DirtyPass() {
 }
 
 void PhysicsWorld::Candidates(Vec2 lo, Vec2 hi, uint32_t mask, std::vector<Collider2D*>& out) const {
+    lo = {lo.x - kMargin, lo.y - kMargin};
+    hi = {hi.x + kMargin, hi.y + kMargin};
     for (size_t layer = 0; layer < lists_.size(); ++layer) {
         if (!((mask >> layer) & 1u)) continue;
         ForEachMeeting(lists_[layer], widest_[layer], lo, hi, [&](const Entry& e) {
@@ -696,8 +705,7 @@ void PhysicsWorld::Sweep(Collider2D& c) {
         hi = b2Max(hi, pts[i]);
     }
     std::vector<Collider2D*> found;
-    float grow = radius + kMargin;
-    Candidates({lo.x - grow, lo.y - grow}, {hi.x + grow, hi.y + grow}, masks_[c.syncedLayer_], found);
+    Candidates({lo.x - radius, lo.y - radius}, {hi.x + radius, hi.y + radius}, masks_[c.syncedLayer_], found);
     // Creation order, so passes are reported the same way on every run.
     std::sort(found.begin(), found.end(), [](const Collider2D* a, const Collider2D* b) { return a->id_ < b->id_; });
 

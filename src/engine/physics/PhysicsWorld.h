@@ -44,14 +44,17 @@ public:
     void SetIgnore(int a, int b, bool ignore);
     bool Ignored(int a, int b) const;
 
-    // Appends the enabled colliders on a layer of `mask` whose box meets [lo, hi], each once, in
-    // no set order. Call SyncTransforms first for this frame's poses.
+    // Appends the enabled colliders on a layer of `mask` whose box meets [lo, hi] (grown by the
+    // world's small margin), each once, in no set order. Sync transforms first for this frame's
+    // poses.
     void Candidates(Vec2 lo, Vec2 hi, uint32_t mask, std::vector<Collider2D*>& out) const;
 
     static b2Transform PoseOf(const Collider2D& c);
     static const b2Shape& ShapeOf(const Collider2D& c);
     // Centre of the shape in the world.
     static Vec2 CentreOf(const Collider2D& c);
+    // Whether the collider's shape overlaps the circle, by the same test the passes use.
+    static bool MeetsCircle(const Collider2D& c, Vec2 centre, float radius);
 
 private:
     PhysicsWorld();
