@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/AutoplayBackend.h"
+#include "app/FastForwardBackend.h"
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,11 @@ namespace {
 std::vector<std::pair<std::string, std::function<std::string()>>>& ResultFields() {
     static std::vector<std::pair<std::string, std::function<std::string()>>> f;
     return f;
+}
+
+void EndLog() {
+    Log::CloseFile();
+    Log::SetTerminalLevel(Log::Level::Info);
 }
 
 std::string Seconds(double s) {
@@ -55,13 +61,22 @@ int RunApp(const Options& o) {
     if (o.headless) {
         backend = std::make_unique<HeadlessBackend>();
     } else {
+        // The window build keeps its whole log in the data folder; the terminal gets what is wrong.
+        if (!o.verbose) Log::SetTerminalLevel(Log::Level::Warning);
+        if (!Storage::DataDir().empty()) Log::OpenFile(Storage::DataDir() + "/" + kLogFileName);
         auto sdl = SdlBackend::Create();
         if (!sdl) {
-            Log::Write("no window could be opened; run with --headless to play without one");
+            Log::Error("no window could be opened; run with --headless to play without one");
+            EndLog();
             return 1;
         }
         window = sdl.get();
         backend = std::move(sdl);
+    }
+    std::unique_ptr<Backend> skip;
+    if (window && o.fastForward) {
+        skip = std::make_unique<FastForwardBackend>(*backend, *o.fastForward);
+        backend.swap(skip);  // the window stays owned by `skip`, below the wrapper
     }
 
     std::unique_ptr<Backend> bot;
@@ -71,6 +86,7 @@ int RunApp(const Options& o) {
     if (!SceneManager::exists(o.scene)) {
         std::cerr << "meteorward: there is no scene " << o.scene << "\n" << UsageText();
         Runtime::ResetAll();
+        EndLog();
         return 2;
     }
     SceneManager::LoadNow(o.scene);
@@ -100,6 +116,7 @@ int RunApp(const Options& o) {
         std::cout << line << std::endl;
     }
     Runtime::ResetAll();
+    EndLog();
     return 0;
 }
 

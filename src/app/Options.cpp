@@ -23,6 +23,8 @@ std::string UsageText() {
            "  --game-seconds S    stop after S seconds of game time\n"
            "  --data-dir DIR      folder of the save files\n"
            "  --screenshot FILE   save the last frame as a PNG (window only)\n"
+           "  --fast-forward S    window: play the first S game seconds at full speed, undrawn\n"
+           "  --verbose           window: the whole log on the terminal, not only warnings\n"
            "  --help              show this text\n";
 }
 
@@ -41,6 +43,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--seed") {
@@ -58,6 +61,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.gameSeconds = s;
+        } else if (a == "--fast-forward") {
+            if (!value(v)) return r;
+            double s = 0;
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
+                r.error = "--fast-forward takes a number of seconds, not '" + v + "'";
+                return r;
+            }
+            o.fastForward = s;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) { r.error = "--data-dir needs a folder"; return r; }

@@ -17,6 +17,9 @@ struct Options {
     std::optional<double> gameSeconds;
     std::string dataDir;
     std::string screenshot;
+    bool verbose = false;
+    // Window: the first game seconds are played at full speed without drawing (late-game pictures).
+    std::optional<double> fastForward;
     bool help = false;
 };
 

@@ -119,7 +119,7 @@ const std::string& Storage::DataDir() {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
-        Log::Write("Storage: cannot use data folder " + Quoted(dir) +
+        Log::Warn("Storage: cannot use data folder " + Quoted(dir) +
                    (ec ? ": " + ec.message() : std::string()));
         g_dataDir.clear();
         return g_dataDir;
@@ -132,7 +132,7 @@ const std::string& Storage::DataDir() {
 std::optional<std::string> Storage::PathOf(std::string_view name) {
     std::vector<std::string_view> parts;
     if (!SafeParts(name, parts)) {
-        Log::Write("Storage: refused unsafe file name " + Quoted(name));
+        Log::Warn("Storage: refused unsafe file name " + Quoted(name));
         return std::nullopt;
     }
     const std::string& dir = DataDir();
@@ -154,7 +154,7 @@ bool Storage::ReadFile(std::string_view name, std::vector<uint8_t>& out, size_t 
     if (!path) return false;
     int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        Log::Write("Storage: cannot read " + Quoted(name) + ": " + ErrnoText());
+        Log::Warn("Storage: cannot read " + Quoted(name) + ": " + ErrnoText());
         return false;
     }
     uint8_t buffer[16384];
@@ -163,13 +163,13 @@ bool Storage::ReadFile(std::string_view name, std::vector<uint8_t>& out, size_t 
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Write("Storage: cannot read " + Quoted(name) + ": " + ErrnoText());
+            Log::Warn("Storage: cannot read " + Quoted(name) + ": " + ErrnoText());
             ok = false;
             break;
         }
         if (n == 0) break;
         if (out.size() + static_cast<size_t>(n) > maxBytes) {
-            Log::Write("Storage: " + Quoted(name) + " is larger than " + std::to_string(maxBytes) +
+            Log::Warn("Storage: " + Quoted(name) + " is larger than " + std::to_string(maxBytes) +
                        " bytes");
             ok = false;
             break;
@@ -189,7 +189,7 @@ bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes) {
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        Log::Write("Storage: cannot write " + Quoted(name) + ": " + ErrnoText());
+        Log::Warn("Storage: cannot write " + Quoted(name) + ": " + ErrnoText());
         return false;
     }
     bool ok = WriteAll(fd, bytes.data(), bytes.size(), why);
@@ -208,7 +208,7 @@ bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes) {
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        Log::Write("Storage: cannot write " + Quoted(name) + ": " + why +
+        Log::Warn("Storage: cannot write " + Quoted(name) + ": " + why +
                    " (the old file is unchanged)");
         return false;
     }
@@ -226,7 +226,7 @@ bool Storage::Rename(std::string_view from, std::string_view to) {
     std::optional<std::string> target = PathOf(to);
     if (!source || !target) return false;
     if (::rename(source->c_str(), target->c_str()) != 0) {
-        Log::Write("Storage: cannot rename " + Quoted(from) + " to " + Quoted(to) + ": " +
+        Log::Warn("Storage: cannot rename " + Quoted(from) + " to " + Quoted(to) + ": " +
                    ErrnoText());
         return false;
     }

@@ -22,12 +22,27 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer)
         clipByHand_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name && std::strcmp(info.name, "software") == 0);
 }
 
+bool DrawListRenderer::Covers(const DrawList& list, int areaWidth, int areaHeight) {
+    if (list.commands.empty()) return false;
+    const DrawCommand& c = list.commands.front();
+    if (c.kind != DrawCommand::Kind::Sprite || c.clip || c.rotation != 0 || c.color.a < 1.f) return false;
+    if (c.uv.x != 0 || c.uv.y != 0 || c.uv.width != 1 || c.uv.height != 1) return false;
+    float top = static_cast<float>(areaHeight) - c.center.y - c.size.y * 0.5f;
+    float left = c.center.x - c.size.x * 0.5f;
+    if (left > 0 || top > 0 || left + c.size.x < static_cast<float>(areaWidth) || top + c.size.y < static_cast<float>(areaHeight))
+        return false;
+    return textures_.Get(c.sprite, c.frame) && textures_.Opaque(c.sprite, c.frame);
+}
+
 void DrawListRenderer::Reset() {
     textures_.Clear();
     texts_.Clear();
 }
 
 void DrawListRenderer::Copy(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, double angle, bool flipX, bool flipY) {
+    ++stats_.drawCalls;
+    if (t != lastTexture_) ++stats_.textureChanges;
+    lastTexture_ = t;
     auto flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
     if (!clipping_ || !clipByHand_) {
         SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, flip);
@@ -86,6 +101,8 @@ void DrawListRenderer::Draw(const DrawList& list, int areaWidth, int areaHeight)
     std::optional<Rect> clip;
     bool clipEmpty = false;
     clipping_ = false;
+    stats_ = {};
+    lastTexture_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     for (const DrawCommand& c : list.commands) {
         if (!SameClip(clip, c.clip)) {

@@ -50,17 +50,17 @@ TTF_Font* TextRenderer::Font(const std::string& name) {
     if (it != fonts_.end()) return it->second;
     TTF_Font* f = nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Write(std::string("font system unavailable (") + TTF_GetError() + "); texts are not drawn");
+        Log::Error(std::string("font system unavailable (") + TTF_GetError() + "); texts are not drawn");
     } else {
         std::string path = fontFolder + "/" + name + ".otf";
         f = TTF_OpenFont(path.c_str(), kNativePixels);
         if (!f && name != "unifont") {
-            Log::Write("font '" + name + "' not found at " + path + "; using unifont");
+            Log::Warn("font '" + name + "' not found at " + path + "; using unifont");
             f = Font("unifont");
             fonts_[name] = f;
             return f;
         }
-        if (!f) Log::Write("font not found: " + path + " (" + TTF_GetError() + "); texts are not drawn");
+        if (!f) Log::Error("font not found: " + path + " (" + TTF_GetError() + "); texts are not drawn");
     }
     fonts_[name] = f;
     return f;

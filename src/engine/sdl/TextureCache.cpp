@@ -20,7 +20,29 @@ SDL_Surface* Checker() {
     }
     return s;
 }
+bool AllOpaque(SDL_Surface* s) {
+    if (!s) return false;
+    if (!s->format->Amask) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
 }  // namespace
+
+bool TextureCache::Opaque(const std::string& sprite, int frame) const {
+    auto it = opaque_.find({sprite, frame});
+    return it != opaque_.end() && it->second;
+}
 
 TextureCache::~TextureCache() { Clear(); }
 
@@ -28,6 +50,7 @@ void TextureCache::Clear() {
     for (SDL_Texture* t : owned_) SDL_DestroyTexture(t);
     owned_.clear();
     byFrame_.clear();
+    opaque_.clear();
     placeholder_ = white_ = nullptr;
 }
 
@@ -36,7 +59,7 @@ SDL_Texture* TextureCache::Own(SDL_Surface* surface) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!t) {
-        Log::Write(std::string("texture could not be made: ") + SDL_GetError());
+        Log::Warn(std::string("texture could not be made: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -63,9 +86,11 @@ SDL_Texture* TextureCache::Get(const std::string& sprite, int frame) {
         t = Placeholder();
     } else {
         std::string path = SpriteCatalog::FramePath(info, frame);
-        t = Own(IMG_Load(path.c_str()));
+        SDL_Surface* picture = IMG_Load(path.c_str());
+        opaque_[key] = AllOpaque(picture);
+        t = Own(picture);
         if (!t) {
-            Log::Write("sprite picture unreadable: " + path + " (" + IMG_GetError() + "); drawing the placeholder");
+            Log::Warn("sprite picture unreadable: " + path + " (" + IMG_GetError() + "); drawing the placeholder");
             t = Placeholder();
         }
     }

@@ -21,6 +21,8 @@ public:
 
     // One frame of a named sprite; a sprite or file that cannot be had gives the placeholder.
     SDL_Texture* Get(const std::string& sprite, int frame);
+    // Whether every pixel of the frame is opaque (known once Get has loaded it).
+    bool Opaque(const std::string& sprite, int frame) const;
     // A 1x1 white texture that fills are drawn with.
     SDL_Texture* White();
     // Forgets every texture (the renderer lost them).
@@ -33,6 +35,7 @@ private:
     SDL_Renderer* renderer_;
     std::vector<SDL_Texture*> owned_;
     std::map<std::pair<std::string, int>, SDL_Texture*> byFrame_;
+    std::map<std::pair<std::string, int>, bool> opaque_;
     SDL_Texture* placeholder_ = nullptr;
     SDL_Texture* white_ = nullptr;
 };

@@ -51,7 +51,7 @@ template <class Pool>
 Object* Take(const char* poolName) {
     if (!Pool::instance) {
         static bool warned = false;
-        if (!warned) Log::Write(std::string("no pool ") + poolName + " in this scene");
+        if (!warned) Log::Warn(std::string("no pool ") + poolName + " in this scene");
         warned = true;
         return nullptr;
     }

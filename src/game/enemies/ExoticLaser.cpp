@@ -108,7 +108,7 @@ void ExoticLaser::LaserPhysics() {
             if (isOriginal == 0) {
                 if (GameManager* gm = GameManager::instance) gm->Crashed(1);
             } else {
-                Log::Write("ExoticLaser: no game manager to report the hit to");
+                Log::Warn("ExoticLaser: no game manager to report the hit to");
             }
             ExplosionEffect(other.transform);
         }

@@ -12,7 +12,7 @@ namespace mw {
 void Lifeorite::OnTriggerEnter2D(Collider2D& other) {
     if (other.object().tag != "Planet" || !InPlay()) return;
     if (GameManager* gm = GameManager::instance) gm->Recovery();
-    else Log::Write("Lifeorite: no game manager to give the life to");
+    else Log::Warn("Lifeorite: no game manager to give the life to");
     OnGetItemEffect();
     PlaceHere(EnemyEffects::Take<O_LifeBonusText>());
     object().SetActive(false);

@@ -44,7 +44,7 @@ Player* ThePlayer() {
     Player* p = Player::instance;
     static bool warned = false;
     if (!p && !warned) {
-        Log::Write("Meteorite: no Player in the scene; hits deal no damage");
+        Log::Warn("Meteorite: no Player in the scene; hits deal no damage");
         warned = true;
     }
     return p;

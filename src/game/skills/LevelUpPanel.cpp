@@ -73,7 +73,7 @@ bool Missing(const void* p, int32_t skill, const char* what) {
     static bool warned[LevelUpPanel::kSkillCount] = {};
     if (skill >= 0 && skill < LevelUpPanel::kSkillCount && !warned[skill]) {
         warned[skill] = true;
-        Log::Write("LevelUpPanel: skill " + std::to_string(skill) + " has no " + what + " in the scene");
+        Log::Warn("LevelUpPanel: skill " + std::to_string(skill) + " has no " + what + " in the scene");
     }
     return true;
 }
@@ -100,7 +100,7 @@ void LevelUpPanel::FirstSettings() {
             Object& copy = Scene::Live().Instantiate(pooledObject, holder);
             copy.SetActive(false);
             if (SkillIcon* icon = copy.Get<SkillIcon>()) containerSkillIcons.push_back(icon);
-            else Log::Write("LevelUpPanel: the skill icon template has no SkillIcon");
+            else Log::Warn("LevelUpPanel: the skill icon template has no SkillIcon");
         }
     }
     uiNegative = MainMenu::instance ? MainMenu::instance->uiNegative : false;
@@ -332,7 +332,7 @@ void LevelUpPanel::PausePanelSetting(int32_t skillIndex) {
         size_t slot = 0;
         while (slot < pausePanelSkillIconsIndex.size() && pausePanelSkillIconsIndex[slot] != -1) ++slot;
         if (containerSkillIcons.empty() || slot >= pausePanelSkillIconsIndex.size()) {
-            Log::Write("LevelUpPanel: no spare skill icon for skill " + std::to_string(skillIndex));
+            Log::Warn("LevelUpPanel: no spare skill icon for skill " + std::to_string(skillIndex));
             return;
         }
         SkillIcon* icon = containerSkillIcons.front();

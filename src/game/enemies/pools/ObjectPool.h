@@ -59,7 +59,7 @@ private:
     // callbacks first run when a taker activates them.
     T* MakeCopy() {
         if (!pooledObject) {
-            if (!warnedNoTemplate_) Log::Write("pool '" + object().name + "' has no template");
+            if (!warnedNoTemplate_) Log::Warn("pool '" + object().name + "' has no template");
             warnedNoTemplate_ = true;
             return nullptr;
         }
@@ -74,7 +74,7 @@ private:
                 made = &copy;
             } else {
                 made = copy.Get<T>();
-                if (!made) Log::Write("pool '" + object().name + "': template '" + copy.name + "' has no component of the pooled kind on its root");
+                if (!made) Log::Warn("pool '" + object().name + "': template '" + copy.name + "' has no component of the pooled kind on its root");
             }
         }
         if (made) pooledObjects.push_back(made);
