@@ -25,6 +25,7 @@ std::string UsageText() {
            "  --screenshot FILE   save the last frame as a PNG (window only)\n"
            "  --fast-forward S    window: play the first S game seconds at full speed, undrawn\n"
            "  --verbose           window: the whole log on the terminal, not only warnings\n"
+           "  --version           print the version\n"
            "  --help              show this text\n";
 }
 
@@ -46,6 +47,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--seed") {
             if (!value(v)) return r;
             if (!ParseNumber(v, o.seed)) { r.error = "--seed takes a whole number, not '" + v + "'"; return r; }

@@ -21,6 +21,7 @@ struct Options {
     // Window: the first game seconds are played at full speed without drawing (late-game pictures).
     std::optional<double> fastForward;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
