@@ -108,9 +108,9 @@ struct SdlBackend::Impl {
         out.touches.push_back({id, kind, p});
     }
 
-    // Draws the live scene straight into the window's play area. The bars around it are cleared
+    // Draws the live scene straight into the window's play area. Bars around it are cleared
     // black; the area gets the camera's background colour only when the scene's first picture
-    // does not already cover it.
+    // (the game's backdrop) does not already cover it opaquely.
     void DrawScene() {
         list.Clear();
         CollectWorld(list);
@@ -119,12 +119,17 @@ struct SdlBackend::Impl {
         SDL_RenderSetViewport(renderer, nullptr);
         const Color& bg = Camera::background;
         bool bars = area.width != outputWidth || area.height != outputHeight;
-        if (bars) SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        else SDL_SetRenderDrawColor(renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-        SDL_RenderClear(renderer);
+        bool covered = drawer->Covers(list, area.width, area.height);
+        if (bars) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        } else if (!covered) {
+            SDL_SetRenderDrawColor(renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+            SDL_RenderClear(renderer);
+        }
         SDL_Rect areaRect{area.x, area.y, area.width, area.height};
         SDL_RenderSetViewport(renderer, &areaRect);
-        if (bars && !drawer->Covers(list, area.width, area.height)) {
+        if (bars && !covered) {
             SDL_SetRenderDrawColor(renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
             SDL_Rect whole{0, 0, area.width, area.height};
             SDL_RenderFillRect(renderer, &whole);

@@ -106,9 +106,6 @@ bool TextRenderer::Prepare(const DrawCommand& cmd, int areaHeight, SDL_Texture*&
     float y = top + (cmd.box.height - dh) * 0.5f * static_cast<float>(v);
     where = {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), static_cast<int>(dw), static_cast<int>(dh)};
     texture = e.texture;
-    auto byte = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); };
-    SDL_SetTextureColorMod(e.texture, byte(cmd.color.r), byte(cmd.color.g), byte(cmd.color.b));
-    SDL_SetTextureAlphaMod(e.texture, byte(cmd.color.a));
     return true;
 }
 

@@ -25,7 +25,7 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    // The texture (white, colour applied) and target rectangle (y down) of a text command on a
+    // The texture (white: the caller colours it) and target rectangle (y down) of a text command on a
     // target `areaHeight` pixels high; false when there is nothing to draw.
     bool Prepare(const DrawCommand& text, int areaHeight, SDL_Texture*& texture, SDL_Rect& where);
     // Drops strings that have not been drawn for a while.
