@@ -77,10 +77,9 @@ void DrawListRenderer::Emit(SDL_Texture* texture, const SDL_FPoint (&corners)[4]
 void DrawListRenderer::Quad(const TextureCache::Region& region, SDL_FRect src, SDL_FRect dst, float angle, bool flipX,
                             bool flipY, SDL_Color color) {
     if (!region.texture || dst.w <= 0 || dst.h <= 0) return;
-    if (angle == 0) {
-        // Unturned pictures are cut to the clip (or the area) here, so they need no change of
-        // renderer state, and a software rasteriser sees no pixels outside the area.
-        const SDL_Rect& k = clipping_ ? clip_ : area_;
+    if (clipping_ && angle == 0) {
+        // Unturned pictures are cut to the clip here, so they need no change of renderer state.
+        const SDL_Rect& k = clip_;
         float x0 = std::max(dst.x, static_cast<float>(k.x)), x1 = std::min(dst.x + dst.w, static_cast<float>(k.x + k.w));
         float y0 = std::max(dst.y, static_cast<float>(k.y)), y1 = std::min(dst.y + dst.h, static_cast<float>(k.y + k.h));
         if (x1 <= x0 || y1 <= y0) return;
@@ -138,10 +137,80 @@ void DrawListRenderer::Sprite(const DrawCommand& c, int areaHeight) {
         SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_NONE);
     }
     // Rotation is counter-clockwise with y up; on the y-down target that is a negative angle.
-    Quad(r, src, dst, -c.rotation, c.flipX, c.flipY, color);
+    if (c.mask) Masked(c, r, src, dst, color, areaHeight);
+    else Quad(r, src, dst, -c.rotation, c.flipX, c.flipY, color);
     if (copy) {
         Flush();
         SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void DrawListRenderer::Masked(const DrawCommand& c, const TextureCache::Region& r, SDL_FRect src, SDL_FRect dst,
+                              SDL_Color color, int areaHeight) {
+    const DrawMask& m = *c.mask;
+    const float h = static_cast<float>(areaHeight);
+    const SDL_FPoint mc{m.center.x, h - m.center.y};
+    const float angle = -c.rotation;
+    if (std::fabs(std::remainder(c.rotation - m.rotation, 360.f)) > 0.01f) {
+        // Turned differently: cut by the mask's upright bounds, through the clip machinery.
+        const float rad = m.rotation * 0.017453292f;
+        float hw = 0.5f * (std::fabs(m.size.x * std::cos(rad)) + std::fabs(m.size.y * std::sin(rad)));
+        float hh = 0.5f * (std::fabs(m.size.x * std::sin(rad)) + std::fabs(m.size.y * std::cos(rad)));
+        SDL_Rect box{static_cast<int>(std::floor(mc.x - hw)), static_cast<int>(std::floor(mc.y - hh)), 0, 0};
+        box.w = static_cast<int>(std::ceil(mc.x + hw)) - box.x;
+        box.h = static_cast<int>(std::ceil(mc.y + hh)) - box.y;
+        SDL_Rect cut = box;
+        if (clipping_ && !SDL_IntersectRect(&clip_, &box, &cut)) return;
+        if (!clipping_ && !SDL_IntersectRect(&area_, &box, &cut)) return;
+        bool wasClipping = clipping_;
+        SDL_Rect wasClip = clip_;
+        clipping_ = true;
+        clip_ = cut;
+        Quad(r, src, dst, angle, c.flipX, c.flipY, color);
+        clipping_ = wasClipping;
+        clip_ = wasClip;
+        return;
+    }
+    // Both share a turn, so in the mask's own upright frame both are rectangles: the sprite is cut
+    // into the mask's runs of opaque texels (rows with the same runs merged into one band).
+    const float rad = angle * 0.017453292f, cs = std::cos(rad), sn = std::sin(rad);
+    const float sx = dst.x + dst.w * 0.5f - mc.x, sy = dst.y + dst.h * 0.5f - mc.y;
+    const float lx = sx * cs + sy * sn, ly = -sx * sn + sy * cs;  // the sprite's centre, unturned
+    const SDL_FRect S{lx - dst.w * 0.5f, ly - dst.h * 0.5f, dst.w, dst.h};
+    const SDL_FRect M{-m.size.x * 0.5f, -m.size.y * 0.5f, m.size.x, m.size.y};
+
+    auto piece = [&](float x0, float y0, float x1, float y1) {
+        x0 = std::max(x0, S.x), x1 = std::min(x1, S.x + S.w);
+        y0 = std::max(y0, S.y), y1 = std::min(y1, S.y + S.h);
+        if (x1 <= x0 || y1 <= y0) return;
+        float u0 = (x0 - S.x) / S.w, u1 = (x1 - S.x) / S.w, v0 = (y0 - S.y) / S.h, v1 = (y1 - S.y) / S.h;
+        if (c.flipX) std::tie(u0, u1) = std::make_pair(1 - u1, 1 - u0);
+        if (c.flipY) std::tie(v0, v1) = std::make_pair(1 - v1, 1 - v0);
+        SDL_FRect part{src.x + u0 * src.w, src.y + v0 * src.h, (u1 - u0) * src.w, (v1 - v0) * src.h};
+        const float px = (x0 + x1) * 0.5f, py = (y0 + y1) * 0.5f;
+        const float wx = mc.x + px * cs - py * sn, wy = mc.y + px * sn + py * cs;
+        Quad(r, part, {wx - (x1 - x0) * 0.5f, wy - (y1 - y0) * 0.5f, x1 - x0, y1 - y0}, angle, c.flipX, c.flipY, color);
+    };
+
+    const TextureCache::Shape* shape = m.byShape ? &textures_.ShapeOf(m.sprite, m.frame) : nullptr;
+    if (!shape || shape->height == 0 || shape->width == 0) {
+        piece(M.x, M.y, M.x + M.w, M.y + M.h);
+        return;
+    }
+    const int W = shape->width, H = shape->height;
+    const float cellW = M.w / static_cast<float>(W), cellH = M.h / static_cast<float>(H);
+    auto runsAt = [&](int screenRow) -> const std::vector<std::pair<int, int>>& {
+        return shape->rows[static_cast<size_t>(m.flipY ? H - 1 - screenRow : screenRow)];
+    };
+    for (int row = 0; row < H;) {
+        int end = row + 1;
+        while (end < H && runsAt(end) == runsAt(row)) ++end;
+        const float y0 = M.y + static_cast<float>(row) * cellH, y1 = M.y + static_cast<float>(end) * cellH;
+        for (auto [a, b] : runsAt(row)) {
+            if (m.flipX) std::tie(a, b) = std::make_pair(W - b, W - a);
+            piece(M.x + static_cast<float>(a) * cellW, y0, M.x + static_cast<float>(b) * cellW, y1);
+        }
+        row = end;
     }
 }
 

@@ -36,6 +36,9 @@ public:
 private:
     void Sprite(const DrawCommand& c, int areaHeight);
     void Text(const DrawCommand& c, int areaHeight);
+    // A sprite shown only inside its command's mask.
+    void Masked(const DrawCommand& c, const TextureCache::Region& r, SDL_FRect src, SDL_FRect dst, SDL_Color color,
+                int areaHeight);
     // Adds a textured quad: `src` in texels of `region`'s texture, `dst` the target rectangle
     // (y down), turned by `angle` degrees clockwise about its centre.
     void Quad(const TextureCache::Region& region, SDL_FRect src, SDL_FRect dst, float angle, bool flipX, bool flipY,

@@ -50,6 +50,7 @@ void TextureCache::Clear() {
     atlas_.clear();
     pages_.clear();
     byFrame_.clear();
+    shapes_.clear();
     havePlaceholder_ = haveWhite_ = false;
     generation_ = -1;
 }
@@ -159,6 +160,34 @@ const TextureCache::Region& TextureCache::Get(const std::string& sprite, int fra
         }
     }
     return byFrame_[key] = r;
+}
+
+const TextureCache::Shape& TextureCache::ShapeOf(const std::string& sprite, int frame) {
+    Sync();
+    auto key = std::make_pair(sprite, frame);
+    auto it = shapes_.find(key);
+    if (it != shapes_.end()) return it->second;
+    Shape& shape = shapes_[key];
+    const SpriteInfo& info = SpriteCatalog::Get(sprite);
+    if (info.builtIn) return shape;
+    SDL_Surface* loaded = IMG_Load(SpriteCatalog::FramePath(info, frame).c_str());
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!s) return shape;
+    shape.width = s->w;
+    shape.height = s->h;
+    shape.rows.resize(static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w;) {
+            while (x < s->w && row[x * 4 + 3] == 0) ++x;
+            int begin = x;
+            while (x < s->w && row[x * 4 + 3] != 0) ++x;
+            if (x > begin) shape.rows[static_cast<size_t>(y)].emplace_back(begin, x);
+        }
+    }
+    SDL_FreeSurface(s);
+    return shape;
 }
 
 const TextureCache::Region& TextureCache::White() {

@@ -21,6 +21,12 @@ public:
         bool opaque = false;  // every pixel of the frame is opaque
     };
 
+    // A frame's opaque texels, row by row from the top: runs [begin, end) of columns.
+    struct Shape {
+        int width = 0, height = 0;
+        std::vector<std::vector<std::pair<int, int>>> rows;
+    };
+
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -28,6 +34,8 @@ public:
 
     // One frame of a named sprite; a sprite or file that cannot be had gives the placeholder.
     const Region& Get(const std::string& sprite, int frame);
+    // The opaque texels of a frame (read from its file once); empty when it cannot be read.
+    const Shape& ShapeOf(const std::string& sprite, int frame);
     // A white texel that fills are drawn with (inside the atlas when there is one).
     const Region& White();
     // Forgets every texture (the renderer lost them, or the sprite folder changed).
@@ -51,6 +59,7 @@ private:
     std::map<std::pair<std::string, int>, Placed> atlas_;
     std::map<int, SDL_Texture*> pages_;  // nullptr: the page could not be read (logged once)
     std::map<std::pair<std::string, int>, Region> byFrame_;
+    std::map<std::pair<std::string, int>, Shape> shapes_;
     Region placeholder_, white_;
     bool havePlaceholder_ = false, haveWhite_ = false;
 };

@@ -370,11 +370,12 @@ CoreObjects BuildCore() {
     GameManager& gm = managerObj.Add<GameManager>();
     out.gameManager = &gm;
 
-    // Planet: the whole picture, with the surface strip scrolling as two logical tiles (the
-    // renderer has no sprite masks to clip a drawn strip to the disc).
+    // Planet: the ocean sphere, the surface strip of two tiles scrolling inside its disc, and
+    // the night side over them. All share one sorting order and are made together, so they stay
+    // in this order among the other pictures of that order.
     Object& planetObj = CreateObject("Planet");
     planetObj.tag = "Planet";
-    Sprite(planetObj, "planet", kPlanetOrder);
+    SpriteRenderer& sphere = Sprite(planetObj, "planet_base", kPlanetOrder);
     auto& planetCollider = planetObj.Add<CircleCollider2D>(kPlanetRadius);
     auto& planetSound = planetObj.Add<AudioSource>();
     Planet& planet = planetObj.Add<Planet>();
@@ -382,8 +383,11 @@ CoreObjects BuildCore() {
     for (int i = 0; i < 2; ++i) {
         Object& tile = CreateObject("Ground" + std::to_string(i), &planetObj);
         tile.transform.localPosition = {64.f * static_cast<float>(i), 0, 0};
+        SpriteRenderer& ground = Sprite(tile, "planet_surface", kPlanetOrder);
+        ground.mask = &sphere;
         planet.grounds.push_back(&tile.transform);
     }
+    Sprite(CreateObject("Shade", &planetObj), "planet_shade", kPlanetOrder);
     Object& laser = CreateObject("PlanetLaser", &planetObj);
     laser.tag = "PlanetLaser";
     laser.layer = EnemyTemplates::kEffectLayer;

@@ -32,11 +32,18 @@ void Save(SDL_Surface* s, const fs::path& p) {
 class SpriteAtlasTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        const SDL_Color red{255, 0, 0, 255}, blue{0, 0, 255, 255}, yellow{255, 255, 0, 255}, white{255, 255, 255, 255};
         dir = fs::temp_directory_path() / ("mw_atlas_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream(dir / "manifest.txt") << "pixel 1 1 1 0.5 0.5 0 0\nduo 1 2 1 0.5 0.5 0 0\nstale 1 3 3 0.5 0.5 0 0\n";
-        const SDL_Color red{255, 0, 0, 255}, blue{0, 0, 255, 255}, yellow{255, 255, 0, 255}, white{255, 255, 255, 255};
+        std::ofstream(dir / "manifest.txt")
+            << "pixel 1 1 1 0.5 0.5 0 0\nduo 1 2 1 0.5 0.5 0 0\nstale 1 3 3 0.5 0.5 0 0\ndot 1 4 4 0.5 0.5 0 0\n";
+        // A mask: a 4x4 disc without its corners (read from its own file).
+        SDL_Surface* dot = Picture(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                if ((x != 0 && x != 3) || (y != 0 && y != 3)) Put(dot, x, y, white);
+        Save(dot, dir / "dot.png");
         // The frames' own files: a duo the atlas must win over, and the stale sprite's real picture.
         SDL_Surface* duo = Picture(2, 1);
         Put(duo, 0, 0, yellow), Put(duo, 1, 0, yellow);
@@ -126,6 +133,33 @@ TEST_F(SpriteAtlasTest, EntryThatDisagreesWithTheManifestFallsBackToTheFile) {
     SDL_Color c = At(26, 14);
     EXPECT_EQ(c.r, 255);
     EXPECT_EQ(c.g, 255);
+}
+
+TEST_F(SpriteAtlasTest, MasksCutBySpriteShapeOrRect) {
+    struct Case {
+        const char* name;
+        bool byShape;
+        float maskRotation;
+        bool corner, centre, outside;  // lit: a corner of the mask, its centre, beyond the mask
+    };
+    for (const Case& k : {Case{"by shape", true, 0, false, true, false}, Case{"by rectangle", false, 0, true, true, false},
+                          Case{"mask turned alone: its bounds", true, 90, true, true, false}}) {
+        SCOPED_TRACE(k.name);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        DrawList list;
+        // A strip wider than the mask (16x16 at 8..24, 8..24), as a surface tile is.
+        DrawCommand strip = Sprite("duo", {0, 8, 40, 16});
+        strip.mask = DrawMask{"dot", 0, {16, 16}, {16, 16}, k.maskRotation, false, false, k.byShape};
+        list.commands.push_back(strip);
+        Draw(list);
+        auto lit = [&](int x, int y) { SDL_Color c = At(x, y); return c.r > 128 || c.b > 128; };
+        EXPECT_EQ(lit(9, 9), k.corner);
+        EXPECT_EQ(lit(16, 16), k.centre);
+        EXPECT_EQ(lit(6, 16), k.outside);
+        EXPECT_EQ(lit(26, 16), k.outside);
+        EXPECT_TRUE(lit(9, 16));  // the disc's widest rows reach its edge
+    }
 }
 
 }  // namespace
