@@ -164,9 +164,7 @@ void MainMenu::Start() {
     HeaderSetting();
     LocalRecordSetting();
     onMoving = false;
-    // The shop lists come with the shop; the advertisement buttons stay hidden.
-    SetActive(adBonusButton, false);
-    SetActive(adPremiumBoxButton, false);
+    ShopSetting();
     ClassGuideSetting();
 
     SetActive(uiNegativeToggle, uiNegative);
@@ -214,6 +212,13 @@ void MainMenu::OnMenuSceneUnloaded() {
     mainBgm = nullptr;
     sfxManager = nullptr;
     uiNegativeToggle = nullptr;
+    contentSize = nullptr;
+    weaponList.clear();
+    effectList.clear();
+    confirmMessagePanel = nullptr;
+    priceTypeImage = nullptr;
+    confirmPriceText = nullptr;
+    confirming_ = false;
     onMoving = false;
     loading_ = false;
 }
@@ -353,12 +358,8 @@ void MainMenu::CloseOnlineLeaderBoardMainPanel() {
 
 void MainMenu::OpenSkillDescription() {
     if (onMoving) return;
-    if (!skillDescriptionPanel) {
-        ErrorMessageOn("menu_soon_skills");
-        return;
-    }
     Sound(1);
-    skillDescriptionPanel->SetActive(true);
+    SetActive(skillDescriptionPanel, true);
 }
 
 void MainMenu::CloseSkillDescription() {

@@ -16,6 +16,7 @@ namespace mw {
 
 class AudioSource;
 class Image;
+class Item;
 class Object;
 class RectTransform;
 class SfxManager;
@@ -80,6 +81,26 @@ public:
     std::vector<std::string> tierNames{"novice", "intermediate", "expert", "artisan", "master", "overlord", "GOD"};
     std::vector<std::string> tierSprites{"tier_0", "tier_1", "tier_2", "tier_3", "tier_4", "tier_5", "tier_6"};
 
+    // ---- shop and random boxes ----
+    static constexpr int kRarityCount = 4;
+    // Jewels for an item of rarity 0 normal, 1 rare, 2 unique, 3 legend.
+    static constexpr std::array<int32_t, kRarityCount> itemPrices{100, 300, 1000, 2000};
+    static constexpr int32_t basicBoxPrice = 100;   // coins
+    static constexpr int32_t premiumBoxPrice = 50;  // jewels
+    // Height of one shop entry in the list's content units; the content is N entries + 2.
+    static constexpr float kShopEntryHeight = 51.f;
+    // Item tables (scene data), indexed by item id; weapon i and effect i share rarity[i].
+    std::vector<int32_t> rarity;
+    std::vector<std::string> weaponName;   // plain names, shown until the localised one is applied
+    std::vector<std::string> effectName;
+    std::vector<std::string> weaponAnims;  // preview animations (sprite names)
+    std::vector<std::string> effectAnims;
+    std::array<std::string, kRarityCount> slotImages{};  // rarity frames
+    std::array<std::string, 2> goodsSprites{};            // currency icons: 0 coin, 1 jewel
+    // The purchase waiting for its confirmation: the kind (true for a weapon) and the item id.
+    bool confirmType = true;
+    int32_t confirmIndex = 0;
+
     // ---- scene references (set by the menu scene's builder; null outside the menu scene) ----
     Object* menuScene = nullptr;  // owns the menu's sequences, watches and tweens: they end with the scene
     Image* tierImage = nullptr;
@@ -131,10 +152,16 @@ public:
     Object* adBonusButton = nullptr;
     Object* adPremiumBoxButton = nullptr;
     Object* onlineLeaderBoardPanel = nullptr;  // none yet: its button says so
-    Object* skillDescriptionPanel = nullptr;   // none yet: its button says so
+    Object* skillDescriptionPanel = nullptr;
     AudioSource* mainBgm = nullptr;
     SfxManager* sfxManager = nullptr;
     Object* uiNegativeToggle = nullptr;  // the layout toggle's check mark
+    RectTransform* contentSize = nullptr;  // the shop lists' scrolling content
+    std::vector<Item*> weaponList;         // shop entries in id order, built on the first frame
+    std::vector<Item*> effectList;
+    Object* confirmMessagePanel = nullptr;
+    Image* priceTypeImage = nullptr;
+    Text* confirmPriceText = nullptr;
 
     // ---- bound to buttons and sliders ----
     void MenuToMenu(int num);
@@ -154,6 +181,14 @@ public:
     void OpenSkillDescription();
     void CloseSkillDescription();
     void ErrorMessageOff();
+    void PurchaseItem(bool isWeapon, int32_t index);
+    void PurchaseItemButton();
+    void CancelPurchase();
+    void ButtonChange(bool isWeapon, int32_t index);
+    void BasicBoxOpen();
+    void PremiumBoxOpen();
+    void ADPremiumBoxOpen();
+    void RandomBoxClose();
 
     // ---- used by other screens ----
     // Raises the tier by one when the current tier's three thresholds are met (and saves); false at the top.
@@ -171,6 +206,14 @@ public:
     void HeaderSetting();
     void LocalRecordSetting();
     void ClassGuideSetting();
+    // Builds both shop lists from the loaded progress; once, on the first frame.
+    void ShopSetting();
+    // Jewels for item `index` (its rarity's price; a rarity outside the table counts as normal).
+    int32_t ItemPrice(int32_t index) const;
+    // The entry an equipped id shows as in use: the id, or item 0 for an id the tables lack.
+    int32_t ShownItem(int32_t id) const;
+    // The confirmation pop-up is open.
+    bool confirming() const { return confirming_; }
 
     // Navigation state, read by tests and the random boxes.
     int currentMenuNumber() const { return currentMenuNumber_; }
@@ -195,6 +238,9 @@ private:
     Sequence LoadingSequence(int sceneIndex);
     Sequence GroundScrolling(Transform* a, Transform* b, float delay);
     Sequence RewardDisplay();
+    bool OpenBox(bool isBasic);
+    Sequence BoxSlideIn();
+    Sequence BoxSlideOut();
 
     float bgmVolume_ = 1.f;
     float sfxVolume_ = 1.f;
@@ -207,6 +253,7 @@ private:
     int currentMenuNumber_ = 0;
     bool started_ = false;
     bool loading_ = false;
+    bool confirming_ = false;
 };
 
 }  // namespace mw

@@ -1,0 +1,74 @@
+#include "scenes/menu/SkillListBuilder.h"
+
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/localisation/TextLocalizerUI.h"
+#include "game/meta/MainMenu.h"
+#include "game/meta/SkillDescription.h"
+#include "scenes/menu/MenuWidgets.h"
+
+namespace mw::SkillListBuilder {
+
+namespace {
+using build::AddImage;
+using build::Rect;
+using build::Stretch;
+using namespace MenuWidgets;
+
+constexpr float kText = kSmall / kListScale;
+constexpr Vec2 kViewport{232, 316};
+
+Template EntryTemplate() {
+    return [](Object* parent) -> Object& {
+        RectTransform& r = Rect("SkillDescriptionObject", parent, {0, 1}, {0.5f, 1}, {0, 0},
+                                {0, SkillDescription::kEntryHeight});
+        r.SetAnchors({0, 1}, {1, 1});
+        r.SetSizeDelta({-4, SkillDescription::kEntryHeight});
+        Object& o = r.object();
+        auto& entry = o.Add<SkillDescriptionObject>();
+        AddImage(Stretch("Card", &o, {0, -2}), "", {0.10f, 0.09f, 0.26f, 0.95f});
+        entry.icon = &AddImage(Rect("Icon", &o, {0, 0.5f}, {0, 0.5f}, {5, 0}, {24, 24}), "skill_0");
+        RectTransform& text = Rect("Text", &o, {0, 0.5f}, {0, 0.5f}, {34, 0}, {190, 32});
+        AddText(text, "", kText, TextAlign::MiddleLeft);
+        entry.localizer = &text.object().Add<TextLocalizerUI>();
+        return o;
+    };
+}
+}  // namespace
+
+void Build(MainMenu& m, Object* root) {
+    Object* panel = nullptr;
+    RectTransform& w = PopUp(root, "SkillDescriptionPanel", {980, 1560}, panel);
+    Object* o = &w.object();
+    AddLabel(Rect("Title", o, {0.5f, 1}, {0.5f, 1}, {0, -30}, {900, 72}), "skills_title", kLarge, TextAlign::MiddleCenter,
+             kGold);
+
+    RectTransform& view = Rect("SkillList", o, {0.5f, 1}, {0.5f, 1}, {0, -120}, kViewport);
+    view.transform().localScale = {kListScale, kListScale, 1};
+    AddImage(view, "", kCardColor, true);
+    auto& scroll = view.object().Add<ScrollRect>();
+    scroll.scrollSensitivity = 60 / kListScale;
+    RectTransform& content = Rect("Content", &view.object(), {0, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetSizeDelta({0, 0});
+    content.object().Add<VerticalLayoutGroup>().paddingTop = SkillDescription::kMargin;
+    scroll.content = &content;
+
+    auto& list = panel->Add<SkillDescription>();
+    list.parentTransform = &content.object();
+    list.containerTransform = &content;
+    list.skillDescriptionObject = EntryTemplate();
+    for (int i = 0; i < SkillDescription::kSkillCount; ++i)
+        list.skillIcons[static_cast<size_t>(i)] = "skill_" + std::to_string(i);
+
+    MainMenu* mm = &m;
+    AddButton(o, "SkillListCloseButton", {0, -680}, {420, 110}, "button", "common_close",
+              [mm] { mm->CloseSkillDescription(); });
+    m.skillDescriptionPanel = panel;
+}
+
+}  // namespace mw::SkillListBuilder
