@@ -1,6 +1,7 @@
 #include "scenes/menu/MenuWidgets.h"
 
 #include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/localisation/TextLocalizerUI.h"
 
 namespace mw::MenuWidgets {
@@ -38,6 +39,19 @@ RectTransform& Gauge(Object* parent, const std::string& name, Vec2 anchor, Vec2 
     AddImage(f, fill);
     if (container) *container = &frame;
     return f;
+}
+
+RectTransform& ScrollList(Object* parent, const std::string& name, Vec2 pos, Vec2 size, float scale) {
+    RectTransform& view = Rect(name, parent, {0.5f, 1}, {0.5f, 1}, pos, size);
+    view.transform().localScale = {scale, scale, 1};
+    AddImage(view, "", kCardColor, true);
+    auto& scroll = view.object().Add<ScrollRect>();
+    scroll.scrollSensitivity = 60 / scale;  // 60 canvas units a wheel notch, as elsewhere
+    RectTransform& content = Rect("Content", &view.object(), {0, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetSizeDelta({0, 0});
+    scroll.content = &content;
+    return content;
 }
 
 RectTransform& PopUp(Object* root, const std::string& name, Vec2 windowSize, Object*& panelOut) {

@@ -64,6 +64,11 @@ RectTransform& Gauge(Object* parent, const std::string& name, Vec2 anchor, Vec2 
                      Vec2 fillSize, const std::string& back, const std::string& fill,
                      RectTransform** container = nullptr);
 
+// A scrolling list drawn `scale` canvas units per list unit (so sprites show at a whole scale):
+// the window at `pos` from its parent's top, `size` list units, and the returned content, which
+// spans the window's width and grows downward from its top.
+RectTransform& ScrollList(Object* parent, const std::string& name, Vec2 pos, Vec2 size, float scale);
+
 // A full-screen pop-up: a dimmer that takes every touch, and a window on it.
 RectTransform& PopUp(Object* root, const std::string& name, Vec2 windowSize, Object*& panelOut);
 

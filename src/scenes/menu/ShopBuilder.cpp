@@ -5,7 +5,6 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/render/SpriteAnimator.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/Item.h"
@@ -95,16 +94,8 @@ void BuildLists(MainMenu& m, Object* page) {
     AddLabel(Rect("EffectsTitle", page, {0.5f, 1}, {0.5f, 1}, {240, -118}, {470, 48}), "shop_effects", kSmall,
              TextAlign::MiddleCenter, kSoft);
 
-    RectTransform& view = Rect("ItemList", page, {0.5f, 1}, {0.5f, 1}, {0, -172}, {2 * kColumnWidth, kViewportHeight});
-    view.transform().localScale = {kListScale, kListScale, 1};
-    AddImage(view, "", kCardColor, true);
-    auto& scroll = view.object().Add<ScrollRect>();
-    scroll.scrollSensitivity = 60 / kListScale;
-
-    RectTransform& content = Rect("Content", &view.object(), {0, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-    content.SetAnchors({0, 1}, {1, 1});
-    content.SetSizeDelta({0, 2});
-    scroll.content = &content;
+    RectTransform& content =
+        ScrollList(page, "ItemList", {0, -172}, {2 * kColumnWidth, kViewportHeight}, kListScale);
     m.contentSize = &content;
 
     Object& pools = CreateObject("ShopPools", page);

@@ -4,7 +4,6 @@
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
@@ -47,16 +46,8 @@ void Build(MainMenu& m, Object* root) {
     AddLabel(Rect("Title", o, {0.5f, 1}, {0.5f, 1}, {0, -30}, {900, 72}), "skills_title", kLarge, TextAlign::MiddleCenter,
              kGold);
 
-    RectTransform& view = Rect("SkillList", o, {0.5f, 1}, {0.5f, 1}, {0, -120}, kViewport);
-    view.transform().localScale = {kListScale, kListScale, 1};
-    AddImage(view, "", kCardColor, true);
-    auto& scroll = view.object().Add<ScrollRect>();
-    scroll.scrollSensitivity = 60 / kListScale;
-    RectTransform& content = Rect("Content", &view.object(), {0, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-    content.SetAnchors({0, 1}, {1, 1});
-    content.SetSizeDelta({0, 0});
+    RectTransform& content = ScrollList(o, "SkillList", {0, -120}, kViewport, kListScale);
     content.object().Add<VerticalLayoutGroup>().paddingTop = SkillDescription::kMargin;
-    scroll.content = &content;
 
     auto& list = panel->Add<SkillDescription>();
     list.parentTransform = &content.object();
