@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 deb="$(ls "$work"/out/*.deb)"
 echo "package: $(basename "$deb")"
 dpkg-deb --info "$deb" | grep -E "^ (Package|Version|Section|Depends):"
-dpkg-deb --info "$deb" | grep -q "Depends:.*libsdl2" || { echo "no SDL dependency declared"; exit 1; }
+dpkg-deb --info "$deb" | grep "Depends:.*libsdl2" >/dev/null || { echo "no SDL dependency declared"; exit 1; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"

@@ -26,13 +26,13 @@ ShopBot::Gesture TapOn(RectTransform& r) {
 // best owned item of a kind that is not worn yet (rarity first, then id).
 Object* Wanted(MainMenu& m) {
     Item* buy = nullptr;
-    for (const auto* list : {&m.weaponList, &m.effectList})
+    for (const auto* list : {&m.scene.weaponList, &m.scene.effectList})
         for (Item* e : *list)
-            if (e && e->currentPhase == Item::kNotOwned && m.ItemPrice(e->itemIndex) <= m.jewel &&
+            if (e && e->currentPhase == Item::kNotOwned && m.ItemPrice(e->itemIndex) <= m.progress.jewel &&
                 (!buy || m.ItemPrice(e->itemIndex) < m.ItemPrice(buy->itemIndex)))
                 buy = e;
     if (buy) return buy->buyButton;
-    for (const auto* list : {&m.weaponList, &m.effectList}) {
+    for (const auto* list : {&m.scene.weaponList, &m.scene.effectList}) {
         Item* best = nullptr;
         auto rank = [&m](const Item* e) { return m.rarity[static_cast<size_t>(e->itemIndex)] * 100 + e->itemIndex; };
         for (Item* e : *list)
@@ -50,12 +50,12 @@ std::optional<ShopBot::Gesture> ShopBot::Next(MainMenu& m) {
         return std::nullopt;
     }
     // The box panel is in view: close it once its OK button shows.
-    if (m.randomBoxPanel && m.randomBoxPanel->transform().position().xy() == m.mainPosition()) {
+    if (m.scene.randomBoxPanel && m.scene.randomBoxPanel->transform().position().xy() == m.mainPosition()) {
         if (RectTransform* ok = Named("BoxOkButton")) return TapOn(*ok);
         return Gesture{};
     }
     Object* entryButton = Wanted(m);
-    const bool box = m.coin >= MainMenu::basicBoxPrice;
+    const bool box = m.progress.coin >= MainMenu::basicBoxPrice;
     if (!box && !entryButton) return std::nullopt;
 
     if (m.currentMenuNumber() != kShopPage) {

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     const auto shop = [](MainMenu& m) { m.MenuToMenu(1); };
     const std::vector<Shot> shots = {
         {"shop", 0, {{shop, 40}}},
-        {"shop_end", 0, {{shop, 30}, {[](MainMenu& m) { m.contentSize->transform().localPosition.y += 2000; }, 10}}},
+        {"shop_end", 0, {{shop, 30}, {[](MainMenu& m) { m.scene.contentSize->transform().localPosition.y += 2000; }, 10}}},
         {"confirm", 0, {{shop, 30}, {[](MainMenu& m) { m.PurchaseItem(true, 1); }, 10}}},
         {"box_opening", 0, {{shop, 30}, {[](MainMenu& m) { m.BasicBoxOpen(); }, 40}}},
         {"box", 0, {{shop, 30}, {[](MainMenu& m) { m.PremiumBoxOpen(); }, 90}}},

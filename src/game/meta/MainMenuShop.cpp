@@ -56,8 +56,8 @@ Item* MakeEntry(MainMenu& m, int32_t i, bool isWeapon) {
     Show(item->ingButton, false);
     Show(item->buyButton, false);
 
-    const int32_t equipped = m.ShownItem(isWeapon ? m.currentWeaponID : m.currentEffectID);
-    const bool owned = id < m.holdWeapons.size() && (isWeapon ? m.holdWeapons : m.holdEffects)[id];
+    const int32_t equipped = m.ShownItem(isWeapon ? m.progress.currentWeaponID : m.progress.currentEffectID);
+    const bool owned = id < m.progress.holdWeapons.size() && (isWeapon ? m.progress.holdWeapons : m.progress.holdEffects)[id];
     item->SetPhase(i == equipped ? Item::kEquipped : owned ? Item::kOwned : Item::kNotOwned);
 
     if (item->itemNameKey) {
@@ -65,7 +65,7 @@ Item* MakeEntry(MainMenu& m, int32_t i, bool isWeapon) {
         item->itemNameKey->Apply();
     }
     item->transform().localScale = {1, 1, 1};
-    (isWeapon ? m.weaponList : m.effectList).push_back(item);
+    (isWeapon ? m.scene.weaponList : m.scene.effectList).push_back(item);
     item->object().SetActive(true);
     if (!isWeapon) item->LaserEffect();
     return item;
@@ -83,17 +83,17 @@ int32_t MainMenu::ShownItem(int32_t id) const {
 }
 
 void MainMenu::ShopSetting() {
-    const auto n = static_cast<int32_t>(std::min(rarity.size(), holdWeapons.size()));
-    if (contentSize)
-        contentSize->SetSizeDelta({0, static_cast<float>(n) * kShopEntryHeight + 2.f});
-    weaponList.clear();
-    effectList.clear();
+    const auto n = static_cast<int32_t>(std::min(rarity.size(), progress.holdWeapons.size()));
+    if (scene.contentSize)
+        scene.contentSize->SetSizeDelta({0, static_cast<float>(n) * kShopEntryHeight + 2.f});
+    scene.weaponList.clear();
+    scene.effectList.clear();
     for (int32_t i = 0; i < n; ++i) {
         MakeEntry<O_WeaponItem>(*this, i, true);
         MakeEntry<O_EffectItem>(*this, i, false);
     }
-    Show(adBonusButton, false);
-    Show(adPremiumBoxButton, false);
+    Show(scene.adBonusButton, false);
+    Show(scene.adPremiumBoxButton, false);
 }
 
 // ---- purchase and equip ----
@@ -103,17 +103,17 @@ void MainMenu::PurchaseItem(bool isWeapon, int32_t index) {
     if (onMoving || confirming_) return;
     if (index < 0 || static_cast<size_t>(index) >= rarity.size()) return;
     const int32_t price = ItemPrice(index);
-    if (jewel < price) {
+    if (progress.jewel < price) {
         ErrorMessageOn("not_enough_jewel");
         return;
     }
     Sound(1);
     confirmType = isWeapon;
     confirmIndex = index;
-    if (priceTypeImage) priceTypeImage->sprite = goodsSprites[1];
-    if (confirmPriceText) confirmPriceText->text = std::to_string(price);
+    if (scene.priceTypeImage) scene.priceTypeImage->sprite = goodsSprites[1];
+    if (scene.confirmPriceText) scene.confirmPriceText->text = std::to_string(price);
     confirming_ = true;
-    Show(confirmMessagePanel, true);
+    Show(scene.confirmMessagePanel, true);
 }
 
 void MainMenu::PurchaseItemButton() {
@@ -122,26 +122,26 @@ void MainMenu::PurchaseItemButton() {
     Sound(1);
     const int32_t price = ItemPrice(confirmIndex);
     const auto id = static_cast<size_t>(confirmIndex);
-    const auto& list = confirmType ? weaponList : effectList;
+    const auto& list = confirmType ? scene.weaponList : scene.effectList;
     if (id < list.size() && list[id]) list[id]->SetPhase(Item::kOwned);
-    (confirmType ? holdWeapons : holdEffects)[id] = true;
-    jewel -= price;
-    Show(confirmMessagePanel, false);
+    (confirmType ? progress.holdWeapons : progress.holdEffects)[id] = true;
+    progress.jewel -= price;
+    Show(scene.confirmMessagePanel, false);
     SaveProgress();
 }
 
 void MainMenu::CancelPurchase() {
     confirming_ = false;
     Sound(1);
-    Show(confirmMessagePanel, false);
+    Show(scene.confirmMessagePanel, false);
 }
 
 void MainMenu::ButtonChange(bool isWeapon, int32_t index) {
     if (onMoving || confirming_) return;
     if (index < 0 || static_cast<size_t>(index) >= rarity.size()) return;
     Sound(1);
-    int32_t& equipped = isWeapon ? currentWeaponID : currentEffectID;
-    const auto& list = isWeapon ? weaponList : effectList;
+    int32_t& equipped = isWeapon ? progress.currentWeaponID : progress.currentEffectID;
+    const auto& list = isWeapon ? scene.weaponList : scene.effectList;
     const auto old = static_cast<size_t>(ShownItem(equipped));
     if (old < list.size() && list[old]) list[old]->SetPhase(Item::kOwned);
     if (static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)])
@@ -163,14 +163,14 @@ bool MainMenu::OpenBox(bool isBasic) {
 void MainMenu::BasicBoxOpen() {
     // The panel sliding in from a first tap: a second one must not pay again.
     if (onMoving || confirming_) return;
-    if (coin < basicBoxPrice) {
+    if (progress.coin < basicBoxPrice) {
         ErrorMessageOn("not_enough_coin");
         return;
     }
     Sound(1);
-    coin -= basicBoxPrice;
+    progress.coin -= basicBoxPrice;
     if (!OpenBox(true)) {
-        coin += basicBoxPrice;
+        progress.coin += basicBoxPrice;
         ErrorMessageOn("box_empty");
         return;
     }
@@ -179,14 +179,14 @@ void MainMenu::BasicBoxOpen() {
 
 void MainMenu::PremiumBoxOpen() {
     if (onMoving || confirming_) return;
-    if (jewel < premiumBoxPrice) {
+    if (progress.jewel < premiumBoxPrice) {
         ErrorMessageOn("not_enough_jewel");
         return;
     }
     Sound(1);
-    jewel -= premiumBoxPrice;
+    progress.jewel -= premiumBoxPrice;
     if (!OpenBox(false)) {
-        jewel += premiumBoxPrice;
+        progress.jewel += premiumBoxPrice;
         ErrorMessageOn("box_empty");
         return;
     }
@@ -199,7 +199,7 @@ void MainMenu::ADPremiumBoxOpen() {
         return;
     }
     Owner().StartSequence(BoxSlideIn());
-    Show(adPremiumBoxButton, false);
+    Show(scene.adPremiumBoxButton, false);
 }
 
 void MainMenu::RandomBoxClose() {
@@ -209,22 +209,22 @@ void MainMenu::RandomBoxClose() {
 
 Sequence MainMenu::BoxSlideIn() {
     onMoving = true;
-    RectTransform* shop = menuPanels[1];
-    if (randomBoxPanel) Tween::MoveXBy(randomBoxPanel->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
+    RectTransform* shop = scene.menuPanels[1];
+    if (scene.randomBoxPanel) Tween::MoveXBy(scene.randomBoxPanel->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
     if (shop) Tween::MoveXBy(shop->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
     co_await Wait(movingTime + 0.02f);
-    Place(randomBoxPanel, mainPosition_);
+    Place(scene.randomBoxPanel, mainPosition_);
     Place(shop, subPosition_);
     onMoving = false;
 }
 
 Sequence MainMenu::BoxSlideOut() {
     onMoving = true;
-    RectTransform* shop = menuPanels[1];
-    if (randomBoxPanel) Tween::MoveXBy(randomBoxPanel->object(), screenWidth_, movingTime, Ease::EaseOutExpo);
+    RectTransform* shop = scene.menuPanels[1];
+    if (scene.randomBoxPanel) Tween::MoveXBy(scene.randomBoxPanel->object(), screenWidth_, movingTime, Ease::EaseOutExpo);
     if (shop) Tween::MoveXBy(shop->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
     co_await Wait(movingTime + 0.02f);
-    Place(randomBoxPanel, subPosition_);
+    Place(scene.randomBoxPanel, subPosition_);
     Place(shop, mainPosition_);
     onMoving = false;
 }

@@ -101,11 +101,11 @@ bool RandomBox::Draw(bool isBasic) {
     Log::Write("Rarity: " + std::to_string(rarity));
     Log::Write((isWeapon ? "Weapon " : "Effect ") + std::to_string(id));
 
-    auto& owned = isWeapon ? menu->holdWeapons : menu->holdEffects;
+    auto& owned = isWeapon ? menu->progress.holdWeapons : menu->progress.holdEffects;
     const bool isNew = static_cast<size_t>(id) < owned.size() && !owned[static_cast<size_t>(id)];
     if (isNew) {
         owned[static_cast<size_t>(id)] = true;
-        const auto& list = isWeapon ? menu->weaponList : menu->effectList;
+        const auto& list = isWeapon ? menu->scene.weaponList : menu->scene.effectList;
         if (static_cast<size_t>(id) < list.size() && list[static_cast<size_t>(id)])
             list[static_cast<size_t>(id)]->SetPhase(Item::kOwned);
     }

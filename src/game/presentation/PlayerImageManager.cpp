@@ -34,8 +34,8 @@ size_t PlayerImageManager::ImageIndex(int32_t id, size_t tableSize) {
 
 void PlayerImageManager::Start() {
     if (MainMenu::instance) {
-        currentWeaponID = MainMenu::instance->currentWeaponID;
-        currentEffectID = MainMenu::instance->currentEffectID;
+        currentWeaponID = MainMenu::instance->progress.currentWeaponID;
+        currentEffectID = MainMenu::instance->progress.currentEffectID;
     }
 
     const std::string& weapon = ImageOf(weaponImages, currentWeaponID, "weapon");

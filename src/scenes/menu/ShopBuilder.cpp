@@ -96,7 +96,7 @@ void BuildLists(MainMenu& m, Object* page) {
 
     RectTransform& content =
         ScrollList(page, "ItemList", {0, -172}, {2 * kColumnWidth, kViewportHeight}, kListScale);
-    m.contentSize = &content;
+    m.scene.contentSize = &content;
 
     Object& pools = CreateObject("ShopPools", page);
     const char* columns[] = {"WeaponColumn", "EffectColumn"};
@@ -152,8 +152,8 @@ void BuildShopPage(MainMenu& m, RectTransform& page) {
     BuildLists(m, p);
     BuildBoxes(m, p);
     // The advertisement buttons exist for the ads flow; the shop hides them when it is built.
-    m.adBonusButton = &Centered("AdBonusButton", p, {0, -600}, {10, 10}).object();
-    m.adPremiumBoxButton = &Centered("AdPremiumBoxButton", p, {0, -600}, {10, 10}).object();
+    m.scene.adBonusButton = &Centered("AdBonusButton", p, {0, -600}, {10, 10}).object();
+    m.scene.adPremiumBoxButton = &Centered("AdPremiumBoxButton", p, {0, -600}, {10, 10}).object();
 }
 
 void BuildRandomBoxPanel(MainMenu& m, RectTransform& panel) {
@@ -213,14 +213,14 @@ void BuildConfirmPopUp(MainMenu& m, Object* root) {
              TextAlign::MiddleCenter, kGold);
     AddLabel(Rect("Message", o, {0.5f, 1}, {0.5f, 1}, {0, -140}, {820, 120}), "shop_confirm_message", kNormal);
     RectTransform& price = Centered("Price", o, {0, 20}, {400, 96});
-    m.priceTypeImage = &AddImage(Rect("PriceType", &price.object(), {0.5f, 0.5f}, {1, 0.5f}, {-16, 0}, {72, 72}), "jewel");
-    m.confirmPriceText =
+    m.scene.priceTypeImage = &AddImage(Rect("PriceType", &price.object(), {0.5f, 0.5f}, {1, 0.5f}, {-16, 0}, {72, 72}), "jewel");
+    m.scene.confirmPriceText =
         &AddText(Rect("PriceText", &price.object(), {0.5f, 0.5f}, {0, 0.5f}, {0, 0}, {200, 64}), "0", kLarge,
                  TextAlign::MiddleLeft, kGold);
     MainMenu* mm = &m;
     AddButton(o, "ConfirmButton", {-220, -220}, {400, 110}, "button_gold", "common_ok", [mm] { mm->PurchaseItemButton(); });
     AddButton(o, "CancelButton", {220, -220}, {400, 110}, "button", "common_cancel", [mm] { mm->CancelPurchase(); });
-    m.confirmMessagePanel = panel;
+    m.scene.confirmMessagePanel = panel;
     panel->SetActive(false);
 }
 

@@ -59,7 +59,7 @@ void Build(MainMenu& m, Object* root) {
     MainMenu* mm = &m;
     AddButton(o, "SkillListCloseButton", {0, -680}, {420, 110}, "button", "common_close",
               [mm] { mm->CloseSkillDescription(); });
-    m.skillDescriptionPanel = panel;
+    m.scene.skillDescriptionPanel = panel;
 }
 
 }  // namespace mw::SkillListBuilder

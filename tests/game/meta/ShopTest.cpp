@@ -52,7 +52,7 @@ protected:
     }
     bool ErrorShown(const std::string& text) const {
         MainMenu& m = *MainMenu::instance;
-        return m.errorMessagePanel->activeSelf() && m.errorMessageText->text == text;
+        return m.scene.errorMessagePanel->activeSelf() && m.scene.errorMessageText->text == text;
     }
 };
 
@@ -72,13 +72,13 @@ TEST_F(ShopTest, ListsFollowTheLoadedProgressInIdOrder) {
         });
         const size_t n = m.rarity.size();
         ASSERT_EQ(n, 12u);
-        EXPECT_EQ(m.contentSize->sizeDelta(), (Vec2{0, 12 * 51 + 2}));
-        ASSERT_EQ(m.weaponList.size(), n);
-        ASSERT_EQ(m.effectList.size(), n);
+        EXPECT_EQ(m.scene.contentSize->sizeDelta(), (Vec2{0, 12 * 51 + 2}));
+        ASSERT_EQ(m.scene.weaponList.size(), n);
+        ASSERT_EQ(m.scene.effectList.size(), n);
         for (size_t i = 0; i < n; ++i) {
             const auto id = static_cast<int32_t>(i);
-            const Item& w = *m.weaponList[i];
-            const Item& e = *m.effectList[i];
+            const Item& w = *m.scene.weaponList[i];
+            const Item& e = *m.scene.effectList[i];
             EXPECT_EQ(w.itemIndex, id);
             EXPECT_EQ(e.itemIndex, id);
             EXPECT_TRUE(w.isWeapon);
@@ -101,15 +101,15 @@ TEST_F(ShopTest, ListsFollowTheLoadedProgressInIdOrder) {
             EXPECT_EQ(w.anim->sprite, "weapon_" + std::to_string(i));
             EXPECT_EQ(e.anim->sprite, "beam_" + std::to_string(i));
         }
-        EXPECT_EQ(m.weaponList[1]->itemName->text, "Twin Prism") << "the localised name replaces the plain one";
-        EXPECT_FALSE(m.adBonusButton->activeSelf());
-        EXPECT_FALSE(m.adPremiumBoxButton->activeSelf());
+        EXPECT_EQ(m.scene.weaponList[1]->itemName->text, "Twin Prism") << "the localised name replaces the plain one";
+        EXPECT_FALSE(m.scene.adBonusButton->activeSelf());
+        EXPECT_FALSE(m.scene.adPremiumBoxButton->activeSelf());
     }
 }
 
 TEST_F(ShopTest, EffectPreviewPulsesThroughItsFourHeights) {
     MainMenu& m = OpenMenu();
-    Transform& preview = *m.effectList[2]->effectTransform;
+    Transform& preview = *m.scene.effectList[2]->effectTransform;
     std::vector<float> seen;
     for (int i = 0; i < 8; ++i) {
         seen.push_back(preview.localScale.y);
@@ -131,29 +131,29 @@ TEST_F(ShopTest, PurchaseChecksThePriceAndConfirmOwnsWithoutEquipping) {
                           Case{true, 8, 999, false}}) {
         SCOPED_TRACE((c.weapon ? "weapon " : "effect ") + std::to_string(c.id) + " with " + std::to_string(c.jewels));
         MainMenu& m = OpenWithMoney(0, c.jewels);
-        Item& entry = *(c.weapon ? m.weaponList : m.effectList)[static_cast<size_t>(c.id)];
+        Item& entry = *(c.weapon ? m.scene.weaponList : m.scene.effectList)[static_cast<size_t>(c.id)];
         entry.ItemButton();
         if (!c.goesThrough) {
             EXPECT_TRUE(ErrorShown("Not enough jewels."));
-            EXPECT_FALSE(m.confirmMessagePanel->activeSelf());
-            EXPECT_EQ(m.jewel, c.jewels);
+            EXPECT_FALSE(m.scene.confirmMessagePanel->activeSelf());
+            EXPECT_EQ(m.progress.jewel, c.jewels);
             continue;
         }
-        ASSERT_TRUE(m.confirmMessagePanel->activeSelf());
-        EXPECT_EQ(m.priceTypeImage->sprite, "jewel");
-        EXPECT_EQ(m.confirmPriceText->text, std::to_string(c.jewels));
-        EXPECT_EQ(m.jewel, c.jewels) << "nothing is paid before the confirmation";
+        ASSERT_TRUE(m.scene.confirmMessagePanel->activeSelf());
+        EXPECT_EQ(m.scene.priceTypeImage->sprite, "jewel");
+        EXPECT_EQ(m.scene.confirmPriceText->text, std::to_string(c.jewels));
+        EXPECT_EQ(m.progress.jewel, c.jewels) << "nothing is paid before the confirmation";
 
         LogCapture log;
         m.PurchaseItemButton();
         m.PurchaseItemButton();  // a double tap on OK buys once
         Frames(2);
-        EXPECT_EQ(m.jewel, 0);
-        EXPECT_EQ(m.jewelText->text, "0");
-        EXPECT_FALSE(m.confirmMessagePanel->activeSelf());
+        EXPECT_EQ(m.progress.jewel, 0);
+        EXPECT_EQ(m.scene.jewelText->text, "0");
+        EXPECT_FALSE(m.scene.confirmMessagePanel->activeSelf());
         EXPECT_EQ(entry.currentPhase, Item::kOwned);
         ExpectButtonsMatchPhase(entry);
-        EXPECT_EQ(c.weapon ? m.currentWeaponID : m.currentEffectID, 0) << "bought, not equipped";
+        EXPECT_EQ(c.weapon ? m.progress.currentWeaponID : m.progress.currentEffectID, 0) << "bought, not equipped";
         EXPECT_EQ(log.Count("*** S A V E ***"), 2) << "the confirmation saves, and the jewel change once more";
         const SaveClass s = Stored();
         EXPECT_TRUE((c.weapon ? s.holdWeapons : s.holdEffects)[static_cast<size_t>(c.id)]);
@@ -164,18 +164,18 @@ TEST_F(ShopTest, PurchaseChecksThePriceAndConfirmOwnsWithoutEquipping) {
 TEST_F(ShopTest, CancelAndRepeatedTapsChangeNothing) {
     MainMenu& m = OpenWithMoney(0, 5000);
     LogCapture log;
-    m.weaponList[4]->ItemButton();
-    m.effectList[9]->ItemButton();  // a second entry while the pop-up is up
+    m.scene.weaponList[4]->ItemButton();
+    m.scene.effectList[9]->ItemButton();  // a second entry while the pop-up is up
     EXPECT_EQ(m.confirmIndex, 4);
     EXPECT_TRUE(m.confirmType);
     m.CancelPurchase();
     m.PurchaseItemButton();  // an OK that arrives after the cancel
     Frames(2);
-    EXPECT_FALSE(m.confirmMessagePanel->activeSelf());
-    EXPECT_EQ(m.jewel, 5000);
-    EXPECT_FALSE(m.holdWeapons[4]);
-    EXPECT_FALSE(m.holdEffects[9]);
-    EXPECT_EQ(m.weaponList[4]->currentPhase, Item::kNotOwned);
+    EXPECT_FALSE(m.scene.confirmMessagePanel->activeSelf());
+    EXPECT_EQ(m.progress.jewel, 5000);
+    EXPECT_FALSE(m.progress.holdWeapons[4]);
+    EXPECT_FALSE(m.progress.holdEffects[9]);
+    EXPECT_EQ(m.scene.weaponList[4]->currentPhase, Item::kNotOwned);
     EXPECT_EQ(log.Count("*** S A V E ***"), 0);
 }
 
@@ -183,16 +183,16 @@ TEST_F(ShopTest, EquipMovesTheMarkerAndSavesButTheInUseEntryDoesNothing) {
     MainMenu& m = OpenWith([](SaveClass& s) { s.holdEffects[3] = true; });
     LogCapture log;
     const int clicks = Sounds("ui_button");
-    m.effectList[0]->ItemButton();  // in use already
+    m.scene.effectList[0]->ItemButton();  // in use already
     EXPECT_EQ(log.Count("*** S A V E ***"), 0);
     EXPECT_EQ(Sounds("ui_button"), clicks);
 
-    m.effectList[3]->ItemButton();
-    EXPECT_EQ(m.currentEffectID, 3);
-    EXPECT_EQ(m.effectList[3]->currentPhase, Item::kEquipped);
-    EXPECT_EQ(m.effectList[0]->currentPhase, Item::kOwned);
-    for (const Item* e : m.effectList) ExpectButtonsMatchPhase(*e);
-    EXPECT_EQ(m.currentWeaponID, 0) << "the other kind keeps its item";
+    m.scene.effectList[3]->ItemButton();
+    EXPECT_EQ(m.progress.currentEffectID, 3);
+    EXPECT_EQ(m.scene.effectList[3]->currentPhase, Item::kEquipped);
+    EXPECT_EQ(m.scene.effectList[0]->currentPhase, Item::kOwned);
+    for (const Item* e : m.scene.effectList) ExpectButtonsMatchPhase(*e);
+    EXPECT_EQ(m.progress.currentWeaponID, 0) << "the other kind keeps its item";
     EXPECT_EQ(Sounds("ui_button"), clicks + 1);
     EXPECT_EQ(log.Count("*** S A V E ***"), 1);
     EXPECT_EQ(Stored().currentEffectID, 3);
@@ -204,11 +204,11 @@ TEST_F(ShopTest, AnEquippedIdOutsideTheTablesShowsItemZeroInUse) {
         s.currentWeaponID = 57;
         s.holdWeapons[2] = true;
     });
-    EXPECT_EQ(m.weaponList[0]->currentPhase, Item::kEquipped);
+    EXPECT_EQ(m.scene.weaponList[0]->currentPhase, Item::kEquipped);
     m.ButtonChange(true, 2);
-    EXPECT_EQ(m.currentWeaponID, 2);
-    EXPECT_EQ(m.weaponList[0]->currentPhase, Item::kOwned);
-    EXPECT_EQ(m.weaponList[2]->currentPhase, Item::kEquipped);
+    EXPECT_EQ(m.progress.currentWeaponID, 2);
+    EXPECT_EQ(m.scene.weaponList[0]->currentPhase, Item::kOwned);
+    EXPECT_EQ(m.scene.weaponList[2]->currentPhase, Item::kEquipped);
 }
 
 TEST_F(ShopTest, BoxesCheckTheirPriceAndPayOnceEvenWhenTappedTwice) {
@@ -224,25 +224,25 @@ TEST_F(ShopTest, BoxesCheckTheirPriceAndPayOnceEvenWhenTappedTwice) {
         open();
         if (c.error) {
             EXPECT_TRUE(ErrorShown(c.error));
-            EXPECT_EQ(m.coin, c.coin);
-            EXPECT_EQ(m.jewel, c.jewel);
+            EXPECT_EQ(m.progress.coin, c.coin);
+            EXPECT_EQ(m.progress.jewel, c.jewel);
             EXPECT_FALSE(m.onMoving);
             continue;
         }
         open();  // while the panel slides in
-        EXPECT_EQ(m.coin, c.basic ? 0 : c.coin);
-        EXPECT_EQ(m.jewel, c.basic ? c.jewel : 0);
+        EXPECT_EQ(m.progress.coin, c.basic ? 0 : c.coin);
+        EXPECT_EQ(m.progress.jewel, c.basic ? c.jewel : 0);
         EXPECT_TRUE(m.onMoving);
-        EXPECT_EQ(Stored().coin, m.coin) << "paid and saved in the step of the press";
+        EXPECT_EQ(Stored().coin, m.progress.coin) << "paid and saved in the step of the press";
         Seconds(0.4);
         EXPECT_FALSE(m.onMoving);
-        EXPECT_EQ(m.randomBoxPanel->transform().position().xy(), m.mainPosition());
-        EXPECT_EQ(m.menuPanels[1]->transform().position().xy(), m.subPosition());
+        EXPECT_EQ(m.scene.randomBoxPanel->transform().position().xy(), m.mainPosition());
+        EXPECT_EQ(m.scene.menuPanels[1]->transform().position().xy(), m.subPosition());
 
         m.RandomBoxClose();
         Seconds(0.4);
-        EXPECT_EQ(m.randomBoxPanel->transform().position().xy(), m.subPosition());
-        EXPECT_EQ(m.menuPanels[1]->transform().position().xy(), m.mainPosition());
+        EXPECT_EQ(m.scene.randomBoxPanel->transform().position().xy(), m.subPosition());
+        EXPECT_EQ(m.scene.menuPanels[1]->transform().position().xy(), m.mainPosition());
     }
 }
 
@@ -289,21 +289,21 @@ TEST_F(ShopTest, ANewItemIsGrantedAtOnceAndADuplicateStillSavesThePayment) {
     // Draws until a weapon not owned before comes out: its entry offers equip at once.
     for (int i = 0; i < 100 && !(box.lastResult->isNew && box.lastResult->isWeapon); ++i) ASSERT_TRUE(box.Draw(true));
     ASSERT_TRUE(box.lastResult->isNew && box.lastResult->isWeapon);
-    Item& entry = *m.weaponList[static_cast<size_t>(box.lastResult->id)];
-    EXPECT_TRUE(m.holdWeapons[static_cast<size_t>(box.lastResult->id)]);
+    Item& entry = *m.scene.weaponList[static_cast<size_t>(box.lastResult->id)];
+    EXPECT_TRUE(m.progress.holdWeapons[static_cast<size_t>(box.lastResult->id)]);
     EXPECT_EQ(entry.currentPhase, Item::kOwned);
     EXPECT_TRUE(entry.equipButton->activeSelf());
     EXPECT_FALSE(entry.buyButton->activeSelf());
 
     // Everything owned: the box is paid and saved, nothing else changes.
-    m.holdWeapons.fill(true);
-    m.holdEffects.fill(true);
-    m.weaponList[3]->SetPhase(Item::kOwned);
-    m.coin = 900;
+    m.progress.holdWeapons.fill(true);
+    m.progress.holdEffects.fill(true);
+    m.scene.weaponList[3]->SetPhase(Item::kOwned);
+    m.progress.coin = 900;
     m.MenuToMenu(1);
     Seconds(0.4);
     std::vector<int32_t> phases;
-    for (const auto* list : {&m.weaponList, &m.effectList})
+    for (const auto* list : {&m.scene.weaponList, &m.scene.effectList})
         for (const Item* e : *list) phases.push_back(e->currentPhase);
     log.Clear();
     m.BasicBoxOpen();
@@ -311,7 +311,7 @@ TEST_F(ShopTest, ANewItemIsGrantedAtOnceAndADuplicateStillSavesThePayment) {
     EXPECT_EQ(log.Count("*** S A V E ***"), 1);
     EXPECT_EQ(Stored().coin, 800);
     size_t k = 0;
-    for (const auto* list : {&m.weaponList, &m.effectList})
+    for (const auto* list : {&m.scene.weaponList, &m.scene.effectList})
         for (const Item* e : *list) EXPECT_EQ(e->currentPhase, phases[k++]) << "entries stay as they were";
 }
 
@@ -324,10 +324,10 @@ TEST_F(ShopTest, ARarityWithNoItemRefundsTheBox) {
     LogCapture log;
     m.PremiumBoxOpen();
     Frames(2);
-    EXPECT_EQ(m.jewel, 300);
+    EXPECT_EQ(m.progress.jewel, 300);
     EXPECT_FALSE(m.onMoving) << "the panel stays away";
-    EXPECT_TRUE(m.errorMessagePanel->activeSelf());
-    EXPECT_EQ(m.errorMessageTextLocalizer->key, "box_empty");
+    EXPECT_TRUE(m.scene.errorMessagePanel->activeSelf());
+    EXPECT_EQ(m.scene.errorMessageTextLocalizer->key, "box_empty");
     EXPECT_EQ(log.Count("has no item"), 1);
     EXPECT_EQ(log.Count("*** S A V E ***"), 0);
     EXPECT_EQ(log.Count("*** Random Box Result ***"), 0);

@@ -20,14 +20,14 @@ class SkillDescriptionTest : public MenuSceneFixture {
 protected:
     static std::vector<SkillDescriptionObject*> Entries(MainMenu& m) {
         std::vector<SkillDescriptionObject*> out;
-        m.skillDescriptionPanel->GetAllInChildren(out, true);
+        m.scene.skillDescriptionPanel->GetAllInChildren(out, true);
         return out;
     }
 };
 
 TEST_F(SkillDescriptionTest, ListsEverySkillInOrderOnceAndFollowsTheLanguage) {
     MainMenu& m = OpenMenu();
-    EXPECT_FALSE(m.skillDescriptionPanel->activeSelf());
+    EXPECT_FALSE(m.scene.skillDescriptionPanel->activeSelf());
     EXPECT_TRUE(Entries(m).empty()) << "built when first shown";
 
     m.OpenSkillDescription();
@@ -39,7 +39,7 @@ TEST_F(SkillDescriptionTest, ListsEverySkillInOrderOnceAndFollowsTheLanguage) {
         EXPECT_EQ(entries[i]->localizer->key, "skill_" + std::to_string(i));
     }
     EXPECT_EQ(entries[2]->localizer->textField->text, "Damage Up | Damage +10%");
-    const auto* list = m.skillDescriptionPanel->Get<SkillDescription>();
+    const auto* list = m.scene.skillDescriptionPanel->Get<SkillDescription>();
     EXPECT_FLOAT_EQ(list->containerTransform->rect().height, 616.f);
     // Entries stack 36 units apart from the top of the list.
     const float top0 = entries[0]->transform().position().y, top1 = entries[1]->transform().position().y;

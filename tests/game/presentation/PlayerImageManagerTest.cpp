@@ -98,7 +98,7 @@ class PlayerImageInGameTest : public MenuSceneFixture {};
 
 TEST_F(PlayerImageInGameTest, TheNextGameWearsWhatTheMenuEquipped) {
     MainMenu& m = OpenMenu();
-    m.holdWeapons[5] = m.holdEffects[10] = true;
+    m.progress.holdWeapons[5] = m.progress.holdEffects[10] = true;
     m.ButtonChange(true, 5);
     m.ButtonChange(false, 10);
     SceneManager::LoadNow(1);
