@@ -43,7 +43,7 @@ void SetUpTables(MainMenu& m) {
 // One state button of an entry, in list units.
 Object& StateButton(Object& parent, const std::string& name, const std::string& sprite, const std::string& key,
                     Color labelColor, Item* item) {
-    RectTransform& r = Rect(name, &parent, {1, 0}, {1, 0}, {-3, 3}, {54, 14});
+    RectTransform& r = Rect(name, &parent, {1, 0}, {1, 0}, {-3, 4}, {46, 14});
     AddImage(r, sprite, Color::White(), true);
     if (item) r.object().Add<Button>().onClick.AddListener([item] { item->ItemButton(); });
     AddLabel(Stretch("Label", &r.object()), key, kListText, TextAlign::MiddleCenter, labelColor);
@@ -71,12 +71,12 @@ Template EntryTemplate(bool isWeapon) {
         item.anim = &anim;
         if (!isWeapon) item.effectTransform = &preview.transform();
 
-        RectTransform& name = Rect("ItemName", &o, {0, 1}, {0, 1}, {42, -3}, {74, 17});
+        RectTransform& name = Rect("ItemName", &o, {0, 1}, {0, 1}, {42, -4}, {74, 24});
         item.itemName = &AddText(name, "", kListText, TextAlign::UpperLeft);
         item.itemNameKey = &name.object().Add<TextLocalizerUI>();
 
-        AddImage(Rect("PriceIcon", &o, {0, 0}, {0, 0.5f}, {42, 24}, {10, 10}), "jewel");
-        item.price = &AddText(Rect("Price", &o, {0, 0}, {0, 0.5f}, {55, 24}, {60, 10}), "0", kListText,
+        AddImage(Rect("PriceIcon", &o, {0, 0}, {0, 0.5f}, {41, 11}, {8, 8}), "jewel");
+        item.price = &AddText(Rect("Price", &o, {0, 0}, {0, 0.5f}, {50, 11}, {20, 10}), "0", kListText,
                               TextAlign::MiddleLeft, kGold);
 
         item.buyButton = &StateButton(o, "BuyButton", "button_gold", "shop_buy", Color::White(), &item);
