@@ -121,7 +121,7 @@ TEST(SaveClass, ArraysOfOtherLengthsAreCopiedOverTheShorterLength) {
     EXPECT_EQ(std::count(s.holdEffects.begin(), s.holdEffects.end(), true), 1);
 }
 
-TEST(SaveClass, NullEmptyAndAbsentMembersKeepFirstLaunchValues) {
+TEST(SaveClass, NullAndEmptyMembersKeepFirstLaunchValues) {
     const SaveClass defaults = SaveClass::FirstLaunch("");
     EXPECT_EQ(DecodeOk(WithMembers({
                   NrbfMember::String("myID", std::nullopt),
@@ -131,7 +131,6 @@ TEST(SaveClass, NullEmptyAndAbsentMembersKeepFirstLaunchValues) {
                   NrbfMember::BooleanArray("holdEffects", std::vector<bool>{}),
               })),
               defaults);
-    EXPECT_EQ(DecodeOk(WithMembers({}, {"myID", "level", "holdWeapons", "currentEffectID"})), defaults);
     // A member the record does not know is skipped.
     EXPECT_EQ(DecodeOk(WithMembers({NrbfMember::Int32("future", 5)})), SaveClass::FirstLaunch(kFixedId));
 }
@@ -170,6 +169,9 @@ TEST(SaveClass, DamagedOrForeignFilesAreRejected) {
         {"scores as booleans", WithMembers({NrbfMember::BooleanArray("speedScores", std::vector<bool>{true})}),
          "'speedScores'"},
         {"identifier as a number", WithMembers({NrbfMember::Int32("myID", 7)}), "'myID'"},
+        // One flipped bit in a name: the record lacks "coin", which must not load as 0 and be saved so.
+        {"coin renamed Coin", WithMembers({NrbfMember::Int32("Coin", 5000)}, {"coin"}), "lacks member 'coin'"},
+        {"members removed", WithMembers({}, {"level", "holdWeapons"}), "lacks member 'level'"},
     };
     for (const auto& c : cases) {
         const auto d = SaveClass::Decode(c.bytes);

@@ -10,6 +10,7 @@
 #include "engine/serial/NrbfWriter.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveClass.h"
+#include "game/meta/SaveFile.h"
 #include "scenes/common/SaveBuilder.h"
 #include "game/meta/SaveFixture.h"
 
@@ -135,6 +136,7 @@ Bytes Damaged(const char* how) {
 TEST_F(SaveDataTest, UnreadableFileIsMovedAsideAndTheGameStartsFromDefaults) {
     for (const char* how : {"truncated", "garbage", "damaged", "empty"}) {
         SCOPED_TRACE(how);
+        EmptyFolder();
         const Bytes bad = Damaged(how);
         PutFile("savedata.ren", bad);
         LogCapture log;
@@ -143,12 +145,81 @@ TEST_F(SaveDataTest, UnreadableFileIsMovedAsideAndTheGameStartsFromDefaults) {
 
         EXPECT_EQ(FileBytes("savedata.ren.bad"), bad) << "kept as it was";
         EXPECT_TRUE(log.Contains("savedata.ren cannot be read")) << how;
-        EXPECT_TRUE(log.Contains("moved to savedata.ren.bad"));
+        EXPECT_TRUE(log.Contains("kept as savedata.ren.bad"));
         EXPECT_TRUE(log.Contains("*** First Save ***"));
         const SaveClass stored = Stored();
         EXPECT_EQ(stored, SaveClass::FirstLaunch(stored.myID));
         ExpectStoreHolds(menu, stored);
     }
+}
+
+TEST_F(SaveDataTest, ADamagedFileIsReplacedByItsBackupAndEveryDamagedCopyIsKept) {
+    PutFile("savedata.ren", SaveClass::Encode(Rich()));
+    MainMenu& menu = MakeMenu();
+    MakeManager();
+    menu.coin = 1234;
+    SaveData::SaveProgress();  // the rich file becomes the backup
+    EXPECT_EQ(SaveClass::Decode(FileBytes("savedata.ren.bak")).value(), Rich());
+
+    for (const char* bad : {"savedata.ren.bad", "savedata.ren.bad.1"}) {
+        SCOPED_TRACE(bad);
+        const Bytes damaged = Damaged("damaged");
+        PutFile("savedata.ren", damaged);
+        LogCapture log;
+        MainMenu& again = MakeMenu();
+        MakeManager();
+        EXPECT_EQ(FileBytes(bad), damaged) << "an earlier damaged copy is never replaced";
+        EXPECT_TRUE(log.Contains("restored from savedata.ren.bak"));
+        EXPECT_FALSE(log.Contains("*** First Save ***"));
+        ExpectStoreHolds(again, Rich());
+        EXPECT_EQ(Stored(), Rich());
+    }
+
+    // When the backup is damaged too, the game starts afresh; both copies stay for a person to look at.
+    PutFile("savedata.ren", Damaged("garbage"));
+    PutFile("savedata.ren.bak", Damaged("truncated"));
+    LogCapture log;
+    MakeMenu();
+    MakeManager();
+    EXPECT_TRUE(log.Contains("starting from defaults"));
+    EXPECT_EQ(FileBytes("savedata.ren.bad.2"), Damaged("garbage"));
+    EXPECT_EQ(Stored(), SaveClass::FirstLaunch(Stored().myID));
+}
+
+TEST_F(SaveDataTest, ADamagedFileThatCannotBeKeptIsNeverWrittenOver) {
+    // Every name it could be kept under is taken (by folders, which nothing may replace).
+    std::filesystem::create_directories(dir / "savedata.ren.bad");
+    for (int n = 1; n < 100; ++n) std::filesystem::create_directories(dir / ("savedata.ren.bad." + std::to_string(n)));
+    PutFile("savedata.ren.bak", SaveClass::Encode(Rich()));
+    const Bytes damaged = Damaged("damaged");
+    PutFile("savedata.ren", damaged);
+
+    LogCapture log;
+    MainMenu& menu = MakeMenu();
+    MakeManager();
+    EXPECT_TRUE(log.Contains("could not be kept under another name"));
+    ExpectStoreHolds(menu, Rich());  // played on the backup's values, in memory
+    menu.coin = 5;
+    SaveData::SaveProgress();
+    SaveData::SaveProgress();
+    EXPECT_EQ(log.Count("savedata.ren not saved"), 2) << "every refused save says so";
+    EXPECT_EQ(FileBytes("savedata.ren"), damaged);
+    EXPECT_NE(SaveFile::Notice().find("could not be kept aside"), std::string::npos);
+}
+
+TEST_F(SaveDataTest, AFolderThatCannotBeUsedSaysSoAtStartAndOnEverySave) {
+    PutFile("in-the-way", {1});
+    Storage::SetDataDir((dir / "in-the-way" / "data").string());
+    LogCapture log;
+    MainMenu& menu = MakeMenu();
+    MakeManager();
+    EXPECT_FALSE(log.Contains("fail searching savedata.ren")) << "nothing was searched";
+    EXPECT_TRUE(log.Contains("no usable data folder"));
+    EXPECT_EQ(menu.level, 1);
+    log.Clear();
+    SaveData::SaveProgress();
+    EXPECT_EQ(log.Count("not written"), 1);
+    EXPECT_NE(SaveFile::Notice().find("in-the-way"), std::string::npos) << SaveFile::Notice();
 }
 
 TEST_F(SaveDataTest, AWriteThatFailsMidwayLeavesTheOldFile) {
