@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -154,6 +156,27 @@ TEST(SaveClass, TierAndEquippedIdsAreClampedToTheTables) {
         EXPECT_EQ(s.currentWeaponID, c.wantWeapon) << c.weapon << " of " << c.itemCount;
         EXPECT_EQ(s.currentEffectID, c.wantEffect) << c.effect << " of " << c.itemCount;
         EXPECT_EQ(log.lines().empty(), c.tier == c.wantTier && c.weapon == c.wantWeapon && c.effect == c.wantEffect);
+    }
+}
+
+TEST(SaveClass, CountersAreClampedToWhatTheGameCanAddTo) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        const char* name;
+        int32_t stored, loaded;
+    } cases[] = {
+        {"level", 0, 1},         {"level", -7, 1},       {"level", kMax, SaveClass::kMaxLevel},
+        {"level", 250, 250},     {"exp", -1, 0},         {"exp", kMax, kMax},
+        {"coin", -2000, 0},      {"coin", kMax, kMax},   {"jewel", std::numeric_limits<int32_t>::min(), 0},
+        {"jewel", 123456, 123456},
+    };
+    for (const auto& c : cases) {
+        const SaveClass s = DecodeOk(WithMembers({NrbfMember::Int32(c.name, c.stored)}));
+        const int32_t loaded = std::string(c.name) == "level" ? s.level
+                               : std::string(c.name) == "exp" ? s.exp
+                               : std::string(c.name) == "coin" ? s.coin
+                                                               : s.jewel;
+        EXPECT_EQ(loaded, c.loaded) << c.name << " " << c.stored;
     }
 }
 
