@@ -226,6 +226,14 @@ public:
                 sent += part.size();
                 if (every.count() > 0) std::this_thread::sleep_for(every);
             }
+            // Reads what the client sent before closing: closing on unread bytes would reset the
+            // connection and cut off the answer.
+            ::shutdown(client, SHUT_WR);
+            timeval wait{1, 0};
+            ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            char sink[4096];
+            while (!stop_ && ::recv(client, sink, sizeof sink, 0) > 0) {
+            }
             ::close(client);
         });
     }
