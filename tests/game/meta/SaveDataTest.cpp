@@ -3,6 +3,9 @@
 #include "game/meta/SaveData.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -11,6 +14,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SaveFile.h"
+#include "game/meta/SaveNotice.h"
 #include "scenes/common/SaveBuilder.h"
 #include "game/meta/SaveFixture.h"
 
@@ -220,6 +224,32 @@ TEST_F(SaveDataTest, AFolderThatCannotBeUsedSaysSoAtStartAndOnEverySave) {
     SaveData::SaveProgress();
     EXPECT_EQ(log.Count("not written"), 1);
     EXPECT_NE(SaveFile::Notice().find("in-the-way"), std::string::npos) << SaveFile::Notice();
+}
+
+TEST_F(SaveDataTest, ASecondCopyOfTheGamePlaysWithoutSavingAndTellsThePlayerOnce) {
+    std::filesystem::create_directories(dir);
+    PutFile("savedata.ren", SaveClass::Encode(Rich()));
+    const int other = ::open((dir / ".lock").c_str(), O_RDWR | O_CREAT, 0644);  // the first copy
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    LogCapture log;
+    MainMenu& menu = MakeMenu();
+    BuildSaveManagers();
+    ExpectStoreHolds(menu, Rich());  // it still reads the player's progress
+    Frames(2);
+    ASSERT_NE(SaveNotice::instance, nullptr);
+    EXPECT_NE(SaveNotice::instance->shown().find(dir.string()), std::string::npos) << "says where";
+    EXPECT_TRUE(SaveNotice::instance->band->activeSelf());
+    EXPECT_EQ(log.Count("plays without saving"), 1);
+
+    menu.coin = 1;
+    SaveData::SaveProgress();
+    EXPECT_EQ(SaveClass::Decode(FileBytes("savedata.ren")).value(), Rich()) << "the first copy's file is untouched";
+    Seconds(SaveNotice::kShowSeconds + 1.0);
+    EXPECT_FALSE(SaveNotice::instance->band->activeSelf());
+    Seconds(2.0);
+    EXPECT_FALSE(SaveNotice::instance->band->activeSelf()) << "told once";
+    ::close(other);
 }
 
 TEST_F(SaveDataTest, AWriteThatFailsMidwayLeavesTheOldFile) {
