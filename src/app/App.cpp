@@ -56,6 +56,11 @@ int RunApp(const Options& o) {
     uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
     Random::Seed(seed);
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
+    if (!o.headless) {
+        // The window build keeps its whole log in the data folder; the terminal gets what is wrong.
+        if (!o.verbose) Log::SetTerminalLevel(Log::Level::Warning);
+        if (!Storage::DataDir().empty()) Log::OpenFile(Storage::DataDir() + "/" + kLogFileName);
+    }
     Log::Write("meteorward " + std::string(kGameVersion) + "; assets: " + Resources::AssetDir() +
                "; data: " + Storage::DataDir());
     AppSettings().autoplay = o.autoplay;
@@ -65,9 +70,6 @@ int RunApp(const Options& o) {
     if (o.headless) {
         backend = std::make_unique<HeadlessBackend>();
     } else {
-        // The window build keeps its whole log in the data folder; the terminal gets what is wrong.
-        if (!o.verbose) Log::SetTerminalLevel(Log::Level::Warning);
-        if (!Storage::DataDir().empty()) Log::OpenFile(Storage::DataDir() + "/" + kLogFileName);
         auto sdl = SdlBackend::Create();
         if (!sdl) {
             Log::Error("no window could be opened; run with --headless to play without one");

@@ -97,6 +97,12 @@ void AutoplayBackend::LeaveResults(BackendEvents& out) {
 
 // The second half of a tap, then a pause before the next one. True while that is going on.
 bool AutoplayBackend::FinishTap(BackendEvents& out) {
+    if (dragTo_) {
+        out.touches.push_back({kTapFinger, TouchEvent::Kind::Move, *dragTo_});
+        tapUp_ = *dragTo_;
+        dragTo_.reset();
+        return true;
+    }
     if (tapPending_) {
         out.touches.push_back({kTapFinger, TouchEvent::Kind::Up, tapUp_});
         tapPending_ = false;
@@ -106,17 +112,33 @@ bool AutoplayBackend::FinishTap(BackendEvents& out) {
     return --menuWait_ > 0;
 }
 
-// From the menu straight into an original-mode game: close the tutorial prompt if it is up, then
-// press the first mode card's start button.
+// From the menu into an original-mode game: close the tutorial prompt or an error if one is up,
+// go shopping while the winnings allow, then press the first mode card's start button.
 void AutoplayBackend::PlayMenu(BackendEvents& out) {
     if (FinishTap(out)) return;
     MainMenu& menu = *MainMenu::instance;
-    if (menu.loadingPanel && menu.loadingPanel->activeInHierarchy()) return;
-    if (menu.tutorialMessagePanel && menu.tutorialMessagePanel->activeInHierarchy()) {
+    if (menu.scene.loadingPanel && menu.scene.loadingPanel->activeInHierarchy()) return;
+    if (menu.scene.tutorialMessagePanel && menu.scene.tutorialMessagePanel->activeInHierarchy()) {
         Tap(out, "TutorialNo");
         return;
     }
-    if (menu.errorMessagePanel && menu.errorMessagePanel->activeInHierarchy()) return;
+    if (menu.scene.errorMessagePanel && menu.scene.errorMessagePanel->activeInHierarchy()) {
+        if (menu.scene.errorMessageButton && menu.scene.errorMessageButton->activeInHierarchy()) Tap(out, "ErrorMessageButton");
+        return;
+    }
+    // Spend the winnings first, then back to the first page to play.
+    if (std::optional<ShopBot::Gesture> g = shopBot_.Next(menu)) {
+        if (g->kind == ShopBot::Gesture::Kind::Wait) return;
+        out.touches.push_back({kTapFinger, TouchEvent::Kind::Down, g->from});
+        tapUp_ = g->from;
+        tapPending_ = true;
+        if (g->kind == ShopBot::Gesture::Kind::Drag) dragTo_ = g->to;
+        return;
+    }
+    if (menu.currentMenuNumber() != 0) {
+        Tap(out, "MenuBar0");
+        return;
+    }
     Tap(out, "StartButton");
 }
 
@@ -151,7 +173,7 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
         settleFrames_ = 0;
         // A session that began in the menu goes back there from the results and plays again; a
         // game started on its own stays on its results.
-        if (MainMenu::instance && gm.resultPanel && gm.resultPanel->activeInHierarchy()) LeaveResults(out);
+        if (MainMenu::instance && gm.hud.resultPanel && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
         return;
     }
     // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.

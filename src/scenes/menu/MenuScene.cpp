@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "scenes/common/BackgroundBuilder.h"
 #include "scenes/common/BuildHelpers.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
@@ -26,6 +27,9 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "scenes/menu/MenuSceneLink.h"
+#include "scenes/menu/MenuWidgets.h"
+#include "scenes/menu/ShopBuilder.h"
+#include "scenes/menu/SkillListBuilder.h"
 
 
 namespace mw {
@@ -36,84 +40,7 @@ using build::Stretch;
 using build::AddImage;
 
 using namespace MenuLayout;
-
-constexpr Color kPanelColor{0.08f, 0.07f, 0.20f, 0.92f};
-constexpr Color kCardColor{0.14f, 0.12f, 0.32f, 0.95f};
-constexpr Color kDimmer{0, 0, 0, 0.65f};
-constexpr Color kGold{1.f, 0.85f, 0.35f, 1};
-constexpr Color kSoft{0.75f, 0.78f, 1.f, 1};
-// Unifont is 16 px; interface texts use whole multiples of it.
-constexpr float kSmall = 32, kNormal = 48, kLarge = 64;
-// Sprites are drawn small and scaled by whole numbers.
-constexpr float kGaugeScale = 6;
-
-// ---- widget helpers ----
-
-RectTransform& Centered(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
-    return Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
-Text& AddText(RectTransform& r, const std::string& text, float size = kNormal, TextAlign align = TextAlign::MiddleCenter,
-              Color c = Color::White()) {
-    auto& t = r.object().Add<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = align;
-    t.color = c;
-    return t;
-}
-
-// A text whose words come from the localisation table.
-TextLocalizerUI& AddLabel(RectTransform& r, const std::string& key, float size = kNormal,
-                          TextAlign align = TextAlign::MiddleCenter, Color c = Color::White()) {
-    AddText(r, "", size, align, c);
-    return r.object().Add<TextLocalizerUI>(key);
-}
-
-template <class Fn>
-Button& AddButton(Object* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
-                  const std::string& key, Fn onClick, float textSize = kNormal) {
-    RectTransform& r = Centered(name, parent, pos, size);
-    AddImage(r, sprite, Color::White(), true);
-    auto& b = r.object().Add<Button>();
-    b.onClick.AddListener(onClick);
-    if (!key.empty()) AddLabel(Stretch("Label", &r.object(), {-24, 0}), key, textSize);
-    return b;
-}
-
-// An icon button (arrows, close): the sprite is the whole button.
-template <class Fn>
-Button& AddIconButton(Object* parent, const std::string& name, Vec2 pos, float side, const std::string& sprite, Fn onClick) {
-    RectTransform& r = Centered(name, parent, pos, {side, side});
-    AddImage(r, sprite, Color::White(), true);
-    auto& b = r.object().Add<Button>();
-    b.onClick.AddListener(onClick);
-    return b;
-}
-
-// A gauge drawn at sprite scale: the returned fill slides from -width (empty) to 0 (full).
-RectTransform& Gauge(Object* parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 backSize,
-                     Vec2 fillSize, const std::string& back, const std::string& fill, RectTransform** container = nullptr) {
-    RectTransform& frame = Rect(name, parent, anchor, pivot, pos, backSize);
-    frame.transform().localScale = {kGaugeScale, kGaugeScale, 1};
-    AddImage(frame, back);
-    RectTransform& mask = Centered("Mask", &frame.object(), {0, 0}, fillSize);
-    mask.object().Add<RectMask>();
-    RectTransform& f = Rect("Fill", &mask.object(), {0, 0.5f}, {0, 0.5f}, {-fillSize.x, 0}, fillSize);
-    AddImage(f, fill);
-    if (container) *container = &frame;
-    return f;
-}
-
-// A full-screen pop-up: a dimmer that takes every touch, and a window on it.
-RectTransform& PopUp(Object* root, const std::string& name, Vec2 windowSize, Object*& panelOut) {
-    RectTransform& panel = Stretch(name, root);
-    AddImage(panel, "", kDimmer, true);
-    RectTransform& window = Centered("Window", &panel.object(), {0, 0}, windowSize);
-    AddImage(window, "", kPanelColor, true);
-    panelOut = &panel.object();
-    return window;
-}
+using namespace MenuWidgets;
 
 // ---- parts of the scene ----
 
@@ -121,9 +48,9 @@ void BuildBackdrop() {
     Camera::position = {0, 0};
     Camera::orthographicSize = 480.f;
     // The backdrop is world art, so the camera's move per page slides it a little behind the pages.
-    Object& sky = CreateObject("Background");
-    sky.transform.localScale = {2, 2, 1};
-    sky.Add<SpriteRenderer>("background").sortingOrder = -100;
+    BackgroundBuilder::Options options;
+    options.scale = 2;
+    BackgroundBuilder::Build(options);
 }
 
 void BuildHeader(MainMenu& m, Object* root) {
@@ -133,26 +60,26 @@ void BuildHeader(MainMenu& m, Object* root) {
     AddImage(header, "", kPanelColor, true);
     Object* h = &header.object();
 
-    m.tierImage = &AddImage(Rect("TierImage", h, {0, 0.5f}, {0, 0.5f}, {32, 0}, {192, 192}), "tier_0");
+    m.scene.tierImage = &AddImage(Rect("TierImage", h, {0, 0.5f}, {0, 0.5f}, {32, 0}, {192, 192}), "tier_0");
     AddLabel(Rect("LevelLabel", h, {0, 0.5f}, {0, 0.5f}, {250, 62}, {420, 40}), "common_level", kSmall,
              TextAlign::MiddleLeft, kSoft);
-    m.level_tier = &AddText(Rect("Level_Tier", h, {0, 0.5f}, {0, 0.5f}, {250, 12}, {480, 56}), "1 novice", kNormal,
+    m.scene.level_tier = &AddText(Rect("Level_Tier", h, {0, 0.5f}, {0, 0.5f}, {250, 12}, {480, 56}), "1 novice", kNormal,
                             TextAlign::MiddleLeft);
-    m.expGauge = &Gauge(h, "ExpGauge", {0, 0.5f}, {0, 0.5f}, {250, -66}, {52, 8}, {48, 4}, "gauge_back", "gauge_fill");
+    m.scene.expGauge = &Gauge(h, "ExpGauge", {0, 0.5f}, {0, 0.5f}, {250, -66}, {52, 8}, {48, 4}, "gauge_back", "gauge_fill");
 
     AddImage(Rect("CoinIcon", h, {1, 0.5f}, {1, 0.5f}, {-300, 52}, {72, 72}), "coin");
-    m.coinText = &AddText(Rect("CoinText", h, {1, 0.5f}, {1, 0.5f}, {-36, 52}, {250, 56}), "0", kNormal,
+    m.scene.coinText = &AddText(Rect("CoinText", h, {1, 0.5f}, {1, 0.5f}, {-36, 52}, {250, 56}), "0", kNormal,
                           TextAlign::MiddleRight, kGold);
     AddImage(Rect("JewelIcon", h, {1, 0.5f}, {1, 0.5f}, {-300, -52}, {72, 72}), "jewel");
-    m.jewelText = &AddText(Rect("JewelText", h, {1, 0.5f}, {1, 0.5f}, {-36, -52}, {250, 56}), "0", kNormal,
+    m.scene.jewelText = &AddText(Rect("JewelText", h, {1, 0.5f}, {1, 0.5f}, {-36, -52}, {250, 56}), "0", kNormal,
                            TextAlign::MiddleRight, kSoft);
 
     // Reward texts of the advertisement bonus: hidden until a reward is shown.
     RectTransform& coinReward = Rect("CoinRewardText", h, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {250, 40});
-    m.coinRewardText = &AddText(coinReward, "+0", kSmall, TextAlign::MiddleRight, kGold);
+    m.scene.coinRewardText = &AddText(coinReward, "+0", kSmall, TextAlign::MiddleRight, kGold);
     coinReward.object().SetActive(false);
     RectTransform& jewelReward = Rect("JewelRewardText", h, {1, 0.5f}, {1, 0.5f}, {-36, -100}, {250, 40});
-    m.jewelRewardText = &AddText(jewelReward, "+0", kSmall, TextAlign::MiddleRight, kSoft);
+    m.scene.jewelRewardText = &AddText(jewelReward, "+0", kSmall, TextAlign::MiddleRight, kSoft);
     jewelReward.object().SetActive(false);
 }
 
@@ -170,12 +97,12 @@ void BuildTabBar(MainMenu& m, Object* root) {
         AddImage(tab, "", Color::Clear(), true);
         tab.object().Add<Button>().onClick.AddListener([mm = &m, i] { mm->MenuToMenu(i); });
         const std::string icon = icons[i];
-        m.activeMenuBarIcons[i] = icon + "_on";
-        m.inactiveMenuBarIcons[i] = icon + "_off";
-        m.menuBarsImage[i] = &AddImage(Rect("Icon", &tab.object(), {0.5f, 1}, {0.5f, 1}, {0, 0}, {120, 120}),
-                                       i == 0 ? m.activeMenuBarIcons[i] : m.inactiveMenuBarIcons[i]);
+        m.scene.activeMenuBarIcons[i] = icon + "_on";
+        m.scene.inactiveMenuBarIcons[i] = icon + "_off";
+        m.scene.menuBarsImage[i] = &AddImage(Rect("Icon", &tab.object(), {0.5f, 1}, {0.5f, 1}, {0, 0}, {120, 120}),
+                                       i == 0 ? m.scene.activeMenuBarIcons[i] : m.scene.inactiveMenuBarIcons[i]);
         AddLabel(Rect("Label", &tab.object(), {0.5f, 0}, {0.5f, 0}, {0, 4}, {250, 40}), keys[i], kSmall);
-        m.menuBars[i] = &tab;
+        m.scene.menuBars[i] = &tab;
     }
 }
 
@@ -208,10 +135,10 @@ Object* ModeCard(MainMenu& m, Object* page, const std::string& name, float y, co
 void BuildPlayPage(MainMenu& m, Object* root) {
     RectTransform& page = Page(root, "PlayPage");
     Object* p = &page.object();
-    ModeCard(m, p, "OriginalMode", -40, "planet_surface", {0.16f, 0.36f, 0.78f, 1}, "menu_mode_original", 1, m.originalModeGroundA,
-             m.originalModeGroundB);
-    ModeCard(m, p, "SpeedMode", -600, "planet_speed_surface", {0.30f, 0.16f, 0.10f, 1}, "menu_mode_speed", 2, m.speedModeGroundA,
-             m.speedModeGroundB);
+    ModeCard(m, p, "OriginalMode", -40, "planet_surface", {0.16f, 0.36f, 0.78f, 1}, "menu_mode_original", 1, m.scene.originalModeGroundA,
+             m.scene.originalModeGroundB);
+    ModeCard(m, p, "SpeedMode", -600, "planet_speed_surface", {0.30f, 0.16f, 0.10f, 1}, "menu_mode_speed", 2, m.scene.speedModeGroundA,
+             m.scene.speedModeGroundB);
     RectTransform& row = Rect("MoreButtons", p, {0.5f, 0}, {0.5f, 0}, {0, 60}, {960, 320});
     Object* r = &row.object();
     AddButton(r, "TutorialButton", {-245, 80}, {470, 110}, "button", "menu_mode_tutorial",
@@ -220,42 +147,13 @@ void BuildPlayPage(MainMenu& m, Object* root) {
               [mm = &m] { mm->ClassGuideOpen(); });
     AddButton(r, "SkillListButton", {0, -60}, {470, 110}, "button", "menu_skill_list",
               [mm = &m] { mm->OpenSkillDescription(); });
-    m.menuPanels[0] = &page;
+    m.scene.menuPanels[0] = &page;
 }
 
 void BuildShopPage(MainMenu& m, Object* root) {
     RectTransform& page = Page(root, "ShopPage");
-    Object* p = &page.object();
-    AddLabel(Rect("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -40}, {960, 80}), "shop_title", kLarge);
-    AddLabel(Rect("ComingSoon", p, {0.5f, 1}, {0.5f, 1}, {0, -120}, {960, 48}), "menu_coming_soon", kSmall,
-             TextAlign::MiddleCenter, kGold);
-
-    // The shop's lists come with the shop; until then both sections say so through the error pop-up.
-    RectTransform& items = Rect("Items", p, {0.5f, 1}, {0.5f, 1}, {0, -200}, {960, 560});
-    AddImage(items, "", kCardColor);
-    AddImage(Centered("WeaponPreview", &items.object(), {-240, 90}, {192, 192}), "weapon_0");
-    AddImage(Centered("EffectPreview", &items.object(), {240, 90}, {384, 36}), "beam_0");
-    AddButton(&items.object(), "WeaponsButton", {-240, -160}, {420, 110}, "button", "shop_weapons",
-              [mm = &m] { mm->ErrorMessageOn("menu_soon_shop"); });
-    AddButton(&items.object(), "EffectsButton", {240, -160}, {420, 110}, "button", "shop_effects",
-              [mm = &m] { mm->ErrorMessageOn("menu_soon_shop"); });
-
-    RectTransform& boxes = Rect("Boxes", p, {0.5f, 1}, {0.5f, 1}, {0, -800}, {960, 640});
-    AddImage(boxes, "", kCardColor);
-    AddLabel(Rect("Title", &boxes.object(), {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 64}), "box_title", kLarge);
-    for (int i = 0; i < 2; ++i) {
-        const float x = i == 0 ? -240.f : 240.f;
-        AddImage(Centered(i == 0 ? "BasicBox" : "PremiumBox", &boxes.object(), {x, 60}, {192, 192}),
-                 i == 0 ? "box_basic" : "box_premium");
-        AddButton(&boxes.object(), i == 0 ? "BasicBoxButton" : "PremiumBoxButton", {x, -170}, {420, 110}, "button_gold",
-                  i == 0 ? "box_basic" : "box_premium", [mm = &m] { mm->ErrorMessageOn("menu_soon_box"); });
-    }
-    // The advertisement buttons exist for the ads flow and stay hidden.
-    RectTransform& adBonus = Centered("AdBonusButton", p, {0, -600}, {10, 10});
-    RectTransform& adPremium = Centered("AdPremiumBoxButton", p, {0, -600}, {10, 10});
-    m.adBonusButton = &adBonus.object();
-    m.adPremiumBoxButton = &adPremium.object();
-    m.menuPanels[1] = &page;
+    ShopBuilder::BuildShopPage(m, page);
+    m.scene.menuPanels[1] = &page;
 }
 
 void BuildRecordsPage(MainMenu& m, Object* root) {
@@ -276,13 +174,13 @@ void BuildRecordsPage(MainMenu& m, Object* root) {
             Text& score = AddText(Rect("Score" + std::to_string(i + 1), &card.object(), {1, 0.5f}, {1, 0.5f}, {-60, y},
                                        {500, 56}),
                                   "0", kNormal, TextAlign::MiddleRight);
-            (mode == 0 ? m.leaderBoardOriginalRankings : m.leaderBoardSpeedRankings)[i] = &score;
+            (mode == 0 ? m.scene.leaderBoardOriginalRankings : m.scene.leaderBoardSpeedRankings)[i] = &score;
         }
     }
     Button& world = AddButton(p, "WorldRankingButton", {0, -560}, {720, 110}, "button", "records_world_ranking",
                               [mm = &m] { mm->OpenOnlineLeaderBoardMainPanel(); });
     AddImage(Rect("Icon", &world.object(), {0, 0.5f}, {0, 0.5f}, {24, 0}, {72, 72}), "icon_trophy");
-    m.menuPanels[2] = &page;
+    m.scene.menuPanels[2] = &page;
 }
 
 Slider& VolumeSlider(Object* parent, const std::string& name, Vec2 pos) {
@@ -318,12 +216,12 @@ void BuildSettingsPage(MainMenu& m, Object* root) {
     };
 
     row("Bgm", -90, "icon_music", "settings_bgm");
-    m.bgmSlider = &VolumeSlider(c, "BgmSlider", {0, -200 + kHalf});
-    m.bgmSlider->onValueChanged.AddListener([mm = &m](float) { mm->BgmSettings(); });
+    m.scene.bgmSlider = &VolumeSlider(c, "BgmSlider", {0, -200 + kHalf});
+    m.scene.bgmSlider->onValueChanged.AddListener([mm = &m](float) { mm->BgmSettings(); });
 
     row("Sfx", -330, "icon_sound", "settings_sfx");
-    m.sfxSlider = &VolumeSlider(c, "SfxSlider", {0, -440 + kHalf});
-    m.sfxSlider->onValueChanged.AddListener([mm = &m](float) { mm->SfxSettings(); });
+    m.scene.sfxSlider = &VolumeSlider(c, "SfxSlider", {0, -440 + kHalf});
+    m.scene.sfxSlider->onValueChanged.AddListener([mm = &m](float) { mm->SfxSettings(); });
 
     row("UINegative", -590, "icon_mirror", "settings_ui_negative");
     RectTransform& toggle = Rect("UINegativeToggle", c, {1, 1}, {1, 0.5f}, {-60, -590}, {112, 112});
@@ -331,19 +229,19 @@ void BuildSettingsPage(MainMenu& m, Object* root) {
     toggle.object().Add<Button>().onClick.AddListener([mm = &m] { mm->UINegativeSettings(); });
     RectTransform& check = Stretch("Check", &toggle.object());
     AddImage(check, "toggle_on");
-    m.uiNegativeToggle = &check.object();
+    m.scene.uiNegativeToggle = &check.object();
 
     row("Language", -770, "icon_language", "settings_language");
     AddIconButton(c, "LanguageLeft", {-260, -880 + kHalf}, 96, "icon_arrow_left", [mm = &m] { mm->LanguageChangeLeft(); });
-    m.languageValue = &AddLabel(Centered("LanguageValue", c, {0, -880 + kHalf}, {400, 64}), "settings_language_value");
+    m.scene.languageValue = &AddLabel(Centered("LanguageValue", c, {0, -880 + kHalf}, {400, 64}), "settings_language_value");
     AddIconButton(c, "LanguageRight", {260, -880 + kHalf}, 96, "icon_arrow_right",
                   [mm = &m] { mm->LanguageChangeRight(); });
 
     Button& apply = AddButton(c, "ApplyButton", {0, -1030 + kHalf}, {420, 110}, "button_gold", "settings_apply",
                               [mm = &m] { mm->LanguageChangeApply(); });
-    m.applyButton = &apply.object();
+    m.scene.applyButton = &apply.object();
     apply.object().SetActive(false);
-    m.menuPanels[3] = &page;
+    m.scene.menuPanels[3] = &page;
 }
 
 void BuildClassGuide(MainMenu& m, Object* root) {
@@ -353,16 +251,16 @@ void BuildClassGuide(MainMenu& m, Object* root) {
     AddLabel(Rect("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -40}, {960, 80}), "classguide_title", kLarge);
     AddLabel(Rect("Next", p, {0.5f, 1}, {0.5f, 1}, {0, -130}, {960, 48}), "classguide_next", kSmall,
              TextAlign::MiddleCenter, kSoft);
-    m.classGuideClassImage = &AddImage(Rect("ClassImage", p, {0.5f, 1}, {0.5f, 1}, {0, -180}, {192, 192}), "tier_1");
-    m.classGuideClassText =
+    m.scene.classGuideClassImage = &AddImage(Rect("ClassImage", p, {0.5f, 1}, {0.5f, 1}, {0, -180}, {192, 192}), "tier_1");
+    m.scene.classGuideClassText =
         &AddText(Rect("ClassText", p, {0.5f, 1}, {0.5f, 1}, {0, -390}, {960, 72}), "intermediate", kLarge,
                  TextAlign::MiddleCenter, kGold);
 
     const char* keys[] = {"classguide_level", "classguide_original_best", "classguide_speed_best"};
-    RectTransform** gauges[] = {&m.classGuideLvGauge, &m.classGuideOmGauge, &m.classGuideSmGauge};
-    RectTransform** arrows[] = {&m.classGuideLvArrow, &m.classGuideOmArrow, &m.classGuideSmArrow};
-    Text** maxes[] = {&m.classGuideMaxLv, &m.classGuideMaxOm, &m.classGuideMaxSm};
-    Text** currents[] = {&m.classGuideCurrentLv, &m.classGuideCurrentOm, &m.classGuideCurrentSm};
+    RectTransform** gauges[] = {&m.scene.classGuideLvGauge, &m.scene.classGuideOmGauge, &m.scene.classGuideSmGauge};
+    RectTransform** arrows[] = {&m.scene.classGuideLvArrow, &m.scene.classGuideOmArrow, &m.scene.classGuideSmArrow};
+    Text** maxes[] = {&m.scene.classGuideMaxLv, &m.scene.classGuideMaxOm, &m.scene.classGuideMaxSm};
+    Text** currents[] = {&m.scene.classGuideCurrentLv, &m.scene.classGuideCurrentOm, &m.scene.classGuideCurrentSm};
     for (int i = 0; i < 3; ++i) {
         const float y = -520.f - 280.f * static_cast<float>(i);
         AddLabel(Rect(std::string("Label") + std::to_string(i), p, {0, 1}, {0, 0.5f}, {60, y}, {900, 48}), keys[i],
@@ -380,11 +278,11 @@ void BuildClassGuide(MainMenu& m, Object* root) {
         *arrows[i] = &arrow;
     }
     AddButton(p, "CloseButton", {0, -700}, {420, 110}, "button", "common_close", [mm = &m] { mm->ClassGuideClose(); });
-    m.classGuidePanel = &panel;
+    m.scene.classGuidePanel = &panel;
 
-    // The random boxes' sliding panel waits beside the screen like the guide; it is empty until the
-    // boxes are built.
-    m.randomBoxPanel = &Page(root, "RandomBoxPanel");
+    // The random boxes' sliding panel waits beside the screen like the guide.
+    m.scene.randomBoxPanel = &Page(root, "RandomBoxPanel");
+    ShopBuilder::BuildRandomBoxPanel(m, *m.scene.randomBoxPanel);
 }
 
 void BuildTutorialPrompt(MainMenu& m, Object* root) {
@@ -398,7 +296,7 @@ void BuildTutorialPrompt(MainMenu& m, Object* root) {
               [mm = &m] { mm->OpenTutorialScene(); });
     AddButton(o, "TutorialNo", {0, -270}, {640, 110}, "button", "menu_tutorial_prompt_no",
               [mm = &m] { mm->CloseTutorialMessage(); });
-    m.tutorialMessagePanel = panel;
+    m.scene.tutorialMessagePanel = panel;
 }
 
 void BuildErrorPopUp(MainMenu& m, Object* root) {
@@ -406,12 +304,12 @@ void BuildErrorPopUp(MainMenu& m, Object* root) {
     RectTransform& w = PopUp(root, "ErrorMessagePanel", {920, 560}, panel);
     Object* o = &w.object();
     RectTransform& text = Rect("ErrorMessageText", o, {0.5f, 1}, {0.5f, 1}, {0, -50}, {820, 300});
-    m.errorMessageTextLocalizer = &AddLabel(text, "network_error", kNormal);
-    m.errorMessageText = text.object().Get<Text>();
+    m.scene.errorMessageTextLocalizer = &AddLabel(text, "network_error", kNormal);
+    m.scene.errorMessageText = text.object().Get<Text>();
     Button& close = AddButton(o, "ErrorMessageButton", {0, -170}, {420, 110}, "button", "common_close",
                               [mm = &m] { mm->ErrorMessageOff(); });
-    m.errorMessageButton = &close.object();
-    m.errorMessagePanel = panel;
+    m.scene.errorMessageButton = &close.object();
+    m.scene.errorMessagePanel = panel;
 }
 
 void BuildLoadingPanel(MainMenu& m, Object* root) {
@@ -420,12 +318,12 @@ void BuildLoadingPanel(MainMenu& m, Object* root) {
     Object* p = &panel.object();
     AddImage(Centered("Emblem", p, {0, 300}, {192, 192}), "loading_emblem");
     AddLabel(Centered("LoadingLabel", p, {0, 120}, {900, 72}), "loading_label", kLarge);
-    m.loadingGauge = &Gauge(p, "LoadingGauge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {104, 10}, {100, 6},
+    m.scene.loadingGauge = &Gauge(p, "LoadingGauge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {104, 10}, {100, 6},
                             "loading_gauge_back", "loading_gauge_fill");
-    m.loadingText = &AddText(Centered("LoadingText", p, {0, -100}, {600, 56}), "0%", kNormal);
-    m.loadingTip = &AddLabel(Centered("LoadingTip", p, {0, -320}, {900, 240}), "loading_tip_1", kNormal,
+    m.scene.loadingText = &AddText(Centered("LoadingText", p, {0, -100}, {600, 56}), "0%", kNormal);
+    m.scene.loadingTip = &AddLabel(Centered("LoadingTip", p, {0, -320}, {900, 240}), "loading_tip_1", kNormal,
                              TextAlign::MiddleCenter, kSoft);
-    m.loadingPanel = p;
+    m.scene.loadingPanel = p;
 }
 
 }  // namespace
@@ -454,11 +352,11 @@ void BuildMenuScene() {
 
     Canvas& canvas = Canvas::Create("MenuCanvas", {1080, 2160}, 0);
     Object* root = &canvas.object();
-    m.menuScene = root;
+    m.scene.menuScene = root;
     root->Add<MenuSceneLink>(&m);
     auto& music = root->Add<AudioSource>("music_menu");
     music.loop = true;
-    m.mainBgm = &music;
+    m.scene.mainBgm = &music;
 
     CreateObject("LetterBox").Add<LetterBox>().mainCanvasScaler = &canvas;
 
@@ -471,11 +369,14 @@ void BuildMenuScene() {
     BuildHeader(m, root);
     BuildTabBar(m, root);
     BuildTutorialPrompt(m, root);
+    SkillListBuilder::Build(m, root);
+    ShopBuilder::BuildConfirmPopUp(m, root);
     BuildErrorPopUp(m, root);
     BuildLoadingPanel(m, root);
 
     // The backdrop slides a little with each page.
-    m.movingPoints = {Vec2{0, 0}, Vec2{24, 0}, Vec2{48, 0}, Vec2{72, 0}};
+    m.scene.movingPoints = {Vec2{0, 0}, Vec2{24, 0}, Vec2{48, 0}, Vec2{72, 0}};
+    m.CheckSceneReferences();
 }
 
 }  // namespace mw
