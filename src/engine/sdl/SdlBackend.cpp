@@ -10,6 +10,7 @@
 #include "engine/sdl/FingerIds.h"
 #include "engine/sdl/MixAudioDevice.h"
 #include "engine/sdl/PlayArea.h"
+#include "engine/sdl/TextRenderer.h"
 #include "engine/ui/Image.h"
 
 #include <SDL.h>
@@ -52,7 +53,10 @@ struct SdlBackend::Impl {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         mixer.reset();
-        if (ttfInit) TTF_Quit();
+        if (ttfInit) {
+            TextRenderer::CloseFonts();
+            TTF_Quit();
+        }
         if (imageInit) IMG_Quit();
         SDL_Quit();
     }
