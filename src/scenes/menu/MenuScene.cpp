@@ -157,6 +157,9 @@ void BuildShopPage(MainMenu& m, Object* root) {
     m.scene.menuPanels[1] = &page;
 }
 
+constexpr float kRankRowsTop = 105;  // below a records card's top
+constexpr float kRankRowHeight = 130;
+
 void BuildRecordsPage(MainMenu& m, Object* root) {
     RectTransform& page = Page(root, "RecordsPage");
     Object* p = &page.object();
@@ -168,13 +171,17 @@ void BuildRecordsPage(MainMenu& m, Object* root) {
         AddImage(card, "", kCardColor);
         AddLabel(Rect("Title", &card.object(), {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 64}), modeKeys[mode], kNormal,
                  TextAlign::MiddleCenter, kGold);
+        // The best three under the title, one row each.
+        RectTransform& ranks =
+            Rect("Ranks", &card.object(), {0.5f, 1}, {0.5f, 1}, {0, -kRankRowsTop}, {960, 3 * kRankRowHeight});
+        ranks.object().Add<VerticalLayoutGroup>();
         for (int i = 0; i < 3; ++i) {
-            const float y = 90.f - 130.f * static_cast<float>(i);
-            AddLabel(Rect("Rank" + std::to_string(i + 1), &card.object(), {0, 0.5f}, {0, 0.5f}, {60, y}, {300, 56}),
-                     "records_rank_" + std::to_string(i + 1), kNormal, TextAlign::MiddleLeft, kSoft);
-            Text& score = AddText(Rect("Score" + std::to_string(i + 1), &card.object(), {1, 0.5f}, {1, 0.5f}, {-60, y},
-                                       {500, 56}),
-                                  "0", kNormal, TextAlign::MiddleRight);
+            const std::string n = std::to_string(i + 1);
+            RectTransform& row = Rect("Row" + n, &ranks.object(), {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {960, kRankRowHeight});
+            AddLabel(Rect("Rank" + n, &row.object(), {0, 0.5f}, {0, 0.5f}, {60, 0}, {300, 56}), "records_rank_" + n,
+                     kNormal, TextAlign::MiddleLeft, kSoft);
+            Text& score = AddText(Rect("Score" + n, &row.object(), {1, 0.5f}, {1, 0.5f}, {-60, 0}, {500, 56}), "0",
+                                  kNormal, TextAlign::MiddleRight);
             (mode == 0 ? m.scene.leaderBoardOriginalRankings : m.scene.leaderBoardSpeedRankings)[i] = &score;
         }
     }
@@ -273,6 +280,17 @@ void BuildSettingsPage(MainMenu& m, Object* root) {
     m.scene.menuPanels[3] = &page;
 }
 
+constexpr float kGuideRowsTop = 496;  // below the guide's top
+constexpr float kGuideRowHeight = 280;
+
+// A rect spanning its parent's width, keeping its height.
+RectTransform& FullWidth(RectTransform& r) {
+    const float h = r.sizeDelta().y;
+    r.SetAnchors({0, r.anchorMin().y}, {1, r.anchorMax().y});
+    r.SetSizeDelta({0, h});
+    return r;
+}
+
 void BuildClassGuide(MainMenu& m, Object* root) {
     RectTransform& panel = Page(root, "ClassGuidePanel");
     AddImage(panel, "", {0.05f, 0.04f, 0.14f, 0.98f}, true);
@@ -290,15 +308,22 @@ void BuildClassGuide(MainMenu& m, Object* root) {
     RectTransform** arrows[] = {&m.scene.classGuideLvArrow, &m.scene.classGuideOmArrow, &m.scene.classGuideSmArrow};
     Text** maxes[] = {&m.scene.classGuideMaxLv, &m.scene.classGuideMaxOm, &m.scene.classGuideMaxSm};
     Text** currents[] = {&m.scene.classGuideCurrentLv, &m.scene.classGuideCurrentOm, &m.scene.classGuideCurrentSm};
+    // The three requirements, one row each: the label, then the gauge with its arrow and the
+    // threshold on the line below.
+    RectTransform& rows =
+        FullWidth(Rect("Requirements", p, {0.5f, 1}, {0.5f, 1}, {0, -kGuideRowsTop}, {1080, 3 * kGuideRowHeight}));
+    rows.object().Add<VerticalLayoutGroup>();
     for (int i = 0; i < 3; ++i) {
-        const float y = -520.f - 280.f * static_cast<float>(i);
-        AddLabel(Rect(std::string("Label") + std::to_string(i), p, {0, 1}, {0, 0.5f}, {60, y}, {900, 48}), keys[i],
-                 kSmall, TextAlign::MiddleLeft, kSoft);
+        const std::string n = std::to_string(i);
+        Object* row =
+            &FullWidth(Rect("Row" + n, &rows.object(), {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {1080, kGuideRowHeight})).object();
+        AddLabel(Rect("Label" + n, row, {0, 1}, {0, 0.5f}, {60, -24}, {900, 48}), keys[i], kSmall,
+                 TextAlign::MiddleLeft, kSoft);
         RectTransform* frame = nullptr;
-        *gauges[i] = &Gauge(p, std::string("Gauge") + std::to_string(i), {0.5f, 1}, {0.5f, 0.5f}, {-60, y - 70},
-                            {104, 10}, {100, 6}, "loading_gauge_back", "loading_gauge_fill", &frame);
-        *maxes[i] = &AddText(Rect(std::string("Max") + std::to_string(i), p, {1, 1}, {1, 0.5f}, {-40, y - 70}, {200, 56}),
-                             "0", kNormal, TextAlign::MiddleRight, kGold);
+        *gauges[i] = &Gauge(row, "Gauge" + n, {0.5f, 1}, {0.5f, 0.5f}, {-60, -94}, {104, 10}, {100, 6},
+                            "loading_gauge_back", "loading_gauge_fill", &frame);
+        *maxes[i] = &AddText(Rect("Max" + n, row, {1, 1}, {1, 0.5f}, {-40, -94}, {200, 56}), "0", kNormal,
+                             TextAlign::MiddleRight, kGold);
         // The arrow marks the current value under the gauge: anchored from -50 to 50, 20 units down.
         RectTransform& arrow = Rect("Arrow", &frame->object(), {0.5f, 0.5f}, {0.5f, 0}, {-50, -20}, {10, 10});
         AddImage(arrow, "icon_arrow_up");
