@@ -30,6 +30,7 @@
 #include "game/meta/ResultPanel.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
+#include "game/presentation/WidgetHelpers.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/Subweapon.h"
 
@@ -41,10 +42,6 @@
 namespace mw {
 
 namespace {
-
-void SetActive(Object* o, bool on) {
-    if (o) o->SetActive(on);
-}
 
 // Takes an object from a pool whose instance may be missing; logs once per missing pool.
 template <class Pool>
@@ -60,19 +57,6 @@ Object* Take(const char* poolName) {
 
 void MoveY(RectTransform* r, float dy, Ease ease) {
     if (r) Tween::MoveYBy(r->object(), dy, 2.f, ease);
-}
-
-void SetWorldY(RectTransform* r, float y) {
-    if (!r) return;
-    Vec3 p = r->transform().position();
-    p.y = y;
-    r->transform().SetPosition(p);
-}
-
-void SetWorld(RectTransform* r, Vec2 xy) {
-    if (!r) return;
-    Vec3 p = r->transform().position();
-    r->transform().SetPosition({xy.x, xy.y, p.z});
 }
 
 Vec2 WorldXY(RectTransform* r) {
@@ -91,19 +75,6 @@ bool AdvertisingOnScreen() {
 }
 
 Image* ImageOf(RectTransform* r) { return r ? r->object().Get<Image>() : nullptr; }
-
-// "{0:N0}": thousands separators, no decimals.
-std::string FormatN0(float v) {
-    long long n = std::llround(static_cast<double>(v));
-    bool neg = n < 0;
-    std::string digits = std::to_string(neg ? -n : n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return neg ? "-" + out : out;
-}
 
 }  // namespace
 
@@ -161,7 +132,7 @@ void GameManager::Start() {
             obj->SetAnchors(place->anchorMin(), place->anchorMax());
             obj->SetPivot(place->pivot());
             obj->ApplyChain();
-            SetWorld(obj, world);
+            SetWorldXY(obj, world);
         }
     }
 
@@ -363,10 +334,10 @@ Sequence GameManager::UIOpening() {
     MoveY(skillsPanel, s * h, Ease::EaseOutExpo);
     MoveY(pauseButton, -h, Ease::EaseOutExpo);
     co_await Wait(2.1f);
-    SetWorld(lifePanel, lifePanelPosition);
-    SetWorld(scorePanel, scorePanelPosition);
-    SetWorld(expPanel, expPanelPosition);
-    SetWorld(skillsPanel, skillsPanelPosition);
+    SetWorldXY(lifePanel, lifePanelPosition);
+    SetWorldXY(scorePanel, scorePanelPosition);
+    SetWorldXY(expPanel, expPanelPosition);
+    SetWorldXY(skillsPanel, skillsPanelPosition);
 }
 
 Sequence GameManager::UIClosing() {

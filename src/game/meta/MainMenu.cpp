@@ -29,6 +29,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "game/presentation/SfxManager.h"
+#include "game/presentation/WidgetHelpers.h"
 
 namespace mw {
 
@@ -36,39 +37,6 @@ namespace {
 
 void SetAnchoredX(RectTransform* r, float x, float y = 0) {
     if (r) r->SetAnchoredPosition({x, y});
-}
-
-void SetText(Text* t, const std::string& s) {
-    if (t) t->text = s;
-}
-
-void SetActive(Object* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-void PutAt(RectTransform* r, Vec2 world) {
-    if (!r) return;
-    Vec3 p = r->transform().position();
-    r->transform().SetPosition({world.x, world.y, p.z});
-}
-
-void PutY(RectTransform* r, float y) {
-    if (!r) return;
-    Vec3 p = r->transform().position();
-    r->transform().SetPosition({p.x, y, p.z});
-}
-
-// "{0:N0}": rounded half away from zero, thousands grouped with commas.
-std::string FormatN0(float value) {
-    long long n = std::llround(static_cast<double>(value));
-    bool negative = n < 0;
-    std::string digits = std::to_string(negative ? -n : n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
 }
 
 // One class-guide pair: the gauge runs from -100 to 0, its arrow from -50 to 50.
@@ -156,9 +124,9 @@ void MainMenu::Start() {
         menuBarMovingDistance_ = menuBarActivePositionY_ - menuBarInactivePositionY_;
     }
 
-    for (int i = 1; i < kPageCount; ++i) PutAt(menuPanels[i], subPosition_);
-    PutAt(randomBoxPanel, subPosition_);
-    PutAt(classGuidePanel, subPosition_);
+    for (int i = 1; i < kPageCount; ++i) SetWorldXY(menuPanels[i], subPosition_);
+    SetWorldXY(randomBoxPanel, subPosition_);
+    SetWorldXY(classGuidePanel, subPosition_);
 
     maxExp = level * 100;
     HeaderSetting();
@@ -303,14 +271,14 @@ Sequence MainMenu::PageMove(int num) {
     Tween::Value(Owner(), 0.f, 1.f, movingTime, Ease::EaseOutExpo, [camFrom, camTo](float t) {
         Camera::position = {camFrom.x + (camTo.x - camFrom.x) * t, camFrom.y + (camTo.y - camFrom.y) * t};
     });
-    PutY(menuBars[from], static_cast<float>(menuBarInactivePositionY_));
+    SetWorldY(menuBars[from], static_cast<float>(menuBarInactivePositionY_));
     if (num == kSettingsPage) SetActive(applyButton, false);
 
     co_await Wait(movingTime + 0.02f);
 
-    PutY(menuBars[num], static_cast<float>(menuBarActivePositionY_));
-    PutAt(menuPanels[num], mainPosition_);
-    PutAt(menuPanels[from], subPosition_);
+    SetWorldY(menuBars[num], static_cast<float>(menuBarActivePositionY_));
+    SetWorldXY(menuPanels[num], mainPosition_);
+    SetWorldXY(menuPanels[from], subPosition_);
     currentMenuNumber_ = num;
     onMoving = false;
 }
@@ -321,12 +289,12 @@ void MainMenu::ClassGuideOpen() {
     if (onMoving) return;
     ClassGuideSetting();
     Sound(1);
-    PutAt(classGuidePanel, mainPosition_);
+    SetWorldXY(classGuidePanel, mainPosition_);
 }
 
 void MainMenu::ClassGuideClose() {
     Sound(1);
-    PutAt(classGuidePanel, subPosition_);
+    SetWorldXY(classGuidePanel, subPosition_);
 }
 
 // ---- panels of later screens ----
