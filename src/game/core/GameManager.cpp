@@ -280,8 +280,8 @@ void GameManager::GameOver() {
 Sequence GameManager::GameoverEffect() {
     SetActive(planet, false);
     for (int i = 0; i < 8; ++i) {
-        float x = Random::Range(-4.f, 4.f);
-        float y = Random::Range(-4.f, 4.f);
+        float x = Random::Looks().Range(-4.f, 4.f);
+        float y = Random::Looks().Range(-4.f, 4.f);
         if (Object* fx = Take<O_ExplosionEffect>("O_ExplosionEffect")) {
             fx->transform.SetPosition({x, y, 0});
             fx->SetActive(true);
@@ -420,7 +420,7 @@ void GameManager::ShowLoadProgress(float progress) {
 
 Sequence GameManager::LoadAsynchronously(int32_t sceneIndex) {
     if (loadingTip) {
-        loadingTipKey = "loading_tip_" + std::to_string(Random::Range(1, 2));
+        loadingTipKey = "loading_tip_" + std::to_string(Random::Looks().Range(1, 2));
         LocalizedText tip = LocalizationSystem::GetLocalizedValue(loadingTipKey);
         loadingTip->text = tip.text;
         if (tip.fontIndex) loadingTip->font = *tip.fontIndex == LocalizationSystem::japaneseFont ? "unifont_jp" : "unifont";

@@ -432,7 +432,7 @@ Sequence MainMenu::LoadingSequence(int sceneIndex) {
     }
     loading_ = true;
     if (loadingTip) {
-        loadingTip->key = "loading_tip_" + std::to_string(Random::Range(1, 2));
+        loadingTip->key = "loading_tip_" + std::to_string(Random::Looks().Range(1, 2));
         loadingTip->Apply();
     }
     auto op = SceneManager::LoadSceneAsync(sceneIndex);
@@ -451,7 +451,7 @@ Sequence MainMenu::LoadingSequence(int sceneIndex) {
 // ---- decorations ----
 
 Sequence MainMenu::GroundScrolling(Transform* a, Transform* b, float delay) {
-    const float offset = static_cast<float>(Random::Range(-32, -1));
+    const float offset = static_cast<float>(Random::Looks().Range(-32, -1));
     a->localPosition.x += offset;
     b->localPosition.x += offset;
     for (;;) {
