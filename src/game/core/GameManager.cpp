@@ -132,7 +132,7 @@ void GameManager::Start() {
             obj->SetAnchors(place->anchorMin(), place->anchorMax());
             obj->SetPivot(place->pivot());
             obj->ApplyChain();
-            SetWorldXY(obj, world);
+            SetWorld(obj, world);
         }
     }
 
@@ -334,10 +334,10 @@ Sequence GameManager::UIOpening() {
     MoveY(skillsPanel, s * h, Ease::EaseOutExpo);
     MoveY(pauseButton, -h, Ease::EaseOutExpo);
     co_await Wait(2.1f);
-    SetWorldXY(lifePanel, lifePanelPosition);
-    SetWorldXY(scorePanel, scorePanelPosition);
-    SetWorldXY(expPanel, expPanelPosition);
-    SetWorldXY(skillsPanel, skillsPanelPosition);
+    SetWorld(lifePanel, lifePanelPosition);
+    SetWorld(scorePanel, scorePanelPosition);
+    SetWorld(expPanel, expPanelPosition);
+    SetWorld(skillsPanel, skillsPanelPosition);
 }
 
 Sequence GameManager::UIClosing() {

@@ -124,9 +124,9 @@ void MainMenu::Start() {
         menuBarMovingDistance_ = menuBarActivePositionY_ - menuBarInactivePositionY_;
     }
 
-    for (int i = 1; i < kPageCount; ++i) SetWorldXY(menuPanels[i], subPosition_);
-    SetWorldXY(randomBoxPanel, subPosition_);
-    SetWorldXY(classGuidePanel, subPosition_);
+    for (int i = 1; i < kPageCount; ++i) SetWorld(menuPanels[i], subPosition_);
+    SetWorld(randomBoxPanel, subPosition_);
+    SetWorld(classGuidePanel, subPosition_);
 
     maxExp = level * 100;
     HeaderSetting();
@@ -277,8 +277,8 @@ Sequence MainMenu::PageMove(int num) {
     co_await Wait(movingTime + 0.02f);
 
     SetWorldY(menuBars[num], static_cast<float>(menuBarActivePositionY_));
-    SetWorldXY(menuPanels[num], mainPosition_);
-    SetWorldXY(menuPanels[from], subPosition_);
+    SetWorld(menuPanels[num], mainPosition_);
+    SetWorld(menuPanels[from], subPosition_);
     currentMenuNumber_ = num;
     onMoving = false;
 }
@@ -289,12 +289,12 @@ void MainMenu::ClassGuideOpen() {
     if (onMoving) return;
     ClassGuideSetting();
     Sound(1);
-    SetWorldXY(classGuidePanel, mainPosition_);
+    SetWorld(classGuidePanel, mainPosition_);
 }
 
 void MainMenu::ClassGuideClose() {
     Sound(1);
-    SetWorldXY(classGuidePanel, subPosition_);
+    SetWorld(classGuidePanel, subPosition_);
 }
 
 // ---- panels of later screens ----

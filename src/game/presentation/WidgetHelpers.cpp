@@ -12,7 +12,7 @@ void SetText(Text* t, const std::string& s) {
     if (t) t->text = s;
 }
 
-void SetWorldXY(RectTransform* r, Vec2 xy) {
+void SetWorld(RectTransform* r, Vec2 xy) {
     if (!r) return;
     Vec3 p = r->transform().position();
     r->transform().SetPosition({xy.x, xy.y, p.z});

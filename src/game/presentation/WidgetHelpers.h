@@ -26,7 +26,7 @@ void SetActive(C* c, bool on) {
 void SetText(Text* t, const std::string& s);
 
 // Moves the widget in the world, keeping its depth (and its x for SetWorldY).
-void SetWorldXY(RectTransform* r, Vec2 xy);
+void SetWorld(RectTransform* r, Vec2 xy);
 void SetWorldY(RectTransform* r, float y);
 
 // "{0:N0}": rounded half away from zero, thousands grouped with commas ("-1,235").
