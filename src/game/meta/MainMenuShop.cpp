@@ -2,6 +2,7 @@
 // equipping, and the box buttons with the box panel's slides. The draw itself is RandomBox's.
 #include "game/meta/MainMenu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Ease.h"
