@@ -571,10 +571,21 @@ void PhysicsWorld::DirtyPass() {
                 if (o && !o->dirty_ && o->bodyOn_ && o->syncedLayer_ == static_cast<int>(layer)) test(c, o);
             });
         }
-        // Two moved colliders meet here, once.
-        for (size_t e = d + 1; e < dirty_.size(); ++e) {
-            Collider2D* o = dirty_[e];
-            if (o->bodyOn_ && Overlap(c->lo_, c->hi_, o->lo_.x, o->hi_.x, o->lo_.y, o->hi_.y)) test(c, o);
+    }
+    // Two moved colliders meet once, found by sweeping them along x: a burst of n moved colliders
+    // costs n log n plus its overlaps, not n squared.
+    std::vector<Collider2D*>& moved = movedScratch_;
+    moved.clear();
+    for (Collider2D* c : dirty_)
+        if (c->bodyOn_) moved.push_back(c);
+    std::sort(moved.begin(), moved.end(), [](const Collider2D* a, const Collider2D* b) {
+        return a->lo_.x < b->lo_.x || (a->lo_.x == b->lo_.x && a->id_ < b->id_);
+    });
+    for (size_t d = 0; d < moved.size(); ++d) {
+        Collider2D* c = moved[d];
+        for (size_t e = d + 1; e < moved.size() && moved[e]->lo_.x <= c->hi_.x; ++e) {
+            Collider2D* o = moved[e];
+            if (Overlap(c->lo_, c->hi_, o->lo_.x, o->hi_.x, o->lo_.y, o->hi_.y)) test(c, o);
         }
     }
     std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });

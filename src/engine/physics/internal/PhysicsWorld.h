@@ -125,6 +125,7 @@ private:
     std::array<float, 32> widest_{};  // widest box of each list, to bound a search by left edge
     std::vector<Touch> touching_;     // by key
     std::vector<Touch> scratch_;
+    std::vector<Collider2D*> movedScratch_;  // moved colliders by left edge, for the dirty pass
     std::array<uint32_t, 32> masks_;  // layers each layer pairs with
     TriggerPairs pairs_;
 };
