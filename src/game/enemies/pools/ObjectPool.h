@@ -50,7 +50,11 @@ public:
             if (t && !ObjectOf(t).activeInHierarchy()) return t;
         }
         if (!willGrow) return nullptr;
-        return MakeCopy();
+        T* made = MakeCopy();
+        // The new copy was switched off as it was made: the only object that went inactive, and it
+        // is the last one, where the cursor now points.
+        cursorStamp_ = Object::deactivations;
+        return made;
     }
 
     bool preFilled() const { return filled_; }
