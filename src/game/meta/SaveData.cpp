@@ -2,35 +2,26 @@
 #include "game/meta/SaveData.h"
 
 #include "engine/Log.h"
+#include "engine/LogText.h"
 #include "engine/Object.h"
 #include "engine/device/Storage.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SaveFile.h"
 
-#include <algorithm>
-#include <iterator>
 #include <random>
 
 namespace mw {
-
-namespace {
-
-// Copies over the shorter of the two lengths, so stores of other sizes never overrun.
-template <typename To, typename From>
-void CopyOver(To& to, const From& from) {
-    const size_t n = std::min(std::size(to), std::size(from));
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
-}
-
-}  // namespace
 
 void SaveData::Awake() {
     if (sd && sd != this && &sd->object() != &object()) sd->object().Destroy();
     sd = this;
     if (!object().transform.parent()) object().DontDestroyOnLoad();
     mainMenu = MainMenu::instance;
-    if (!Storage::Exists(kFileName)) {
+    Storage::RemoveStrayTemporaries();
+    if (Storage::DataDir().empty()) {
+        Log::Write("SaveData: " + SaveFile::Notice() + "; playing on the defaults");
+    } else if (!Storage::Exists(kFileName)) {
         Log::Write("fail searching savedata.ren");
         FirstSave();
     }
@@ -54,7 +45,7 @@ std::string SaveData::MakeID() {
 
 SaveClass SaveData::WriteFirst() {
     SaveClass first = SaveClass::FirstLaunch(MakeID());
-    if (Storage::WriteFile(kFileName, SaveClass::Encode(first))) Log::Write("*** First Save ***");
+    if (SaveFile::Write(kFileName, SaveClass::Encode(first))) Log::Write("*** First Save ***");
     return first;
 }
 
@@ -66,36 +57,15 @@ void SaveData::Save() {
         Log::Write("SaveData: no menu store, progress not saved");
         return;
     }
-    if (mainMenu->myID.empty()) mainMenu->myID = MakeID();
-    SaveClass s;
-    s.myID = mainMenu->myID;
-    s.level = mainMenu->level;
-    s.tier = mainMenu->tier;
-    s.exp = mainMenu->exp;
-    s.coin = mainMenu->coin;
-    s.jewel = mainMenu->jewel;
-    CopyOver(s.originalScores, mainMenu->originalScores);
-    CopyOver(s.speedScores, mainMenu->speedScores);
-    s.currentWeaponID = mainMenu->currentWeaponID;
-    s.currentEffectID = mainMenu->currentEffectID;
-    CopyOver(s.holdWeapons, mainMenu->holdWeapons);
-    CopyOver(s.holdEffects, mainMenu->holdEffects);
-    if (Storage::WriteFile(kFileName, SaveClass::Encode(s))) Log::Write("*** S A V E ***");
+    if (mainMenu->progress.myID.empty()) mainMenu->progress.myID = MakeID();
+    if (SaveFile::Write(kFileName, SaveClass::Encode(mainMenu->progress))) Log::Write("*** S A V E ***");
 }
 
 void SaveData::Load() {
-    std::vector<uint8_t> bytes;
-    const SaveFile::State state = SaveFile::Read(kFileName, bytes);
-    if (state == SaveFile::State::Missing) return;
-    auto decoded = state == SaveFile::State::Read ? SaveClass::Decode(bytes)
-                                                  : DecodeResult<SaveClass>::Damaged("unreadable");
-    SaveClass s;
-    if (decoded) {
-        s = std::move(decoded).value();
-    } else {
-        SaveFile::MoveAside(kFileName, decoded.reason());
-        s = WriteFirst();
-    }
+    SaveClass s = SaveClass::FirstLaunch({});
+    const auto source = SaveFile::Load(kFileName, [](std::span<const uint8_t> b) { return SaveClass::Decode(b); }, s);
+    if (source == SaveFile::Source::Missing) return;
+    if (source == SaveFile::Source::Defaults) s = WriteFirst();
     if (s.myID.empty()) s.myID = MakeID();  // written by the next save
 
     mainMenu = MainMenu::instance;
@@ -103,20 +73,9 @@ void SaveData::Load() {
         Log::Write("SaveData: no menu store to load into");
         return;
     }
-    mainMenu->myID = s.myID;
-    mainMenu->level = s.level;
-    mainMenu->tier = s.tier;
-    mainMenu->exp = s.exp;
-    mainMenu->coin = s.coin;
-    mainMenu->jewel = s.jewel;
-    CopyOver(mainMenu->originalScores, s.originalScores);
-    CopyOver(mainMenu->speedScores, s.speedScores);
-    CopyOver(mainMenu->holdWeapons, s.holdWeapons);
-    CopyOver(mainMenu->holdEffects, s.holdEffects);
-    mainMenu->currentWeaponID = s.currentWeaponID;
-    mainMenu->currentEffectID = s.currentEffectID;
+    mainMenu->progress = s;
     Log::Write("*** L O A D ***");
-    Log::Write("my ID: " + s.myID);
+    Log::Write("my ID: " + LogEscaped(s.myID));
 }
 
 void SaveData::SaveProgress() {

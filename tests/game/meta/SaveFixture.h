@@ -46,13 +46,13 @@ protected:
     MainMenu& MakeMenu() { return CreateObject("MainMenu").Add<MainMenu>(); }
     // Its volume sliders, wired as the settings page wires them, plus `extra` on each move.
     void AddSliders(MainMenu& menu, std::function<void()> extra = {}) {
-        menu.bgmSlider = &CreateObject("BgmSlider").Add<Slider>();
-        menu.sfxSlider = &CreateObject("SfxSlider").Add<Slider>();
-        menu.bgmSlider->onValueChanged.AddListener([&menu, extra](float) {
+        menu.scene.bgmSlider = &CreateObject("BgmSlider").Add<Slider>();
+        menu.scene.sfxSlider = &CreateObject("SfxSlider").Add<Slider>();
+        menu.scene.bgmSlider->onValueChanged.AddListener([&menu, extra](float) {
             menu.BgmSettings();
             if (extra) extra();
         });
-        menu.sfxSlider->onValueChanged.AddListener([&menu, extra](float) {
+        menu.scene.sfxSlider->onValueChanged.AddListener([&menu, extra](float) {
             menu.SfxSettings();
             if (extra) extra();
         });
@@ -73,6 +73,7 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
     void EmptyFolder() const {
+        std::filesystem::create_directories(dir);
         for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry.path());
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
