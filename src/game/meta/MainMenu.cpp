@@ -234,6 +234,7 @@ void MainMenu::OnMenuSceneUnloaded() {
     // The sliders' values are already kept in the settings record by their handlers.
     scene = {};
     confirming_ = false;
+    boxShown_ = false;
     onMoving = false;
     loading_ = false;
 }
@@ -303,7 +304,8 @@ bool MainMenu::ClassUpCheck() {
 // ---- pages ----
 
 void MainMenu::MenuToMenu(int num) {
-    if (!HasScene() || onMoving || num < 0 || num >= kPageCount) return;
+    // The box panel covers the shop page until its OK: a tab must not slide another page under it.
+    if (!HasScene() || onMoving || boxShown_ || num < 0 || num >= kPageCount) return;
     Owner().StartSequence(PageMove(num));
 }
 

@@ -58,6 +58,7 @@ void Build(MainMenu& m, Object* root) {
         list.skillIcons[Index(e.skill)] = e.icon;
         list.skillInfoStrings[Index(e.skill)] = SkillInfoLine(e.skill);
     }
+    list.CheckSceneReferences();
 
     MainMenu* mm = &m;
     AddButton(o, "SkillListCloseButton", {0, -680}, {420, 110}, "button", "common_close",
