@@ -15,16 +15,12 @@
 #include "game/core/GameManager.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
+#include "game/presentation/WidgetHelpers.h"
 #include "game/skills/SkillIcon.h"
 
 namespace mw {
 
 namespace {
-
-template <class C>
-void SetActive(C* c, bool on) {
-    if (c) c->object().SetActive(on);
-}
 
 // Gives `r` the anchors, pivot and world position of the placeholder `place`.
 void CopyPlace(RectTransform* r, RectTransform* place) {
