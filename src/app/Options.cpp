@@ -55,22 +55,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (!value(v)) return r;
             if (!ParseNumber(v, o.scene) || o.scene < 0) { r.error = "--scene takes a scene number, not '" + v + "'"; return r; }
-        } else if (a == "--game-seconds") {
+        } else if (a == "--game-seconds" || a == "--fast-forward") {
             if (!value(v)) return r;
             double s = 0;
             if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
-                r.error = "--game-seconds takes a number of seconds, not '" + v + "'";
+                r.error = a + " takes a number of seconds, not '" + v + "'";
                 return r;
             }
-            o.gameSeconds = s;
-        } else if (a == "--fast-forward") {
-            if (!value(v)) return r;
-            double s = 0;
-            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
-                r.error = "--fast-forward takes a number of seconds, not '" + v + "'";
-                return r;
-            }
-            o.fastForward = s;
+            (a == "--game-seconds" ? o.gameSeconds : o.fastForward) = s;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) { r.error = "--data-dir needs a folder"; return r; }
