@@ -33,8 +33,9 @@ int Vertical(TextAlign a) {
 
 // Faces by file and pixel size, open until CloseFonts (a font is the same for every window).
 // nullptr: could not be opened (logged once per file).
-std::map<std::pair<std::string, int>, TTF_Font*> g_fonts;
-std::map<std::string, bool> g_usable;
+// Kept for the life of the process and never destroyed, so no face is left to the exit's order.
+auto& g_fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>;
+auto& g_usable = *new std::map<std::string, bool>;
 
 TTF_Font* Font(const std::string& name, int pixels) {
     auto& fonts = g_fonts;
