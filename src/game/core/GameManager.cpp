@@ -115,7 +115,7 @@ void GameManager::Awake() {
 
 void GameManager::FirstSetting() {
     onGame = true;
-    onUpgrade = false;
+    UpgradeFlag() = false;
     if (planetCollider) planetCollider->SetEnabled(true);
     maxExp = 50.f;
     maxLife = 5;
@@ -169,10 +169,10 @@ void GameManager::Start() {
     scorePanelPosition = WorldXY(scorePanel);
     expPanelPosition = WorldXY(expPanel);
     skillsPanelPosition = WorldXY(skillsPanel);
-    if (LevelUpPanel::instance) {
-        LevelUpPanel::instance->originalExpPosition = WorldXY(expGaugePosition);
-        LevelUpPanel::instance->originalSkillPosition = WorldXY(skillsIconPosition);
-        LevelUpPanel::instance->uiNegative = uiNegative;
+    if (LevelUpPanel* panel = Panel()) {
+        if (expGaugePosition) panel->originalExpPosition = WorldXY(expGaugePosition);
+        if (skillsIconPosition) panel->originalSkillPosition = WorldXY(skillsIconPosition);
+        panel->uiNegative = uiNegative;
     }
 
     const float h = static_cast<float>(realHeight);
@@ -181,7 +181,7 @@ void GameManager::Start() {
     SetWorldY(scorePanel, scorePanelPosition.y + s * h);
     SetWorldY(expPanel, expPanelPosition.y - s * h);
     SetWorldY(skillsPanel, skillsPanelPosition.y - s * h);
-    if (pauseButton) SetWorldY(pauseButton, WorldXY(pauseButton).y + h);
+    PlaceCornerButtons();
 
     if (comboBonusText && levelUpText) {
         infoTextBefore = WorldXY(comboBonusText).x;
@@ -197,6 +197,16 @@ void GameManager::Start() {
     StartSequence(StartingCountdown());
 }
 
+void GameManager::ShiftWorld(RectTransform* r, float dx, float dy) {
+    if (!r) return;
+    const Vec2 p = WorldXY(r);
+    SetWorld(r, {p.x + dx, p.y + dy});
+}
+
+void GameManager::PlaceCornerButtons() { ShiftWorld(pauseButton, 0.f, static_cast<float>(realHeight)); }
+
+LevelUpPanel* GameManager::Panel() const { return LevelUpPanel::instance; }
+
 void GameManager::LifeSetting() {
     for (int32_t i = 0; i < maxLife; ++i) {
         Object* icon = Take<O_Life>("O_Life");
@@ -208,15 +218,16 @@ void GameManager::LifeSetting() {
 }
 
 void GameManager::ExpBarSetting() {
-    if (!onUpgrade && expGauge) expGauge->SetAnchoredPosition({currentExp / maxExp * 100.f - 100.f, 0.f});
+    if (!UpgradeFlag() && expGauge) expGauge->SetAnchoredPosition({currentExp / maxExp * 100.f - 100.f, 0.f});
     if (currentExp >= maxExp && onGame) {
         if (expGauge) expGauge->SetAnchoredPosition({0.f, 0.f});
-        onUpgrade = true;
+        UpgradeFlag() = true;
         currentExp = 0.f;
         currentLevel += 1;
         maxExp += currentLevel < 10 ? 10.f : 1.f;
         if (Player::instance) Player::instance->currentDamage *= 1.05f;
-        if (LevelUpPanel::instance) LevelUpPanel::instance->LevelUp();
+        LeveledUp();
+        if (LevelUpPanel* panel = Panel()) panel->LevelUp();
         if (levelUpText) StartSequence(InfoText(levelUpText));
     }
 }
@@ -254,11 +265,15 @@ void GameManager::Crashed(int32_t damage) {
         }
         if (currentLife <= 0) {
             currentLife = 0;
-            onGame = false;
-            GameOver();
+            LastLifeLost();
             return;
         }
     }
+}
+
+void GameManager::LastLifeLost() {
+    onGame = false;
+    GameOver();
 }
 
 void GameManager::Recovery() {

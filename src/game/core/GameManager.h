@@ -16,6 +16,7 @@ namespace mw {
 
 class AudioSource;
 class CircleCollider2D;
+class LevelUpPanel;
 class Object;
 class RectTransform;
 class Text;
@@ -90,7 +91,7 @@ public:
     void Start() override;
     void OnApplicationPause(bool paused) override;
 
-    void FirstSetting();
+    virtual void FirstSetting();
     void LifeSetting();
     void ExpBarSetting();
     void ScoreSetting();
@@ -103,7 +104,7 @@ public:
     Sequence GameoverEffect();
     void SendRevive();
     Sequence Revive();
-    Sequence UIOpening();
+    virtual Sequence UIOpening();
     Sequence UIClosing();
     void PauseButton();
     void ResumeButton();
@@ -117,6 +118,18 @@ public:
 
     // Times GameOver ran in this game (diagnostics and tests).
     int32_t gameOverCount = 0;
+
+protected:
+    // What a mode built on this manager changes: its own level-up flag and level-up panel, what a
+    // level-up and the last life lost lead to, and where the corner buttons wait before sliding in.
+    virtual bool& UpgradeFlag() { return onUpgrade; }
+    virtual LevelUpPanel* Panel() const;
+    virtual void LeveledUp() {}
+    virtual void LastLifeLost();
+    virtual void PlaceCornerButtons();
+
+    // Moves a HUD element's world position by (dx, dy).
+    static void ShiftWorld(RectTransform* r, float dx, float dy);
 
 private:
     float LayoutSign() const { return uiNegative ? -1.f : 1.f; }

@@ -142,14 +142,12 @@ void LevelUpPanel::LevelUp() {
     ++levelUps;
     if (closeAtOnce) {
         onSkillSelect = false;
-        GameManager::onUpgrade = false;
-        if (GameManager::instance) GameManager::instance->ExpBarSetting();
+        UpgradeFlag() = false;
+        if (GameManager* gm = Manager()) gm->ExpBarSetting();
         return;
     }
     if (audioSource && !levelUpAc.empty()) audioSource->PlayOneShot(levelUpAc);
-    if (expGauge) expGauge->transform().SetPosition({originalExpPosition.x, originalExpPosition.y, 0.f});
-    if (skillButtonPanel)
-        skillButtonPanel->transform().SetPosition({originalSkillPosition.x, originalSkillPosition.y, 0.f});
+    PlaceBlocksAtHome();
     onSkillSelect = true;
 
     int32_t available = 0;
@@ -163,6 +161,20 @@ void LevelUpPanel::LevelUp() {
         offeredSkills[k] = skill;
     }
     StartSequence(UIMoving());
+}
+
+GameManager* LevelUpPanel::Manager() const { return GameManager::instance; }
+
+bool& LevelUpPanel::UpgradeFlag() const { return GameManager::onUpgrade; }
+
+void LevelUpPanel::PlaceBlocksAtHome() {
+    if (expGauge) expGauge->transform().SetPosition({originalExpPosition.x, originalExpPosition.y, 0.f});
+    if (skillButtonPanel)
+        skillButtonPanel->transform().SetPosition({originalSkillPosition.x, originalSkillPosition.y, 0.f});
+}
+
+void LevelUpPanel::FastSupply(int32_t skill) {
+    if (!Missing(MapManager::instance, skill, "spawn director")) MapManager::instance->bonusItemDelay -= 1.f;
 }
 
 void LevelUpPanel::SkillDelegation(int32_t num, int32_t type) {
@@ -206,7 +218,7 @@ void LevelUpPanel::SkillHandler(int32_t n) {
 }
 
 void LevelUpPanel::ApplySkill(int32_t n, int32_t level) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = Manager();
     Player* player = Player::instance;
     WeaponEffect* beam = WeaponEffect::instance;
     Planet* planet = Planet::instance;
@@ -253,7 +265,7 @@ void LevelUpPanel::ApplySkill(int32_t n, int32_t level) {
         case 8:
             break;  // the damage model reads the level
         case 9:
-            if (!Missing(MapManager::instance, n, "spawn director")) MapManager::instance->bonusItemDelay -= 1.f;
+            FastSupply(n);
             break;
         case 10:
             if (Missing(planet, n, "planet")) break;
@@ -294,9 +306,9 @@ void LevelUpPanel::ApplySkill(int32_t n, int32_t level) {
 void LevelUpPanel::UpgradeComplete(int32_t skillIndex) {
     onSkillSelect = false;
     // A skill taken while the blocks still slide in redraws the gauge now, not at the next kill.
-    GameManager::onUpgrade = false;
+    UpgradeFlag() = false;
     if (audioSource && !skillSelectAc.empty()) audioSource->PlayOneShot(skillSelectAc);
-    if (GameManager::instance) GameManager::instance->ExpBarSetting();
+    if (GameManager* gm = Manager()) gm->ExpBarSetting();
     if (skillIndex >= 0 && skillIndex < kSkillCount) {
         StartSequence(SkillInfo(skillIndex));
         PausePanelSetting(skillIndex);
@@ -374,7 +386,7 @@ Sequence LevelUpPanel::UIMoving() {
         LocalY(skillButtonPanel, b + 3.f * f * m);
         co_await Wait(uiMovingSpeed);
     }
-    GameManager::onUpgrade = false;
+    UpgradeFlag() = false;
 }
 
 Sequence LevelUpPanel::UIClosing() {

@@ -17,6 +17,7 @@ namespace mw {
 
 class AudioSource;
 class Button;
+class GameManager;
 class Image;
 class RectTransform;
 class SkillIcon;
@@ -102,6 +103,15 @@ public:
     void PausePanelSetting(int32_t skillIndex);
     Sequence UIMoving();
     Sequence UIClosing();
+
+protected:
+    // What a mode built on this panel changes: the manager its skills and choices report to, that
+    // manager's level-up flag, whether a level-up first puts the two blocks at their homes, and
+    // what fast supply shortens.
+    virtual GameManager* Manager() const;
+    virtual bool& UpgradeFlag() const;
+    virtual void PlaceBlocksAtHome();
+    virtual void FastSupply(int32_t skill);
 
 private:
     void ApplySkill(int32_t n, int32_t level);
