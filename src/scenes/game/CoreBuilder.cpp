@@ -29,6 +29,7 @@
 #include "game/localisation/LocalizationSystem.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/ResultPanel.h"
+#include "game/modes/tutorial/TutorialManager.h"
 #include "game/presentation/AudioManager.h"
 #include "scenes/common/AudioBuilder.h"
 #include "game/presentation/EffectDestroyer.h"
@@ -36,6 +37,7 @@
 #include "game/skills/LevelUpPanel.h"
 #include "scenes/game/EnemyTemplates.h"
 #include "scenes/game/SkillBuilder.h"
+#include "scenes/tutorial/TutorialHud.h"
 
 namespace mw::CoreBuilder {
 
@@ -218,7 +220,7 @@ struct Hud {
     SkillBuilder::HudPlaces skills;  // what the level-up panel moves and fills
 };
 
-Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
+Hud BuildHud(GameManager& gm, TutorialManager* tutorial, Player& player, ResultPanel*& result) {
     Hud hud;
     Canvas& canvas = Canvas::Create("HUD", kHudResolution, 0);
     hud.canvas = &canvas;
@@ -280,6 +282,9 @@ Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
     AddImage(start, "countdown_start");
     start.object().SetActive(false);
 
+    // The tutorial's text box and skip button, under the touch guard so a pause covers them.
+    if (tutorial) TutorialHud::Build(*tutorial, root);
+
     // Touch guard, under the pause and result panels so their buttons still take touches.
     RectTransform& guard = Stretch("TouchGuard", root);
     AddImage(guard, "", {0, 0, 0, 0.35f}, true);
@@ -301,7 +306,7 @@ Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
               [g = &gm] { g->MainmenuButton(); });
 
     // Result panel, under the loading panel.
-    result = &BuildResultPanel(root);
+    if (!tutorial) result = &BuildResultPanel(root);
 
     // Loading panel, over everything.
     RectTransform& loading = Stretch("LoadingPanel", root);
@@ -319,8 +324,11 @@ Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
     gm.skillsPanel = &skills;
     gm.scoreText = &scoreText;
     gm.expGauge = &expGauge;
-    gm.expGaugePosition = &expHome;
-    gm.skillsIconPosition = &skillsHome;
+    // The tutorial's level-up panel slides from wherever the blocks stand and needs no homes.
+    if (!tutorial) {
+        gm.expGaugePosition = &expHome;
+        gm.skillsIconPosition = &skillsHome;
+    }
     gm.negativeLifeObj = &life;
     gm.negativeLifePosition = &negLife;
     gm.negativeScoreObj = &score;
@@ -336,12 +344,12 @@ Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
     gm.startTransform = &start;
     gm.touchGuard = &guard.object();
     gm.pausePanel = &pausePanel.object();
-    gm.resultPanel = &result->object();
+    gm.resultPanel = result ? &result->object() : nullptr;
     gm.loadingPanel = &loading.object();
     gm.loadingGauge = &loadingFill;
     gm.loadingText = &loadingText;
     gm.loadingTip = &loadingTip;
-    gm.revivePanel = result->revivePanel;
+    gm.revivePanel = result ? result->revivePanel : nullptr;
 
     hud.skills.root = root;
     hud.skills.expGauge = expGauge.transform().parent()->parent()->object().Get<RectTransform>();
@@ -362,12 +370,14 @@ void SetUpCamera() {
     Camera::orthographicSize = kCameraSize;
 }
 
-CoreObjects BuildCore() {
+CoreObjects BuildCore(CoreMode mode) {
     CoreObjects out;
     SetUpCamera();
 
-    Object& managerObj = CreateObject("GameManager");
-    GameManager& gm = managerObj.Add<GameManager>();
+    const bool tutorial = mode == CoreMode::Tutorial;
+    Object& managerObj = CreateObject(tutorial ? "TutorialManager" : "GameManager");
+    if (tutorial) out.tutorialManager = &managerObj.Add<TutorialManager>();
+    GameManager& gm = tutorial ? *out.tutorialManager : managerObj.Add<GameManager>();
     out.gameManager = &gm;
 
     // Planet: the whole picture, with the surface strip scrolling as two logical tiles (the
@@ -470,10 +480,10 @@ CoreObjects BuildCore() {
     out.stoneCleaner = &cleanerObj.Add<StoneCleaner>();
 
     ResultPanel* result = nullptr;
-    Hud hud = BuildHud(gm, player, result);
+    Hud hud = BuildHud(gm, out.tutorialManager, player, result);
 
     // Level-up panel on the HUD, sub-weapon and third party.
-    SkillBuilder::SkillObjects skillObjects = SkillBuilder::BuildSkills(hud.skills);
+    SkillBuilder::SkillObjects skillObjects = SkillBuilder::BuildSkills(hud.skills, tutorial);
     out.levelUpPanel = skillObjects.levelUpPanel;
     out.hud = hud.canvas;
     out.lifeRow = hud.lifeRow;

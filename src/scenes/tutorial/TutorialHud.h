@@ -1,0 +1,20 @@
+// Scene data of the tutorial's own HUD: the text box that explains each stage and the skip button.
+#pragma once
+
+namespace mw {
+
+class Object;
+class TutorialManager;
+
+namespace TutorialHud {
+
+// Canvas units of the text box and of the line height of its text (the HUD canvas is 180 wide).
+inline constexpr float kBoxWidth = 172.f;
+inline constexpr float kBoxHeight = 46.f;
+inline constexpr float kTextSize = 8.f;
+
+// Builds both on the HUD canvas `root` and wires them to `tm`.
+void Build(TutorialManager& tm, Object* root);
+
+}  // namespace TutorialHud
+}  // namespace mw
