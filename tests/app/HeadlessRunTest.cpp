@@ -84,5 +84,23 @@ TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
     EXPECT_TRUE(std::filesystem::exists(dir / "settingssavedata.ren"));
 }
 
+TEST_F(HeadlessRunTest, BotFollowsTheTutorialToItsEndAndLandsInTheMenu) {
+    Runtime::ResetAll();
+    Storage::SetDataDir(dir.string());
+    Random::Seed(7);
+    HeadlessBackend headless;
+    AutoplayBackend bot(headless);
+    Runtime runtime(bot);
+    RegisterScenes();
+    SceneManager::LoadNow(3);
+    // The script takes 182.6 s after the countdown, plus the wait for the first level-up.
+    while (SceneManager::activeIndex() == 3 && Time::time < 300) runtime.Frame();
+    EXPECT_EQ(SceneManager::activeIndex(), 0);
+    EXPECT_LT(Time::time, 230) << "the bot levelled up soon after it was asked to";
+    EXPECT_GE(GameResultProbe::level, 2);
+    EXPECT_GT(Meteorite::destroyedCount, 9);
+    Runtime::ResetAll();
+}
+
 }  // namespace
 }  // namespace mw

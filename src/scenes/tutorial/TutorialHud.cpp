@@ -23,7 +23,7 @@ void Build(TutorialManager& tm, Object* root) {
     auto& text = line.object().Add<Text>();
     text.fontSize = kTextSize;
     text.alignment = TextAlign::MiddleCenter;
-    tm.tutorialText = &line.object().Add<TextLocalizerUI>("tutorial_0");
+    tm.tutorialText = &line.object().Add<TextLocalizerUI>();
     tm.tutorialTextObject = &box.object();
 
     // Top right, under the score panel; it leaves for the menu like the pause panel's button.
