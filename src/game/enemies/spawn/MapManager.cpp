@@ -10,13 +10,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/Player.h"
-#include "game/enemies/pools/O_Damageorite.h"
 #include "game/enemies/pools/O_DirectMeteorite.h"
-#include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_GiantMeteorite.h"
 #include "game/enemies/pools/O_HighHomingMeteorite.h"
 #include "game/enemies/pools/O_HomingMeteorite.h"
-#include "game/enemies/pools/O_Lifeorite.h"
 #include "game/enemies/pools/O_MiddleMeteorite.h"
 #include "game/enemies/spawn/SpawnCalls.h"
 #include "game/enemies/spawn/SpawnPatterns.h"
@@ -65,8 +62,6 @@ bool MapManager::OnGame() { return GameManager::instance && GameManager::instanc
 
 int32_t MapManager::CurrentLife() { return GameManager::instance ? GameManager::instance->currentLife : 0; }
 
-Vec3 MapManager::RingPoint(float degrees) const { return SpawnCalls::RingPoint(radius, degrees); }
-
 int32_t MapManager::GetRotation() { return SpawnCalls::GetRotation(); }
 
 void MapManager::MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
@@ -106,16 +101,6 @@ void MapManager::MakeHighHomingMeteorite(float _rotation, int32_t _speed, float 
     Fill(*m, _speed, _hp, _exp);
     m->object().SetActive(true);
 }
-
-void MapManager::MakeLifeorite(float _rotation, int32_t _speed) {
-    SpawnCalls::MakeLifeorite(RingPoint(_rotation), _rotation, _speed);
-}
-
-void MapManager::MakeDamageorite(float _rotation, int32_t _speed) {
-    SpawnCalls::MakeDamageorite(RingPoint(_rotation), _rotation, _speed);
-}
-
-void MapManager::MakeExoticLaser() { SpawnCalls::MakeExoticLaser(); }
 
 Sequence MapManager::MeteoriteCircuit() {
     co_await Wait(1.f);

@@ -1,5 +1,5 @@
-// The spawn calls every spawn director shares: a spawn angle, a point on the spawn ring, and taking
-// a meteorite, a bonus or an enemy laser from its pool, setting it up and activating it.
+// The spawn calls every spawn director shares for its meteorites: a spawn angle, and taking a
+// meteorite from its pool, setting it up and activating it.
 #pragma once
 
 #include <array>
@@ -15,9 +15,6 @@ namespace mw::SpawnCalls {
 
 // With equal chance an integer angle from 30 to 149 or from 210 to 329 degrees.
 int32_t GetRotation();
-
-// The point at `degrees` on a ring of `radius` around the planet.
-Vec3 RingPoint(float radius, float degrees);
 
 // Hit points, speed and rewards, as every enemy meteorite takes them.
 void Fill(Meteorite& m, int32_t speed, float hp, int32_t exp);
@@ -43,10 +40,5 @@ void MakeStraight(Vec3 at, float rotation, int32_t speed, float hp, int32_t exp,
     Fill(*m, speed, hp, exp);
     m->object().SetActive(true);
 }
-
-// The bonus meteorites and the enemy laser of the original mode, from their pools.
-void MakeLifeorite(Vec3 at, float rotation, int32_t speed);
-void MakeDamageorite(Vec3 at, float rotation, int32_t speed);
-void MakeExoticLaser();
 
 }  // namespace mw::SpawnCalls

@@ -5,24 +5,12 @@
 
 namespace mw {
 
-Vec3 TutorialMapManager::RingPoint(float degrees) const { return SpawnCalls::RingPoint(radius, degrees); }
-
 int32_t TutorialMapManager::GetRotation() { return SpawnCalls::GetRotation(); }
 
 void TutorialMapManager::MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
     SpawnCalls::MakeStraight<O_TutorialDirectMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, _exp,
                                                         meteoritesS);
 }
-
-void TutorialMapManager::MakeLifeorite(float _rotation, int32_t _speed) {
-    SpawnCalls::MakeLifeorite(RingPoint(_rotation), _rotation, _speed);
-}
-
-void TutorialMapManager::MakeDamageorite(float _rotation, int32_t _speed) {
-    SpawnCalls::MakeDamageorite(RingPoint(_rotation), _rotation, _speed);
-}
-
-void TutorialMapManager::MakeExoticLaser() { SpawnCalls::MakeExoticLaser(); }
 
 void TutorialMapManager::TutorialPattern1() {
     MakeDirectMeteorite(static_cast<float>(GetRotation()), baseSpeed * 5, 3.f, 5);

@@ -7,14 +7,12 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Math.h"
+#include "game/enemies/spawn/RingSpawner.h"
 
 namespace mw {
 
-class TutorialMapManager : public Component, public Singleton<TutorialMapManager> {
+class TutorialMapManager : public Component, public Singleton<TutorialMapManager>, public RingSpawner {
 public:
-    static constexpr float radian = 0.017453292f;
-    float radius = 220.f;
     int32_t baseSpeed = 7;
     std::array<std::string, 4> meteoritesS;  // sprite names, scene
 
@@ -22,9 +20,6 @@ public:
 
     int32_t GetRotation();
     void MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp);
-    void MakeLifeorite(float _rotation, int32_t _speed);
-    void MakeDamageorite(float _rotation, int32_t _speed);
-    void MakeExoticLaser();
 
     // One straight meteorite: speed 35, 3 hit points, 5 experience and score.
     void TutorialPattern1();
@@ -34,9 +29,6 @@ public:
     void TutorialPattern3();
     // One damage meteorite at speed 100.
     void TutorialPattern4();
-
-private:
-    Vec3 RingPoint(float degrees) const;
 };
 
 }  // namespace mw
