@@ -15,11 +15,15 @@ using build::AddImage;
 using build::Rect;
 
 void Build(TutorialManager& tm, Object* root) {
-    // The box sits above the ring, clear of the panels of either layout.
-    RectTransform& box = Rect("TutorialTextObject", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 112}, {kBoxWidth, kBoxHeight});
+    // The box sits above the ring, clear of the panels of either layout, and spans the screen's
+    // width less a margin: a wider phone shows the same lines as a narrower one.
+    RectTransform& box = Rect("TutorialTextObject", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 112}, {0, kBoxHeight});
+    box.SetAnchors({0, 0.5f}, {1, 0.5f});
+    box.SetSizeDelta({-2.f * kBoxMargin, kBoxHeight});
     AddImage(box, "panel_dark", {1, 1, 1, 0.8f});
-    RectTransform& line = Rect("TutorialText", &box.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                               {kBoxWidth - 8.f, kBoxHeight - 6.f});
+    RectTransform& line = Rect("TutorialText", &box.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    line.SetAnchors({0, 0}, {1, 1});
+    line.SetSizeDelta({-8.f, -6.f});
     auto& text = line.object().Add<Text>();
     text.fontSize = kTextSize;
     text.alignment = TextAlign::MiddleCenter;

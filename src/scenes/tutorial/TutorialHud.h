@@ -8,8 +8,9 @@ class TutorialManager;
 
 namespace TutorialHud {
 
-// Canvas units of the text box and of the line height of its text (the HUD canvas is 180 wide).
-inline constexpr float kBoxWidth = 172.f;
+// Canvas units of the text box's side margins and height, and of its text's line height (the
+// HUD canvas is 180 units wide on a tall phone, more on a wider one).
+inline constexpr float kBoxMargin = 4.f;
 inline constexpr float kBoxHeight = 46.f;
 inline constexpr float kTextSize = 8.f;
 
