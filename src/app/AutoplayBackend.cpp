@@ -108,17 +108,18 @@ bool AutoplayBackend::FinishTap(BackendEvents& out) {
     return --menuWait_ > 0;
 }
 
-// From the menu straight into an original-mode game: close the tutorial prompt if it is up, then
-// press the first mode card's start button.
+// From the menu into an original-mode game: press the first mode card's start button; the first
+// time, that brings up the tutorial prompt, whose tutorial the bot plays before the games.
 void AutoplayBackend::PlayMenu(BackendEvents& out) {
     if (FinishTap(out)) return;
     MainMenu& menu = *MainMenu::instance;
-    if (menu.loadingPanel && menu.loadingPanel->activeInHierarchy()) return;
-    if (menu.tutorialMessagePanel && menu.tutorialMessagePanel->activeInHierarchy()) {
-        Tap(out, "TutorialNo");
+    if (menu.scene.loadingPanel && menu.scene.loadingPanel->activeInHierarchy()) return;
+    // The first-launch prompt is taken up once; the tutorial marks itself as seen when it starts.
+    if (menu.scene.tutorialMessagePanel && menu.scene.tutorialMessagePanel->activeInHierarchy()) {
+        Tap(out, menu.settings.tutorialed ? "TutorialNo" : "TutorialYes");
         return;
     }
-    if (menu.errorMessagePanel && menu.errorMessagePanel->activeInHierarchy()) return;
+    if (menu.scene.errorMessagePanel && menu.scene.errorMessagePanel->activeInHierarchy()) return;
     Tap(out, "StartButton");
 }
 
@@ -153,7 +154,7 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
         settleFrames_ = 0;
         // A session that began in the menu goes back there from the results and plays again; a
         // game started on its own stays on its results.
-        if (MainMenu::instance && gm.resultPanel && gm.resultPanel->activeInHierarchy()) LeaveResults(out);
+        if (MainMenu::instance && gm.hud.resultPanel && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
         return;
     }
     // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.

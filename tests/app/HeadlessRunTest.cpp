@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBackend.h"
 #include "engine/Log.h"
@@ -22,6 +24,7 @@ namespace {
 struct Outcome {
     int32_t score, level, lives, kills, crashes;
     int menuLoads;
+    std::vector<int> scenes;  // the scenes played, in order
     bool operator==(const Outcome&) const = default;
 };
 
@@ -36,15 +39,17 @@ Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDi
     RegisterScenes();
     SceneManager::LoadNow(scene);
     int menuLoads = 0, last = scene;
+    std::vector<int> scenes{scene};
     while (Time::time + 1e-9 < seconds) {
         runtime.Frame();
         if (SceneManager::activeIndex() != last) {
             last = SceneManager::activeIndex();
+            scenes.push_back(last);
             if (last == 0) ++menuLoads;
         }
     }
     Outcome o{GameResultProbe::score, GameResultProbe::level, GameResultProbe::lives, Meteorite::destroyedCount,
-              Meteorite::crashedCount, menuLoads};
+              Meteorite::crashedCount, menuLoads, scenes};
     Runtime::ResetAll();
     return o;
 }
@@ -78,8 +83,12 @@ TEST_F(HeadlessRunTest, SameSeedPlaysTheSameGame) {
 
 TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
     // Long enough for a game to end, the results to be left and a second game to start.
+    // A new data folder: the first start brings up the tutorial prompt, which the bot takes up once.
     Outcome o = Play(0, 5, 420, dir.string());
     EXPECT_GE(o.menuLoads, 1);
+    ASSERT_GE(o.scenes.size(), 4u);
+    EXPECT_EQ((std::vector<int>{o.scenes[0], o.scenes[1], o.scenes[2], o.scenes[3]}), (std::vector<int>{0, 3, 0, 1}));
+    EXPECT_EQ(std::count(o.scenes.begin(), o.scenes.end(), 3), 1) << "the tutorial is played once";
     EXPECT_TRUE(std::filesystem::exists(dir / "savedata.ren"));
     EXPECT_TRUE(std::filesystem::exists(dir / "settingssavedata.ren"));
 }

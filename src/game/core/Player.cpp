@@ -80,8 +80,7 @@ void Player::AddCombo() {
         comboBonusScore += 0.2f;
         float factor = currentCombo <= 99 ? 1.05f : currentCombo <= 199 ? 1.1f : currentCombo <= 399 ? 1.15f : 1.2f;
         currentDamage *= factor;
-        if (GameManager* gm = LiveMode::Game(); gm && gm->comboBonusText)
-            gm->StartSequence(gm->InfoText(gm->comboBonusText));
+        if (GameManager* gm = LiveMode::Game()) gm->StartSequence(gm->InfoText(gm->hud.comboBonusText));
         for (Object* fx : comboBonusEffects)
             if (fx) fx->SetActive(true);
     }

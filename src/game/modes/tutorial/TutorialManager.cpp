@@ -18,6 +18,16 @@ const char* const kTextSteps9To19[] = {"tutorial_9",  "tutorial_10", "tutorial_1
                                        "tutorial_17", "tutorial_18", "tutorial_19"};
 }  // namespace
 
+void TutorialManager::CheckSceneReferences(Wiring::OnMissing onMissing) {
+    Wiring w("TutorialManager", onMissing);
+    CheckCore(w);
+    hud.CheckPlay(w);
+    w.Require("skipButton", skipButton)
+        .Require("tutorialTextObject", tutorialTextObject)
+        .Require("tutorialText", tutorialText);
+    w.Done();
+}
+
 void TutorialManager::FirstSetting() {
     GameManager::FirstSetting();
     ShowTextBox(false);
@@ -28,7 +38,7 @@ void TutorialManager::Start() {
     GameManager::Start();
     // Entering the tutorial marks it as seen, whether or not the player finishes it.
     if (MainMenu* menu = MainMenu::instance) {
-        menu->tutorialed = true;
+        menu->settings.tutorialed = true;
         SettingsSaveData::SaveSettings();
     } else {
         Log::Write("TutorialManager: no menu store; the tutorial is not marked as seen");
@@ -40,7 +50,7 @@ LevelUpPanel* TutorialManager::Panel() const { return TutorialLevelUpPanel::inst
 void TutorialManager::PlaceCornerButtons() {
     const float w = static_cast<float>(intervalWidth);
     const float h = static_cast<float>(intervalHeight);
-    ShiftWorld(pauseButton, -w, -h + static_cast<float>(realHeight));
+    ShiftWorld(hud.pauseButton, -w, -h + static_cast<float>(realHeight));
     ShiftWorld(skipButton, w, -h);
 }
 
@@ -51,14 +61,11 @@ Sequence TutorialManager::UIOpening() {
 
 void TutorialManager::SwapText(const std::string& key) {
     ShowTextBox(false);
-    if (!tutorialText) return;
     tutorialText->key = key;
     tutorialText->Apply();
 }
 
-void TutorialManager::ShowTextBox(bool on) {
-    if (tutorialTextObject) tutorialTextObject->SetActive(on);
-}
+void TutorialManager::ShowTextBox(bool on) { tutorialTextObject->SetActive(on); }
 
 void TutorialManager::Pattern(int n) {
     TutorialMapManager* map = TutorialMapManager::instance;

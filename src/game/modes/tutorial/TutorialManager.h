@@ -23,9 +23,13 @@ public:
     // True while the script waits for the player's level-up.
     static inline bool waiting = false;
 
-    RectTransform* skipButton = nullptr;    // scene
-    Object* tutorialTextObject = nullptr;   // scene: the text box, hidden at creation
-    TextLocalizerUI* tutorialText = nullptr;  // scene: the text in the box
+    // Scene references, all required, besides the HUD's (which has no results and no level-up
+    // homes here).
+    RectTransform* skipButton = nullptr;
+    Object* tutorialTextObject = nullptr;     // the text box, hidden at creation
+    TextLocalizerUI* tutorialText = nullptr;  // the text in the box
+
+    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default()) override;
 
     void Start() override;
     void FirstSetting() override;

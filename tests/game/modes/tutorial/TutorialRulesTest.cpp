@@ -172,7 +172,7 @@ TEST_F(TutorialRulesTest, SharedComponentsServeTheTutorialsManager) {
     EXPECT_EQ(Planet::instance->laserShots, shots + 1);
 
     // The fiftieth combo slides the combo bonus text in.
-    RectTransform* text = tm->comboBonusText;
+    RectTransform* text = tm->hud.comboBonusText;
     const float x = text->transform().position().x;
     Player::instance->currentCombo = 49;
     Player::instance->AddCombo();

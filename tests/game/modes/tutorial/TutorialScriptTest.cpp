@@ -50,7 +50,7 @@ TEST_F(TutorialScriptTest, TextsAndSpawnsFollowTheScriptInOrderAndOnTime) {
     LevelUpNow();
     EXPECT_FALSE(TutorialManager::waiting);
 
-    ASSERT_TRUE(RunUntil([&] { return tm->loadingPanel->activeSelf(); }, 140)) << "the script ends in a load";
+    ASSERT_TRUE(RunUntil([&] { return tm->hud.loadingPanel->activeSelf(); }, 140)) << "the script ends in a load";
     EXPECT_NEAR(Time::time - start, kScriptSeconds, kSlack);
     EXPECT_EQ(tm->patternCalls[1], 6) << "a level-up during the text's wait spawns no more";
     EXPECT_EQ(tm->patternCalls[2], 4) << "enemy lasers";
@@ -97,7 +97,7 @@ TEST_F(TutorialScriptTest, PauseInATextStepHoldsTheScriptAndResumeKeepsTheRestOf
     for (int i = 0; i < 60 * 30; ++i) Frames(1);
     EXPECT_EQ(Time::time, pausedAt) << "no scaled time passes while paused";
     EXPECT_EQ(Key(), "tutorial_2");
-    EXPECT_TRUE(tm->pausePanel->activeSelf());
+    EXPECT_TRUE(tm->hud.pausePanel->activeSelf());
 
     tm->ResumeButton();
     const double resumedAt = Time::time;
@@ -114,7 +114,7 @@ bool SavedTutorialed(const std::string& dataDir) {
 
 TEST_F(TutorialScriptTest, EnteringTheTutorialSavesItAsSeenEvenWhenLeftEarly) {
     ASSERT_NE(MainMenu::instance, nullptr);
-    EXPECT_TRUE(MainMenu::instance->tutorialed);
+    EXPECT_TRUE(MainMenu::instance->settings.tutorialed);
     EXPECT_TRUE(SavedTutorialed(dir.string())) << "saved as the countdown starts";
 
     RunUntil([] { return false; }, 1);
@@ -122,7 +122,7 @@ TEST_F(TutorialScriptTest, EnteringTheTutorialSavesItAsSeenEvenWhenLeftEarly) {
     RunUntil([] { return SceneManager::activeIndex() == 0; }, 5);
     ASSERT_EQ(SceneManager::activeIndex(), 0);
     Frames(2);
-    EXPECT_TRUE(MainMenu::instance->tutorialed) << "the menu's reload keeps the flag";
+    EXPECT_TRUE(MainMenu::instance->settings.tutorialed) << "the menu's reload keeps the flag";
     EXPECT_TRUE(SavedTutorialed(dir.string()));
 }
 
