@@ -27,11 +27,13 @@ struct Outcome {
     int32_t score, level, lives, kills, crashes;
     int menuLoads;
     std::vector<int> scenes;  // the scenes played, in order
+    double endTime;           // scaled seconds when the session was stopped
     bool operator==(const Outcome&) const = default;
 };
 
-// A whole session as `meteorward --headless --autoplay` plays it.
-Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDir) {
+// A whole session as `meteorward --headless --autoplay` plays it, for `seconds` or until scene
+// `stopAt` is entered.
+Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDir, int stopAt = -1) {
     Runtime::ResetAll();
     Storage::SetDataDir(dataDir);
     Random::Seed(seed);
@@ -48,10 +50,11 @@ Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDi
             last = SceneManager::activeIndex();
             scenes.push_back(last);
             if (last == 0) ++menuLoads;
+            if (last == stopAt) break;
         }
     }
     Outcome o{GameResultProbe::score, GameResultProbe::level, GameResultProbe::lives, Meteorite::destroyedCount,
-              Meteorite::crashedCount, menuLoads, scenes};
+              Meteorite::crashedCount, menuLoads, scenes, Time::time};
     Runtime::ResetAll();
     return o;
 }
@@ -131,21 +134,12 @@ TEST_F(HeadlessRunTest, MenuBotSpendsItsWinningsBeforeItPlays) {
 }
 
 TEST_F(HeadlessRunTest, BotFollowsTheTutorialToItsEndAndLandsInTheMenu) {
-    Runtime::ResetAll();
-    Storage::SetDataDir(dir.string());
-    Random::Seed(7);
-    HeadlessBackend headless;
-    AutoplayBackend bot(headless);
-    Runtime runtime(bot);
-    RegisterScenes();
-    SceneManager::LoadNow(3);
+    Outcome o = Play(3, 7, 300, dir.string(), 0);
+    EXPECT_EQ(o.scenes, (std::vector<int>{3, 0}));
     // The script takes 182.6 s after the countdown, plus the wait for the first level-up.
-    while (SceneManager::activeIndex() == 3 && Time::time < 300) runtime.Frame();
-    EXPECT_EQ(SceneManager::activeIndex(), 0);
-    EXPECT_LT(Time::time, 230) << "the bot levelled up soon after it was asked to";
-    EXPECT_GE(GameResultProbe::level, 2);
-    EXPECT_GT(Meteorite::destroyedCount, 9);
-    Runtime::ResetAll();
+    EXPECT_LT(o.endTime, 230) << "the bot levelled up soon after it was asked to";
+    EXPECT_GE(o.level, 2);
+    EXPECT_GT(o.kills, 9);
 }
 
 }  // namespace
