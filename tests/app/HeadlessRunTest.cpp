@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ struct Outcome {
 };
 
 // A whole session as `meteorward --headless --autoplay` plays it, for `seconds` or until scene
-// `stopAt` is entered.
-Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDir, int stopAt = -1) {
+// `stopAt` is entered; `betweenFrames` runs after each frame.
+Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDir,
+             const std::function<void()>& betweenFrames = {}, int stopAt = -1) {
     Runtime::ResetAll();
     Storage::SetDataDir(dataDir);
     Random::Seed(seed);
@@ -46,6 +48,7 @@ Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDi
     std::vector<int> scenes{scene};
     while (Time::time + 1e-9 < seconds) {
         runtime.Frame();
+        if (betweenFrames) betweenFrames();
         if (SceneManager::activeIndex() != last) {
             last = SceneManager::activeIndex();
             scenes.push_back(last);
@@ -84,6 +87,21 @@ TEST_F(HeadlessRunTest, SameSeedPlaysTheSameGame) {
     EXPECT_GT(a.level, 1);
     Outcome c = Play(1, 4, 90, dir.string());
     EXPECT_NE(a, c) << "another seed, another game";
+}
+
+TEST_F(HeadlessRunTest, LookOnlyDrawsLeaveTheSeedsGameAlone) {
+    // Effects that draw more for their looks (here three extra shake-sized draws a frame) play the
+    // same game; the same draws taken from the play stream would not, which shows the check bites.
+    auto draws = [](auto draw) {
+        return [draw] {
+            for (int i = 0; i < 3; ++i) draw();
+        };
+    };
+    Outcome plain = Play(1, 3, 90, dir.string());
+    Outcome moreLooks = Play(1, 3, 90, dir.string(), draws([] { Random::Looks().Range(-1.f, 1.f); }));
+    EXPECT_EQ(moreLooks, plain);
+    Outcome morePlay = Play(1, 3, 90, dir.string(), draws([] { Random::Range(-1.f, 1.f); }));
+    EXPECT_NE(morePlay, plain);
 }
 
 TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
@@ -134,7 +152,7 @@ TEST_F(HeadlessRunTest, MenuBotSpendsItsWinningsBeforeItPlays) {
 }
 
 TEST_F(HeadlessRunTest, BotFollowsTheTutorialToItsEndAndLandsInTheMenu) {
-    Outcome o = Play(3, 7, 300, dir.string(), 0);
+    Outcome o = Play(3, 7, 300, dir.string(), {}, 0);
     EXPECT_EQ(o.scenes, (std::vector<int>{3, 0}));
     // The script takes 182.6 s after the countdown, plus the wait for the first level-up.
     EXPECT_LT(o.endTime, 230) << "the bot levelled up soon after it was asked to";

@@ -255,6 +255,7 @@ private:
     bool started_ = false;
     bool loading_ = false;
     bool confirming_ = false;
+    bool boxShown_ = false;  // the box panel is in view (from the end of its slide in to its OK)
 };
 
 }  // namespace mw

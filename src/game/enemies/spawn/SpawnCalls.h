@@ -22,7 +22,7 @@ void Fill(Meteorite& m, int32_t speed, float hp, int32_t exp);
 // One of `sprites` at random; an empty slot keeps the template's picture rather than drawing nothing.
 template <size_t N>
 void PickSprite(SpriteRenderer* sr, const std::array<std::string, N>& sprites) {
-    int32_t i = Random::Range(0, static_cast<int32_t>(N) - 1);
+    int32_t i = Random::Looks().Range(0, static_cast<int32_t>(N) - 1);
     const std::string& name = sprites[static_cast<size_t>(i)];
     if (sr && !name.empty()) sr->sprite = name;
 }
