@@ -22,7 +22,6 @@
 #include "engine/sdl/TextRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTree.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/localisation/TextLocalizerUI.h"
@@ -56,9 +55,10 @@ TEST(TutorialTextTest, EveryTextFitsItsBoxInEachLanguageOnBothScreens) {
             runtime.Frame();
             TutorialManager* tm = TutorialManager::instance;
             ASSERT_NE(tm, nullptr);
-            UiTree::Layout();
+            RectTransform& rect = *tm->tutorialText->object().Get<RectTransform>();
+            rect.ApplyChain();
             Text& field = *tm->tutorialText->object().Get<Text>();
-            const Rect box = tm->tutorialText->object().Get<RectTransform>()->worldRect();
+            const Rect box = rect.worldRect();
             DrawCommand cmd;
             cmd.kind = DrawCommand::Kind::Text;
             cmd.fontSize = field.fontSize * std::fabs(field.transform().lossyScale().y);

@@ -16,7 +16,8 @@ protected:
     GameManager* Manager() const override;
     bool& UpgradeFlag() const override;
     void PlaceBlocksAtHome() override {}
-    void FastSupply(int32_t) override {}
+    // Fast supply has no bonus circuit to shorten here.
+    bool Acts(Skill s) const override { return s != Skill::FastSupply; }
 };
 
 }  // namespace mw

@@ -99,7 +99,7 @@ TEST_F(TutorialRulesTest, StraightMeteoritesOutgrowTheirSixteenAndBigBangsFollow
     for (auto* m : O_TutorialDirectMeteorite::instance->pooledObjects) m->MeteoriteDestory();
     EXPECT_EQ(ActiveBigBangs(), 0);
 
-    panel->currentSkillLevels[8] = 1;
+    panel->currentSkillLevels[Index(Skill::BigBang)] = 1;
     for (int i = 0; i < 20; ++i) Map().TutorialPattern1();
     for (auto* m : O_TutorialDirectMeteorite::instance->pooledObjects) m->MeteoriteDestory();
     EXPECT_GT(ActiveBigBangs(), 2) << "one kill in two sets off a big bang once skill 8 is learnt";
@@ -107,16 +107,18 @@ TEST_F(TutorialRulesTest, StraightMeteoritesOutgrowTheirSixteenAndBigBangsFollow
 
 TEST_F(TutorialRulesTest, LifeSkillsAndFastSupplyActOnTheTutorial) {
     struct Case {
-        int skill;
+        Skill skill;
         int32_t maxLife, currentLife;
     };
-    // Skill 1 at full lives only raises its level; fast supply has nothing to shorten.
-    for (Case c : {Case{1, 5, 5}, Case{9, 5, 5}, Case{0, 6, 6}}) {
-        SCOPED_TRACE(c.skill);
+    // Life recovery at full lives only raises its level; fast supply has nothing to shorten.
+    for (Case c : {Case{Skill::LifeRecovery, 5, 5}, Case{Skill::FastSupply, 5, 5}, Case{Skill::LifeUp, 6, 6}}) {
+        SCOPED_TRACE(Number(c.skill));
         OpenChoice();
         const size_t icons = panel->pausePanelSkillIcons.size();
+        LogCapture log;
         panel->SkillHandler(c.skill);
-        EXPECT_EQ(panel->currentSkillLevels[static_cast<size_t>(c.skill)], 1);
+        EXPECT_FALSE(log.Contains("has no")) << "nothing is looked for that the tutorial does not have";
+        EXPECT_EQ(panel->Level(c.skill), 1);
         EXPECT_FALSE(panel->onSkillSelect);
         EXPECT_EQ(tm->maxLife, c.maxLife);
         EXPECT_EQ(tm->currentLife, c.currentLife);
