@@ -2,6 +2,7 @@
 // equipping, and the box buttons with the box panel's slides. The draw itself is RandomBox's.
 #include "game/meta/MainMenu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Ease.h"
@@ -36,13 +37,11 @@ Item* MakeEntry(MainMenu& m, int32_t i, bool isWeapon) {
     if (!item) return nullptr;
     const auto id = static_cast<size_t>(i);
     item->itemIndex = i;
-    if (item->itemName) item->itemName->text = At(isWeapon ? m.weaponName : m.effectName, id);
-    if (item->price) item->price->text = std::to_string(m.ItemPrice(i));
-    if (item->anim) item->anim->sprite = At(isWeapon ? m.weaponAnims : m.effectAnims, id);
-    if (item->slotImage) {
-        const int32_t r = m.rarity[id] >= 0 && m.rarity[id] < MainMenu::kRarityCount ? m.rarity[id] : 0;
-        item->slotImage->sprite = m.slotImages[static_cast<size_t>(r)];
-    }
+    item->itemName->text = At(isWeapon ? m.weaponName : m.effectName, id);
+    item->price->text = std::to_string(m.ItemPrice(i));
+    item->anim->sprite = At(isWeapon ? m.weaponAnims : m.effectAnims, id);
+    const int32_t r = m.rarity[id] >= 0 && m.rarity[id] < MainMenu::kRarityCount ? m.rarity[id] : 0;
+    item->slotImage->sprite = m.slotImages[static_cast<size_t>(r)];
     SetActive(item->equipButton, false);
     SetActive(item->ingButton, false);
     SetActive(item->buyButton, false);
@@ -51,10 +50,8 @@ Item* MakeEntry(MainMenu& m, int32_t i, bool isWeapon) {
     const bool owned = id < m.progress.holdWeapons.size() && (isWeapon ? m.progress.holdWeapons : m.progress.holdEffects)[id];
     item->SetPhase(i == equipped ? Item::kEquipped : owned ? Item::kOwned : Item::kNotOwned);
 
-    if (item->itemNameKey) {
-        item->itemNameKey->key = (isWeapon ? "item_weapon_" : "item_effect_") + std::to_string(i);
-        item->itemNameKey->Apply();
-    }
+    item->itemNameKey->key = (isWeapon ? "item_weapon_" : "item_effect_") + std::to_string(i);
+    item->itemNameKey->Apply();
     item->transform().localScale = {1, 1, 1};
     (isWeapon ? m.scene.weaponList : m.scene.effectList).push_back(item);
     item->object().SetActive(true);

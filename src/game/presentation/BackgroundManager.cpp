@@ -12,6 +12,10 @@ namespace mw {
 
 namespace {
 void Place(Transform& t, float x, float y) { t.localPosition = {x, y, t.localPosition.z}; }
+
+// Every draw here only changes how the backdrop looks, so it leaves what a seed plays alone.
+int32_t LookRange(int32_t a, int32_t b) { return Random::Looks().Range(a, b); }
+float LookRange(float a, float b) { return Random::Looks().Range(a, b); }
 }  // namespace
 
 void BackgroundManager::Start() {
@@ -53,12 +57,12 @@ Sequence BackgroundManager::BackgroundDrift() {
 }
 
 Sequence BackgroundManager::CloudDrift(Transform* cloud) {
-    float x = static_cast<float>(Random::Looks().Range(-160, 159));
+    float x = static_cast<float>(LookRange(-160, 159));
     Place(*cloud, x, 0);
     for (;;) {
-        const float y = static_cast<float>(Random::Looks().Range(-43, 42));
-        int32_t steps = Random::Looks().Range(320, 959);
-        const float speed = Random::Looks().Range(0.5f, 2.f);
+        const float y = static_cast<float>(LookRange(-43, 42));
+        int32_t steps = LookRange(320, 959);
+        const float speed = LookRange(0.5f, 2.f);
         // One flight: the cloud moves by `speed` every step until its steps run out.
         while (steps > 0) {
             --steps;
@@ -72,8 +76,8 @@ Sequence BackgroundManager::CloudDrift(Transform* cloud) {
 
 Sequence BackgroundManager::SpaceShipFlight() {
     for (;;) {
-        int32_t steps = Random::Looks().Range(320, 959);
-        const float y = static_cast<float>(Random::Looks().Range(-43, 42));
+        int32_t steps = LookRange(320, 959);
+        const float y = static_cast<float>(LookRange(-43, 42));
         float x = kEntryX;
         Place(*spaceShip, x, y);
         co_await Wait(kStep);
@@ -90,9 +94,9 @@ Sequence BackgroundManager::SpaceShipFlight() {
 Sequence BackgroundManager::CometFlight() {
     Rigidbody2D* body = comet->object().Get<Rigidbody2D>();
     for (;;) {
-        const int32_t wait = Random::Looks().Range(4, 15);
-        Place(*comet, kEntryX, static_cast<float>(Random::Looks().Range(-150, 149)));
-        const float a = static_cast<float>(Random::Looks().Range(135, 224)) * radian;
+        const int32_t wait = LookRange(4, 15);
+        Place(*comet, kEntryX, static_cast<float>(LookRange(-150, 149)));
+        const float a = static_cast<float>(LookRange(135, 224)) * radian;
         if (body) body->velocity = {-kCometSpeed, kCometSpeed * std::sin(a)};
         co_await Wait(static_cast<float>(wait));
         // Parked below the view between flights.

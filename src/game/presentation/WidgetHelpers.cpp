@@ -13,13 +13,11 @@ void SetText(Text* t, const std::string& s) {
 }
 
 void SetWorld(RectTransform* r, Vec2 xy) {
-    if (!r) return;
     Vec3 p = r->transform().position();
     r->transform().SetPosition({xy.x, xy.y, p.z});
 }
 
 void SetWorldY(RectTransform* r, float y) {
-    if (!r) return;
     Vec3 p = r->transform().position();
     r->transform().SetPosition({p.x, y, p.z});
 }

@@ -1,5 +1,4 @@
-// Small steps on scene objects and widgets that several controllers take, written once. Each does
-// nothing for a null reference: an optional one, or a required one missing in a release build.
+// Small steps on scene objects and widgets that several controllers take, written once.
 #pragma once
 
 #include <string>
@@ -12,6 +11,7 @@ namespace mw {
 class RectTransform;
 class Text;
 
+// For optional references: a null one is left alone.
 inline void SetActive(Object* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -25,7 +25,7 @@ void SetActive(C* c, bool on) {
 
 void SetText(Text* t, const std::string& s);
 
-// Moves a widget in the world, keeping its depth (and its x for SetWorldY).
+// Moves a widget the scene provides in the world, keeping its depth (and its x for SetWorldY).
 void SetWorld(RectTransform* r, Vec2 xy);
 void SetWorldY(RectTransform* r, float y);
 
