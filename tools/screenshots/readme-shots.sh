@@ -29,6 +29,7 @@ shot() {
 }
 
 shot menu.png 3 --scene 0 --seed 7
-# With seed 3 the bot is deep in the fourth minute's waves at 230 s and has lost by 400 s.
-shot late-game.png 230 --scene 1 --autoplay --seed 3
+# With seed 3 the bot is in its third minute's waves at 150 s and has lost by 400 s (a change to
+# the bot or the waves moves these moments: pick them again by looking).
+shot late-game.png 150 --scene 1 --autoplay --seed 3
 shot result.png 400 --scene 1 --autoplay --seed 3
