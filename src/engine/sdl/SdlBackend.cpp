@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include "engine/Log.h"
+#include "engine/device/Device.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -193,6 +194,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Write(std::string("no video (") + SDL_GetError() + ")");
         return nullptr;
+    }
+    // The desktop's preferred languages, most preferred first, for a first launch's language.
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        std::vector<std::string> preferred;
+        for (SDL_Locale* l = locales; l->language; ++l)
+            preferred.push_back(std::string(l->language) + (l->country ? std::string("_") + l->country : ""));
+        SDL_free(locales);
+        Device::SetPreferredLocales(std::move(preferred));
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     Impl& s = *b->impl_;

@@ -195,6 +195,7 @@ void MainMenu::Start() {
         ShopSetting();
         ClassGuideSetting();
         r.uiNegativeToggle->SetActive(settings.uiNegative);
+        ResetLanguageSelector();
     } else {
         subPosition_ = {mainPosition_.x + screenWidth_, mainPosition_.y};
     }
@@ -310,6 +311,7 @@ Sequence MainMenu::PageMove(int num) {
     });
     SetWorldY(r.menuBars[from], static_cast<float>(menuBarInactivePositionY_));
     if (num == kSettingsPage) r.applyButton->SetActive(false);
+    if (from == kSettingsPage) ResetLanguageSelector();
 
     co_await Wait(movingTime + 0.02f);
 
@@ -400,21 +402,36 @@ void MainMenu::ApplyLanguage() {
     if (HasScene()) scene.languageValue->Apply();
 }
 
+// The arrows move the selector only: the applied language, every other text and the settings
+// file stay as they are until Apply, and leaving the settings page puts the selector back.
+void MainMenu::ShowSelectedLanguage() {
+    if (!HasScene()) return;
+    LocalizationSystem::SetLanguage(selectedLanguage_);
+    scene.languageValue->Apply();
+    LocalizationSystem::SetLanguage(settings.language);
+    scene.applyButton->SetActive(selectedLanguage_ != settings.language);
+}
+
+void MainMenu::ResetLanguageSelector() {
+    selectedLanguage_ = settings.language < 0 || settings.language >= kLanguageCount ? 0 : settings.language;
+    ShowSelectedLanguage();
+}
+
 void MainMenu::LanguageChangeLeft() {
-    int32_t& l = settings.language;
+    int32_t& l = selectedLanguage_;
     l = l <= 0 ? kLanguageCount - 1 : std::min(l, kLanguageCount) - 1;
-    if (HasScene()) scene.applyButton->SetActive(true);
-    ApplyLanguage();
+    ShowSelectedLanguage();
 }
 
 void MainMenu::LanguageChangeRight() {
-    int32_t& l = settings.language;
+    int32_t& l = selectedLanguage_;
     l = (l < 0 || l >= kLanguageCount - 1) ? 0 : l + 1;
-    if (HasScene()) scene.applyButton->SetActive(true);
-    ApplyLanguage();
+    ShowSelectedLanguage();
 }
 
 void MainMenu::LanguageChangeApply() {
+    settings.language = selectedLanguage_;
+    ApplyLanguage();
     SaveSettings();
     if (!loading_) Owner().StartSequence(LoadingSequence(kMenuScene));
 }

@@ -237,6 +237,9 @@ private:
     Object& Owner() const;
     static void Sound(int index);
     void ApplyLanguage();
+    // Shows the selector's language in its own text only; nothing else changes until Apply.
+    void ShowSelectedLanguage();
+    void ResetLanguageSelector();
     Sequence PageMove(int num);
     Sequence LoadingSequence(int sceneIndex);
     Sequence GroundScrolling(Transform* a, Transform* b, float delay);
@@ -252,6 +255,7 @@ private:
     int32_t menuBarInactivePositionY_ = 0;
     int32_t menuBarMovingDistance_ = 32;
     int currentMenuNumber_ = 0;
+    int32_t selectedLanguage_ = 0;  // the selector's choice; becomes the language on Apply
     bool started_ = false;
     bool loading_ = false;
     bool confirming_ = false;
