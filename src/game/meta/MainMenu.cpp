@@ -2,6 +2,8 @@
 // whole app.
 #include "game/meta/MainMenu.h"
 
+#include "game/localisation/FontFix.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -231,12 +233,20 @@ void MainMenu::SaveSettings() {
 
 // ---- shown values ----
 
+void MainMenu::ShowTierName(Text* text, int32_t tier, const std::string& prefix) const {
+    if (!text) return;
+    const size_t t = static_cast<size_t>(std::clamp<int32_t>(tier, 0, kTopTier));
+    LocalizedText name = LocalizationSystem::GetLocalizedValue("tier_" + std::to_string(t));
+    if (name.text.empty() && t < tierNames.size()) name.text = tierNames[t];
+    text->text = prefix + name.text;
+    if (name.fontIndex) text->font = FontFix::FontFor(*name.fontIndex);
+}
+
 void MainMenu::HeaderSetting() {
     if (!HasScene()) return;
     const int32_t t = std::clamp<int32_t>(progress.tier, 0, kTopTier);
     if (static_cast<size_t>(t) < tierSprites.size()) scene.tierImage->sprite = tierSprites[t];
-    const std::string name = static_cast<size_t>(t) < tierNames.size() ? tierNames[t] : std::string();
-    scene.level_tier->text = std::to_string(progress.level) + " " + name;
+    ShowTierName(scene.level_tier, t, std::to_string(progress.level) + " ");
     const float ratio = maxExp > 0 ? static_cast<float>(progress.exp) / static_cast<float>(maxExp) : 0.f;
     SetAnchoredX(scene.expGauge, ratio * 48.f - 48.f);
 }
@@ -256,7 +266,7 @@ void MainMenu::ClassGuideSetting() {
     const int32_t k = t < kTopTier ? t : kTopTier - 1;
     const int32_t shown = k + 1;
     if (static_cast<size_t>(shown) < tierSprites.size()) r.classGuideClassImage->sprite = tierSprites[shown];
-    if (static_cast<size_t>(shown) < tierNames.size()) r.classGuideClassText->text = tierNames[shown];
+    ShowTierName(r.classGuideClassText, shown);
     const int32_t om = progress.originalScores[0], sm = progress.speedScores[0];
     r.classGuideMaxLv->text = std::to_string(levelCondition[k]);
     r.classGuideMaxOm->text = std::to_string(omCondition[k]);

@@ -59,6 +59,9 @@ public:
 
     // Tiers: designer data, read by the result panels in the game scenes too.
     std::vector<std::string> tierNames{"novice", "intermediate", "expert", "artisan", "master", "overlord", "GOD"};
+    // Writes a tier's name into a text in the current language ("tier_{t}"; the English design
+    // name when the table has no entry), switching the text to the language's font.
+    void ShowTierName(Text* text, int32_t tier, const std::string& prefix = {}) const;
     std::vector<std::string> tierSprites{"tier_0", "tier_1", "tier_2", "tier_3", "tier_4", "tier_5", "tier_6"};
 
     // ---- shop and random boxes ----

@@ -75,6 +75,8 @@ TEST_F(MenuSceneTest, LanguageArrowsChangeOnlyTheSelectorUntilApplyReloadsEveryT
     EXPECT_EQ(MainMenu::instance->currentLanguage, 1) << "saved and loaded again";
     EXPECT_EQ(TabLabel(0), "プレイ");
     EXPECT_EQ(MainMenu::instance->scene.languageValue->textField->text, "日本語");
+    EXPECT_EQ(MainMenu::instance->scene.level_tier->text, "1 見習い") << "tier names follow the language";
+    EXPECT_EQ(MainMenu::instance->scene.level_tier->font, "unifont_jp");
     ExpectEveryLabelFilled();
 }
 
