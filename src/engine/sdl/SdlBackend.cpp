@@ -278,8 +278,8 @@ void SdlBackend::Poll(BackendEvents& out) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE) {
-                    out.quit = true;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    out.back = true;  // the game decides: pause, close a pop-up, or quit from the menu
                 } else if (e.key.keysym.sym == SDLK_F11) {
                     bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                     SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -405,6 +405,35 @@ void MainMenu::ErrorMessageOff() {
     scene.errorMessagePanel->SetActive(false);
 }
 
+// ---- back key ----
+
+bool MainMenu::CloseTopPopUp() {
+    if (!HasScene()) return false;
+    // While a page slides or a scene loads the press is used up here: it never quits mid-way.
+    if (onMoving || loading_) return true;
+    auto open = [](Object* panel) { return panel && panel->activeSelf(); };
+    if (open(scene.errorMessagePanel)) {
+        ErrorMessageOff();
+    } else if (open(scene.confirmMessagePanel)) {
+        CancelPurchase();
+    } else if (open(scene.tutorialMessagePanel)) {
+        CloseTutorialMessage();
+    } else if (open(scene.skillDescriptionPanel)) {
+        CloseSkillDescription();
+    } else if (open(scene.onlineLeaderBoardPanel)) {
+        CloseOnlineLeaderBoardMainPanel();
+    } else if (boxShown_) {
+        RandomBoxClose();
+    } else if (scene.classGuidePanel) {
+        const Vec3 at = scene.classGuidePanel->transform().position();
+        if (std::fabs(at.x - mainPosition_.x) > 1.f || std::fabs(at.y - mainPosition_.y) > 1.f) return false;
+        ClassGuideClose();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // ---- settings ----
 
 void MainMenu::ApplyLanguage() {

@@ -187,6 +187,8 @@ public:
     void OpenSkillDescription();
     void CloseSkillDescription();
     void ErrorMessageOff();
+    // The back key in the menu: closes the pop-up on top, if one is open (false when none was).
+    bool CloseTopPopUp();
     void PurchaseItem(bool isWeapon, int32_t index);
     void PurchaseItemButton();
     void CancelPurchase();

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -78,6 +80,27 @@ TEST_F(MenuSceneTest, LanguageArrowsChangeOnlyTheSelectorUntilApplyReloadsEveryT
     EXPECT_EQ(MainMenu::instance->scene.level_tier->text, "1 見習い") << "tier names follow the language";
     EXPECT_EQ(MainMenu::instance->scene.level_tier->font, "unifont_jp");
     ExpectEveryLabelFilled();
+}
+
+TEST_F(MenuSceneTest, TheBackKeyClosesTheOpenPopUpThenQuits) {
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    m.ErrorMessageOn("not_enough_coin");
+    Frames(1);
+    ASSERT_TRUE(m.scene.errorMessagePanel->activeSelf());
+    Input::PressBack();
+    Frames(1);
+    EXPECT_FALSE(m.scene.errorMessagePanel->activeSelf());
+    EXPECT_FALSE(Runtime::quitRequested());
+    m.ClassGuideOpen();
+    Frames(1);
+    Input::PressBack();
+    Frames(1);
+    EXPECT_FALSE(Runtime::quitRequested()) << "the class guide closed first";
+    Input::PressBack();
+    Frames(1);
+    EXPECT_TRUE(Runtime::quitRequested()) << "nothing open: the menu quits";
+    EXPECT_FALSE(runtime->Frame());
 }
 
 TEST_F(MenuSceneTest, ALanguageNotAppliedNeitherLeaksNorSurvivesLeavingTheSettings) {
