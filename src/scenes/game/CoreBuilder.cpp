@@ -528,6 +528,7 @@ CoreObjects BuildCore() {
     BuildStoneCleaner(out);
 
     Hud hud = BuildHud(*out.gameManager, *out.player);
+    out.player->CheckSceneReferences();  // the combo panel is on the HUD
     out.hud = hud.canvas;
     out.lifeRow = hud.lifeRow;
     out.resultPanel = hud.result;
