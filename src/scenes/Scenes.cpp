@@ -7,6 +7,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/game/GameScene.h"
 #include "scenes/menu/MenuScene.h"
+#include "scenes/tutorial/TutorialScene.h"
 
 namespace mw {
 
@@ -27,6 +28,7 @@ void WithBackKey() {
 void RegisterScenes() {
     SceneManager::Register(0, "MainScene", WithBackKey<BuildMenuScene>);
     SceneManager::Register(1, "GameScene", WithBackKey<BuildGameScene>);
+    SceneManager::Register(3, "TutorialScene", WithBackKey<BuildTutorialScene>);
     SceneManager::Register(4, "DemoScene", BuildDemoScene);
 }
 
