@@ -288,6 +288,7 @@ void GameManager::GameOver() {
     if (Subweapon::instance && Subweapon::instance->currentSubweaponLevel > 0) subweapon->SetActive(false);
     if (currentThirdPartyLevel > 0) thirdParty->SetActive(false);
     TouchControl::tc = -1;
+    if (LevelUpPanel::instance) LevelUpPanel::instance->EndOfGame();
     for (Object* w : weapons) {
         if (Object* fx = Take<O_BigBangEffect>("O_BigBangEffect")) {
             fx->transform.SetPosition(w->transform.position());
@@ -408,12 +409,14 @@ void GameManager::PauseButton() {
     Time::timeScale = 0.f;
     hud.touchGuard->SetActive(true);
     hud.pausePanel->SetActive(true);
+    if (LevelUpPanel::instance) LevelUpPanel::instance->SetInfoHidden(true);
 }
 
 void GameManager::ResumeButton() {
     AudioManager::Play(1);
     hud.pausePanel->SetActive(false);
     hud.touchGuard->SetActive(false);
+    if (LevelUpPanel::instance) LevelUpPanel::instance->SetInfoHidden(false);
     Time::timeScale = 1.f;
 }
 
@@ -443,6 +446,7 @@ void GameManager::OnApplicationPause(bool paused) {
     Time::timeScale = 0.f;
     hud.touchGuard->SetActive(true);
     hud.pausePanel->SetActive(true);
+    if (LevelUpPanel::instance) LevelUpPanel::instance->SetInfoHidden(true);
 }
 
 void GameManager::ShowLoadProgress(float progress) {
