@@ -9,6 +9,7 @@ PACKAGES=(
   libbox2d-dev libcpp-httplib-dev libgtest-dev libbenchmark-dev
   fonts-unifont xvfb xauth
   libsqlite3-dev libpq-dev postgresql
+  dpkg-dev file desktop-file-utils appstream
 )
 
 ensure_packages() {
