@@ -46,6 +46,8 @@ struct Refusal {
     int status;
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
 class BoardRequestRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(BoardRequestRefusal, AnswersFourHundreds) {

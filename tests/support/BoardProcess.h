@@ -130,7 +130,7 @@ public:
     static ToolRun Run(const std::vector<std::string>& args) {
         std::string command = METEORWARD_BOARD_EXE;
         for (const std::string& a : args) command += " '" + a + "'";
-        command += " 2>&1";
+        command += " 2>/dev/null";
         ToolRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;

@@ -16,6 +16,10 @@ namespace board::test {
 
 enum class StoreKind { Sqlite, Postgresql };
 
+inline void PrintTo(StoreKind kind, std::ostream* os) {
+    *os << (kind == StoreKind::Sqlite ? "SQLite" : "PostgreSQL");
+}
+
 inline std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
     return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgresql";
 }

@@ -130,7 +130,7 @@ public:
     Object* applyButton = nullptr;
     Object* adBonusButton = nullptr;
     Object* adPremiumBoxButton = nullptr;
-    Object* onlineLeaderBoardPanel = nullptr;  // none yet: its button says so
+    Object* onlineLeaderBoardPanel = nullptr;
     Object* skillDescriptionPanel = nullptr;   // none yet: its button says so
     AudioSource* mainBgm = nullptr;
     SfxManager* sfxManager = nullptr;
@@ -195,6 +195,7 @@ private:
     Sequence LoadingSequence(int sceneIndex);
     Sequence GroundScrolling(Transform* a, Transform* b, float delay);
     Sequence RewardDisplay();
+    Sequence OpenWhenReachable();
 
     float bgmVolume_ = 1.f;
     float sfxVolume_ = 1.f;
@@ -207,6 +208,9 @@ private:
     int currentMenuNumber_ = 0;
     bool started_ = false;
     bool loading_ = false;
+    // Wall-clock seconds the world ranking's reachability check may take.
+    static constexpr double kReachabilitySeconds = 3.0;
+    SequenceRef reachabilityCheck_;
 };
 
 }  // namespace mw

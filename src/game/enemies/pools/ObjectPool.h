@@ -38,38 +38,48 @@ public:
     // grow, or nullptr. Callers set the copy up and then activate it.
     T* GetPooledObject() {
         if (!filled_) PreFill();
-        for (T* t : pooledObjects)
-            if (t && !ObjectOf(t).activeInHierarchy()) return t;
-        if (!willGrow) return nullptr;
-        return MakeCopy();
+        return TakeFrom(pooledObjects, parentTransform);
     }
 
     bool preFilled() const { return filled_; }
+
+protected:
+    // A pool with a second list (the leaderboard rows of each mode) fills and takes from it
+    // through these, with the same rules as the first.
+    void FillList(std::vector<T*>& list, Transform* parent) {
+        list.clear();
+        list.reserve(static_cast<size_t>(pooledAmount > 0 ? pooledAmount : 0));
+        for (int32_t i = 0; i < pooledAmount; ++i) MakeCopy(list, parent);
+    }
+    T* TakeFrom(std::vector<T*>& list, Transform* parent) {
+        for (T* t : list)
+            if (t && !ObjectOf(t).activeInHierarchy()) return t;
+        if (!willGrow) return nullptr;
+        return MakeCopy(list, parent);
+    }
 
 private:
     void PreFill() {
         if (filled_) return;
         filled_ = true;
-        pooledObjects.clear();
-        pooledObjects.reserve(static_cast<size_t>(pooledAmount > 0 ? pooledAmount : 0));
-        for (int32_t i = 0; i < pooledAmount; ++i) MakeCopy();
+        FillList(pooledObjects, parentTransform);
     }
 
     // Copies are built and switched off inside one build scope, so their creation and activation
     // callbacks first run when a taker activates them.
-    T* MakeCopy() {
+    T* MakeCopy(std::vector<T*>& list, Transform* under) {
         if (!pooledObject) {
             if (!warnedNoTemplate_) Log::Write("pool '" + object().name + "' has no template");
             warnedNoTemplate_ = true;
             return nullptr;
         }
-        Object* parent = parentTransform ? &parentTransform->object() : nullptr;
+        Object* parent = under ? &under->object() : nullptr;
         T* made = nullptr;
         {
             Scene::BuildScope scope;
             Object& copy = pooledObject(parent);
             copy.SetActive(false);
-            if (parent && copy.transform.parent() != parentTransform) copy.transform.SetParent(parentTransform, false);
+            if (parent && copy.transform.parent() != under) copy.transform.SetParent(under, false);
             if constexpr (std::is_same_v<T, Object>) {
                 made = &copy;
             } else {
@@ -77,7 +87,7 @@ private:
                 if (!made) Log::Write("pool '" + object().name + "': template '" + copy.name + "' has no component of the pooled kind on its root");
             }
         }
-        if (made) pooledObjects.push_back(made);
+        if (made) list.push_back(made);
         return made;
     }
 

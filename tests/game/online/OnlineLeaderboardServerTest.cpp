@@ -1,0 +1,122 @@
+// The world rankings against the real leaderboard server, started on a free loopback port.
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "game/online/OnlineFixture.h"
+#include "support/BoardProcess.h"
+
+namespace mw::test {
+namespace {
+
+class OnlineLeaderboardServerTest : public OnlineFixture {
+protected:
+    void SetUp() override {
+        OnlineFixture::SetUp();
+        server = std::make_unique<BoardProcess>(scratch.path, "");
+        settings = server->NewBoards("http://127.0.0.1:0/lb/");
+        ASSERT_GT(server->Start(), 0) << server->Log();
+        // The boards were made for a port not yet known; the server's real one goes in.
+        size_t at = settings.find("127.0.0.1:0/");
+        ASSERT_NE(at, std::string::npos);
+        settings.replace(at, 12, "127.0.0.1:" + std::to_string(server->port()) + "/");
+        codes = ReadSettings(settings);
+    }
+    void TearDown() override {
+        OnlineFixture::TearDown();
+        server.reset();
+    }
+    void Use(const std::string& id) {
+        std::string text = settings;
+        text.replace(text.find("id = Pilot"), 10, "id = " + id);
+        UseSettings(text);
+    }
+    // Adds straight to the server, as another player would.
+    void AddOther(const std::string& name, int score, int tier, const std::string& text) {
+        auto r = HttpRequest::Get(server->BaseUrl() + codes["private_code"] + "/add/" + name + "/" +
+                                  std::to_string(score) + "/" + std::to_string(tier) + "/" + text);
+        ASSERT_TRUE(WaitWall([&] { return r->isDone(); }, 10));
+        ASSERT_EQ(r->error(), "");
+    }
+    bool Downloaded(bool speed) {
+        return FramesUntil([&] {
+            Object* loading = speed ? Board().loadingMessage_speed : Board().loadingMessage;
+            return ActiveRows(speed) == 100 || (!loading->activeSelf() && ActiveRows(speed) > 0);
+        });
+    }
+    void ExpectNoSecretLogged(const LogCapture& log) {
+        for (const std::string& line : log.lines()) {
+            EXPECT_EQ(line.find("http://"), std::string::npos) << line;
+            for (const auto& [key, value] : codes) {
+                if (key.find("code") == std::string::npos) continue;
+                EXPECT_EQ(line.find(value), std::string::npos) << line;
+            }
+        }
+    }
+
+    ScratchDir scratch;
+    std::unique_ptr<BoardProcess> server;
+    std::string settings;
+    std::map<std::string, std::string> codes;
+};
+
+TEST_F(OnlineLeaderboardServerTest, UploadsBothBestScoresAndShowsThemBackWithTheSpace) {
+    LogCapture log;
+    Use("Ace Pilot");
+    ASSERT_TRUE(OpenRankings([](MainMenu& m) {
+        m.myID = "0123456789abcdef0123456789abcdef";
+        m.originalScores = {1500, 900, 100};
+        m.speedScores = {42, 0, 0};
+        m.tier = 3;
+    }));
+    ASSERT_TRUE(FramesUntil([&] { return log.Count("Upload Successful") == 2; })) << server->Log();
+
+    Board().OpenOriginalLeaderBoard();
+    ASSERT_TRUE(Downloaded(false));
+    EXPECT_EQ(ActiveRows(false), 100);
+    EXPECT_EQ(Row(false, 0).rankText->text, "1");
+    EXPECT_EQ(Row(false, 0).usernameText->text, "Ace Pilot_desktop");
+    EXPECT_EQ(Row(false, 0).scoreText->text, "1500");
+    EXPECT_EQ(Row(false, 0).tierImage->sprite, "tier_3");
+    EXPECT_EQ(Row(false, 1).usernameText->text, "");
+    EXPECT_FALSE(Row(false, 1).tierImage->object().activeSelf());
+    EXPECT_FALSE(Board().loadingMessage->activeSelf());
+
+    Board().OpenSpeedLeaderBoard();
+    ASSERT_TRUE(Downloaded(true));
+    EXPECT_EQ(Row(true, 0).scoreText->text, "42");
+    EXPECT_EQ(Row(true, 99).rankText->text, "100");
+    ExpectNoSecretLogged(log);
+}
+
+TEST_F(OnlineLeaderboardServerTest, ShowsTheFirstHundredOf120AndAnEmptyBoardAsHundredEmptyRanks) {
+    for (int i = 0; i < 120; ++i) AddOther("p" + std::to_string(i), 1000 + i, i % 7, "P+" + std::to_string(i));
+    LogCapture log;
+    Use("");  // no display name: nothing is uploaded, the boards can still be read
+    ASSERT_TRUE(OpenRankings([](MainMenu& m) { m.originalScores = {5000, 0, 0}; }));
+
+    Board().OpenOriginalLeaderBoard();
+    Board().OpenSpeedLeaderBoard();
+    ASSERT_TRUE(Downloaded(false));
+    ASSERT_TRUE(Downloaded(true));
+    EXPECT_EQ(log.Count("Upload"), 0);
+    EXPECT_EQ(ActiveRows(false), 100);
+    EXPECT_EQ(Row(false, 0).scoreText->text, "1119");
+    EXPECT_EQ(Row(false, 0).usernameText->text, "P 119");
+    EXPECT_EQ(Row(false, 99).rankText->text, "100");
+    EXPECT_EQ(Row(false, 99).scoreText->text, "1020");
+    EXPECT_EQ(Row(false, 0).rankText->color, (Color{1.f, 0.92f, 0.016f, 1}));
+    EXPECT_EQ(Row(false, 1).rankText->color, Color::White());
+    EXPECT_EQ(Row(false, 2).rankText->color, (Color{0.9f, 0.7f, 0.3f, 1}));
+
+    EXPECT_EQ(ActiveRows(true), 100);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(Row(true, i).rankText->text, std::to_string(i + 1));
+        EXPECT_EQ(Row(true, i).usernameText->text, "");
+        EXPECT_EQ(Row(true, i).scoreText->text, "");
+        EXPECT_FALSE(Row(true, i).tierImage->object().activeSelf());
+    }
+    ExpectNoSecretLogged(log);
+}
+
+}  // namespace
+}  // namespace mw::test
