@@ -42,10 +42,6 @@ namespace mw {
 
 namespace {
 
-void SetActive(Object* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 // Takes an object from a pool whose instance may be missing; logs once per missing pool.
 template <class Pool>
 Object* Take(const char* poolName) {
@@ -58,25 +54,20 @@ Object* Take(const char* poolName) {
     return Pool::instance->GetPooledObject();
 }
 
-void MoveY(RectTransform* r, float dy, Ease ease) {
-    if (r) Tween::MoveYBy(r->object(), dy, 2.f, ease);
-}
+void MoveY(RectTransform* r, float dy, Ease ease) { Tween::MoveYBy(r->object(), dy, 2.f, ease); }
 
 void SetWorldY(RectTransform* r, float y) {
-    if (!r) return;
     Vec3 p = r->transform().position();
     p.y = y;
     r->transform().SetPosition(p);
 }
 
 void SetWorld(RectTransform* r, Vec2 xy) {
-    if (!r) return;
     Vec3 p = r->transform().position();
     r->transform().SetPosition({xy.x, xy.y, p.z});
 }
 
 Vec2 WorldXY(RectTransform* r) {
-    if (!r) return {};
     r->ApplyChain();
     return r->transform().position().xy();
 }
@@ -89,8 +80,6 @@ bool AdvertisingOnScreen() {
     return false;
 #endif
 }
-
-Image* ImageOf(RectTransform* r) { return r ? r->object().Get<Image>() : nullptr; }
 
 // "{0:N0}": thousands separators, no decimals.
 std::string FormatN0(float v) {
@@ -107,6 +96,19 @@ std::string FormatN0(float v) {
 
 }  // namespace
 
+void GameManager::CheckSceneReferences(Wiring::OnMissing onMissing) {
+    Wiring w("GameManager", onMissing);
+    w.Require("planetCollider", planetCollider)
+        .Require("planet", planet)
+        .Require("weapons", weapons)
+        .Require("subweapon", subweapon)
+        .Require("thirdParty", thirdParty)
+        .Require("mainBgm", mainBgm)
+        .Require("stoneCleaner", stoneCleaner);
+    hud.Check(w);
+    w.Done();
+}
+
 void GameManager::Awake() {
     Time::targetFrameRate = 60;
     Time::timeScale = 1.f;
@@ -116,7 +118,7 @@ void GameManager::Awake() {
 void GameManager::FirstSetting() {
     onGame = true;
     onUpgrade = false;
-    if (planetCollider) planetCollider->SetEnabled(true);
+    planetCollider->SetEnabled(true);
     maxExp = 50.f;
     maxLife = 5;
     currentLife = 5;
@@ -127,18 +129,18 @@ void GameManager::FirstSetting() {
     currentJewel = 0;
     currentThirdPartyLevel = 0;
     gameOverCount = 0;
-    SetActive(resultPanel, false);
-    SetActive(pausePanel, false);
-    SetActive(touchGuard, false);
-    SetActive(loadingPanel, false);
-    SetActive(revivePanel, false);
-    SetActive(stoneCleaner, false);
-    uiNegative = MainMenu::instance ? MainMenu::instance->uiNegative : false;
+    hud.resultPanel->SetActive(false);
+    hud.pausePanel->SetActive(false);
+    hud.touchGuard->SetActive(false);
+    hud.loadingPanel->SetActive(false);
+    hud.revivePanel->SetActive(false);
+    stoneCleaner->SetActive(false);
+    uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
 }
 
 void GameManager::Start() {
-    if (mainBgm) mainBgm->volume = MainMenu::instance ? MainMenu::instance->BgmVolume() : 1.f;
-    uiNegative = MainMenu::instance ? MainMenu::instance->uiNegative : false;
+    mainBgm->volume = MainMenu::instance ? MainMenu::instance->BgmVolume() : 1.f;
+    uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
 
     LifeSetting();
 
@@ -151,12 +153,11 @@ void GameManager::Start() {
 
     if (uiNegative) {
         const std::pair<RectTransform*, RectTransform*> pairs[] = {
-            {negativeLifeObj, negativeLifePosition},
-            {negativeScoreObj, negativeScorePosition},
-            {negativeExpObj, negativeExpPosition},
-            {negativeSkillsObj, negativeSkillsPosition}};
+            {hud.negativeLifeObj, hud.negativeLifePosition},
+            {hud.negativeScoreObj, hud.negativeScorePosition},
+            {hud.negativeExpObj, hud.negativeExpPosition},
+            {hud.negativeSkillsObj, hud.negativeSkillsPosition}};
         for (auto [obj, place] : pairs) {
-            if (!obj || !place) continue;
             Vec2 world = WorldXY(place);
             obj->SetAnchors(place->anchorMin(), place->anchorMax());
             obj->SetPivot(place->pivot());
@@ -165,31 +166,29 @@ void GameManager::Start() {
         }
     }
 
-    lifePanelPosition = WorldXY(lifePanel);
-    scorePanelPosition = WorldXY(scorePanel);
-    expPanelPosition = WorldXY(expPanel);
-    skillsPanelPosition = WorldXY(skillsPanel);
+    lifePanelPosition = WorldXY(hud.lifePanel);
+    scorePanelPosition = WorldXY(hud.scorePanel);
+    expPanelPosition = WorldXY(hud.expPanel);
+    skillsPanelPosition = WorldXY(hud.skillsPanel);
     if (LevelUpPanel::instance) {
-        LevelUpPanel::instance->originalExpPosition = WorldXY(expGaugePosition);
-        LevelUpPanel::instance->originalSkillPosition = WorldXY(skillsIconPosition);
+        LevelUpPanel::instance->originalExpPosition = WorldXY(hud.expGaugePosition);
+        LevelUpPanel::instance->originalSkillPosition = WorldXY(hud.skillsIconPosition);
         LevelUpPanel::instance->uiNegative = uiNegative;
     }
 
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
-    SetWorldY(lifePanel, lifePanelPosition.y + s * h);
-    SetWorldY(scorePanel, scorePanelPosition.y + s * h);
-    SetWorldY(expPanel, expPanelPosition.y - s * h);
-    SetWorldY(skillsPanel, skillsPanelPosition.y - s * h);
-    if (pauseButton) SetWorldY(pauseButton, WorldXY(pauseButton).y + h);
+    SetWorldY(hud.lifePanel, lifePanelPosition.y + s * h);
+    SetWorldY(hud.scorePanel, scorePanelPosition.y + s * h);
+    SetWorldY(hud.expPanel, expPanelPosition.y - s * h);
+    SetWorldY(hud.skillsPanel, skillsPanelPosition.y - s * h);
+    SetWorldY(hud.pauseButton, WorldXY(hud.pauseButton).y + h);
 
-    if (comboBonusText && levelUpText) {
-        infoTextBefore = WorldXY(comboBonusText).x;
-        infoTextAfter = WorldXY(levelUpText).x;
-        infoTextDistance = infoTextBefore - infoTextAfter;
-        Vec3 p = levelUpText->transform().position();
-        levelUpText->transform().SetPosition({infoTextBefore, p.y, p.z});
-    }
+    infoTextBefore = WorldXY(hud.comboBonusText).x;
+    infoTextAfter = WorldXY(hud.levelUpText).x;
+    infoTextDistance = infoTextBefore - infoTextAfter;
+    Vec3 p = hud.levelUpText->transform().position();
+    hud.levelUpText->transform().SetPosition({infoTextBefore, p.y, p.z});
 
     expWatch_ = object().Watch<float>([this] { return currentExp; }, [this](const float&) { ExpBarSetting(); });
     scoreWatch_ = object().Watch<int32_t>([this] { return currentScore; }, [this](const int32_t&) { ScoreSetting(); });
@@ -208,21 +207,21 @@ void GameManager::LifeSetting() {
 }
 
 void GameManager::ExpBarSetting() {
-    if (!onUpgrade && expGauge) expGauge->SetAnchoredPosition({currentExp / maxExp * 100.f - 100.f, 0.f});
+    if (!onUpgrade) hud.expGauge->SetAnchoredPosition({currentExp / maxExp * 100.f - 100.f, 0.f});
     if (currentExp >= maxExp && onGame) {
-        if (expGauge) expGauge->SetAnchoredPosition({0.f, 0.f});
+        hud.expGauge->SetAnchoredPosition({0.f, 0.f});
         onUpgrade = true;
         currentExp = 0.f;
         currentLevel += 1;
         maxExp += currentLevel < 10 ? 10.f : 1.f;
         if (Player::instance) Player::instance->currentDamage *= 1.05f;
         if (LevelUpPanel::instance) LevelUpPanel::instance->LevelUp();
-        if (levelUpText) StartSequence(InfoText(levelUpText));
+        StartSequence(InfoText(hud.levelUpText));
     }
 }
 
 void GameManager::ScoreSetting() {
-    if (scoreText) scoreText->text = std::to_string(currentScore);
+    hud.scoreText->text = std::to_string(currentScore);
 }
 
 Sequence GameManager::InfoText(RectTransform* rect) {
@@ -287,12 +286,11 @@ void GameManager::UnlimitRecovery() {
 
 void GameManager::GameOver() {
     ++gameOverCount;
-    if (planetCollider) planetCollider->SetEnabled(false);
-    if (Subweapon::instance && Subweapon::instance->currentSubweaponLevel > 0) SetActive(subweapon, false);
-    if (currentThirdPartyLevel > 0) SetActive(thirdParty, false);
+    planetCollider->SetEnabled(false);
+    if (Subweapon::instance && Subweapon::instance->currentSubweaponLevel > 0) subweapon->SetActive(false);
+    if (currentThirdPartyLevel > 0) thirdParty->SetActive(false);
     TouchControl::tc = -1;
     for (Object* w : weapons) {
-        if (!w) continue;
         if (Object* fx = Take<O_BigBangEffect>("O_BigBangEffect")) {
             fx->transform.SetPosition(w->transform.position());
             fx->SetActive(true);
@@ -307,7 +305,7 @@ void GameManager::GameOver() {
 }
 
 Sequence GameManager::GameoverEffect() {
-    SetActive(planet, false);
+    planet->SetActive(false);
     for (int i = 0; i < 8; ++i) {
         float x = Random::Range(-4.f, 4.f);
         float y = Random::Range(-4.f, 4.f);
@@ -317,7 +315,7 @@ Sequence GameManager::GameoverEffect() {
         }
         co_await Wait(0.1f);
     }
-    SetActive(resultPanel, true);
+    hud.resultPanel->SetActive(true);
     if (ResultPanel::instance) ResultPanel::instance->GameOver();
 }
 
@@ -326,98 +324,97 @@ void GameManager::SendRevive() { StartSequence(Revive()); }
 Sequence GameManager::Revive() {
     for (int i = 0; i < 2; ++i) {
         Object* w = weapons[static_cast<size_t>(i)];
-        if (!w) continue;
         w->transform.SetPosition({-48.f + 96.f * static_cast<float>(i), 0, 0});
         std::vector<SpriteRenderer*> rs;
         w->GetAllInChildren(rs, true);
         for (auto* r : rs) r->SetEnabled(true);
         w->SetActive(true);
     }
-    SetActive(planet, true);
+    planet->SetActive(true);
     TouchControl::tc = 0;
-    if (Subweapon::instance && Subweapon::instance->currentSubweaponLevel > 0) SetActive(subweapon, true);
-    if (currentThirdPartyLevel > 0) SetActive(thirdParty, true);
+    if (Subweapon::instance && Subweapon::instance->currentSubweaponLevel > 0) subweapon->SetActive(true);
+    if (currentThirdPartyLevel > 0) thirdParty->SetActive(true);
     for (int32_t i = 0, n = maxLife; i < n; ++i) Recovery();
     onGame = true;
-    if (planetCollider) planetCollider->SetEnabled(false);
+    planetCollider->SetEnabled(false);
 
     std::vector<SpriteRenderer*> blink;
     for (Object* o : {weapons[0], weapons[1], planet})
-        if (o)
-            if (auto* r = o->Get<SpriteRenderer>()) blink.push_back(r);
+        if (auto* r = o->Get<SpriteRenderer>()) blink.push_back(r);
     for (int i = 0; i < 16; ++i) {
         for (auto* r : blink) r->color = {1, 1, 1, 0.5f};
         co_await Wait(0.1f);
         for (auto* r : blink) r->color = Color::White();
         co_await Wait(0.1f);
     }
-    if (planetCollider) planetCollider->SetEnabled(true);
+    planetCollider->SetEnabled(true);
 }
 
 Sequence GameManager::UIOpening() {
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
-    MoveY(lifePanel, -s * h, Ease::EaseOutExpo);
-    MoveY(scorePanel, -s * h, Ease::EaseOutExpo);
-    MoveY(expPanel, s * h, Ease::EaseOutExpo);
-    MoveY(skillsPanel, s * h, Ease::EaseOutExpo);
-    MoveY(pauseButton, -h, Ease::EaseOutExpo);
+    MoveY(hud.lifePanel, -s * h, Ease::EaseOutExpo);
+    MoveY(hud.scorePanel, -s * h, Ease::EaseOutExpo);
+    MoveY(hud.expPanel, s * h, Ease::EaseOutExpo);
+    MoveY(hud.skillsPanel, s * h, Ease::EaseOutExpo);
+    MoveY(hud.pauseButton, -h, Ease::EaseOutExpo);
     co_await Wait(2.1f);
-    SetWorld(lifePanel, lifePanelPosition);
-    SetWorld(scorePanel, scorePanelPosition);
-    SetWorld(expPanel, expPanelPosition);
-    SetWorld(skillsPanel, skillsPanelPosition);
+    SetWorld(hud.lifePanel, lifePanelPosition);
+    SetWorld(hud.scorePanel, scorePanelPosition);
+    SetWorld(hud.expPanel, expPanelPosition);
+    SetWorld(hud.skillsPanel, skillsPanelPosition);
 }
 
 Sequence GameManager::UIClosing() {
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
-    MoveY(lifePanel, s * h, Ease::EaseInExpo);
-    MoveY(scorePanel, s * h, Ease::EaseInExpo);
-    MoveY(expPanel, -s * h, Ease::EaseInExpo);
-    MoveY(skillsPanel, -s * h, Ease::EaseInExpo);
-    MoveY(pauseButton, h, Ease::EaseOutExpo);
+    MoveY(hud.lifePanel, s * h, Ease::EaseInExpo);
+    MoveY(hud.scorePanel, s * h, Ease::EaseInExpo);
+    MoveY(hud.expPanel, -s * h, Ease::EaseInExpo);
+    MoveY(hud.skillsPanel, -s * h, Ease::EaseInExpo);
+    MoveY(hud.pauseButton, h, Ease::EaseOutExpo);
     if (Player::instance && Player::instance->comboPanel)
         Tween::MoveXBy(*Player::instance->comboPanel, h, 2.f, Ease::EaseInExpo);
     co_await Wait(2.1f);
 }
 
 Sequence GameManager::StartingCountdown() {
-    Image* ready = ImageOf(readyTransform);
-    Image* start = ImageOf(startTransform);
-    if (readyTransform) readyTransform->object().SetActive(true);
-    if (startTransform) startTransform->object().SetActive(false);
+    // The images are looked up on the objects the builder gave: a stand-in has none to tint.
+    Image* ready = hud.readyTransform->object().Get<Image>();
+    Image* start = hud.startTransform->object().Get<Image>();
+    hud.readyTransform->object().SetActive(true);
+    hud.startTransform->object().SetActive(false);
     for (int i = 7; i >= 0; --i) {
-        if (readyTransform) readyTransform->transform().localPosition = {0, 32.f - static_cast<float>(i), 0};
+        hud.readyTransform->transform().localPosition = {0, 32.f - static_cast<float>(i), 0};
         if (ready) ready->color = {1, 1, 1, 1.f - 0.1f * static_cast<float>(i)};
         co_await Wait(0.04f);
     }
     co_await Wait(0.9f);
-    if (readyTransform) readyTransform->SetSizeDelta({92, 30});
+    hud.readyTransform->SetSizeDelta({92, 30});
     co_await Wait(0.05f);
-    if (readyTransform) readyTransform->object().SetActive(false);
-    if (startTransform) startTransform->object().SetActive(true);
+    hud.readyTransform->object().SetActive(false);
+    hud.startTransform->object().SetActive(true);
     for (int i = 0; i < 8; ++i) {
         if (start) start->color = {1, 1, 0, 1};
         co_await Wait(0.08f);
         if (start) start->color = Color::White();
         co_await Wait(0.08f);
     }
-    if (startTransform) startTransform->object().SetActive(false);
+    hud.startTransform->object().SetActive(false);
     StartSequence(UIOpening());
 }
 
 void GameManager::PauseButton() {
     AudioManager::Play(1);
     Time::timeScale = 0.f;
-    SetActive(touchGuard, true);
-    SetActive(pausePanel, true);
+    hud.touchGuard->SetActive(true);
+    hud.pausePanel->SetActive(true);
 }
 
 void GameManager::ResumeButton() {
     AudioManager::Play(1);
-    SetActive(pausePanel, false);
-    SetActive(touchGuard, false);
+    hud.pausePanel->SetActive(false);
+    hud.touchGuard->SetActive(false);
     Time::timeScale = 1.f;
 }
 
@@ -437,30 +434,28 @@ void GameManager::OnApplicationPause(bool paused) {
     Log::Write(std::string("Application Pause ") + (paused ? "True" : "False"));
     if (AdvertisingOnScreen()) return;
     Time::timeScale = 0.f;
-    SetActive(touchGuard, true);
-    SetActive(pausePanel, true);
+    hud.touchGuard->SetActive(true);
+    hud.pausePanel->SetActive(true);
 }
 
 void GameManager::ShowLoadProgress(float progress) {
     float p = Clamp01(progress / 0.9f) * 100.f;
-    if (loadingGauge) loadingGauge->SetAnchoredPosition({p - 100.f, 0.f});
-    if (loadingText) loadingText->text = FormatN0(p) + "%";
+    hud.loadingGauge->SetAnchoredPosition({p - 100.f, 0.f});
+    hud.loadingText->text = FormatN0(p) + "%";
 }
 
 Sequence GameManager::LoadAsynchronously(int32_t sceneIndex) {
-    if (loadingTip) {
-        loadingTipKey = "loading_tip_" + std::to_string(Random::Range(1, 2));
-        LocalizedText tip = LocalizationSystem::GetLocalizedValue(loadingTipKey);
-        loadingTip->text = tip.text;
-        if (tip.fontIndex) loadingTip->font = *tip.fontIndex == LocalizationSystem::japaneseFont ? "unifont_jp" : "unifont";
-    }
+    loadingTipKey = "loading_tip_" + std::to_string(Random::Range(1, 2));
+    LocalizedText tip = LocalizationSystem::GetLocalizedValue(loadingTipKey);
+    hud.loadingTip->text = tip.text;
+    if (tip.fontIndex) hud.loadingTip->font = *tip.fontIndex == LocalizationSystem::japaneseFont ? "unifont_jp" : "unifont";
     auto op = SceneManager::LoadSceneAsync(sceneIndex);
-    SetActive(loadingPanel, true);
+    hud.loadingPanel->SetActive(true);
     while (op && !op->isDone && !op->failed) {
         ShowLoadProgress(op->progress);
         co_await NextFrame();
     }
-    if (op && op->failed) SetActive(loadingPanel, false);
+    if (op && op->failed) hud.loadingPanel->SetActive(false);
 }
 
 }  // namespace mw

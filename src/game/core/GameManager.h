@@ -11,6 +11,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sequence.h"
+#include "engine/Wiring.h"
+#include "game/core/GameHud.h"
 
 namespace mw {
 
@@ -40,51 +42,28 @@ public:
     int32_t currentJewel = 0;
     int32_t currentThirdPartyLevel = 0;
 
-    // Scene references.
+    // Scene references, all required: set by the scene builder, checked when the scene is built.
     CircleCollider2D* planetCollider = nullptr;
     Object* planet = nullptr;
     std::array<Object*, 2> weapons{};
     Object* subweapon = nullptr;
     Object* thirdParty = nullptr;
-    RectTransform* readyTransform = nullptr;
-    RectTransform* startTransform = nullptr;
-    std::vector<Object*> lifes;      // life icons shown, oldest first
-    std::vector<Object*> voidLifes;  // empty-life icons shown, oldest first
-    RectTransform* expGauge = nullptr;
-    Text* scoreText = nullptr;
-    RectTransform* lifePanel = nullptr;
-    RectTransform* scorePanel = nullptr;
-    RectTransform* expPanel = nullptr;
-    RectTransform* skillsPanel = nullptr;
-    Object* resultPanel = nullptr;
-    Object* pausePanel = nullptr;
-    RectTransform* pauseButton = nullptr;
-    RectTransform* negativeLifeObj = nullptr;
-    RectTransform* negativeLifePosition = nullptr;
-    RectTransform* negativeScoreObj = nullptr;
-    RectTransform* negativeScorePosition = nullptr;
-    RectTransform* negativeExpObj = nullptr;
-    RectTransform* negativeExpPosition = nullptr;
-    RectTransform* negativeSkillsObj = nullptr;
-    RectTransform* negativeSkillsPosition = nullptr;
-    RectTransform* comboBonusText = nullptr;
-    RectTransform* levelUpText = nullptr;
-    Object* touchGuard = nullptr;
-    Object* loadingPanel = nullptr;
-    RectTransform* loadingGauge = nullptr;
-    Text* loadingText = nullptr;
-    Text* loadingTip = nullptr;  // localised: its key is set at each load
-    std::string loadingTipKey;   // the key last shown on the loading tip
-    Object* revivePanel = nullptr;
     AudioSource* mainBgm = nullptr;
     Object* stoneCleaner = nullptr;
+    GameHud hud;  // handed over whole by the builder
+
+    std::vector<Object*> lifes;      // life icons shown, oldest first
+    std::vector<Object*> voidLifes;  // empty-life icons shown, oldest first
+    std::string loadingTipKey;       // the key last shown on the loading tip
+
+    // The builder's last step (see engine/Wiring.h). Test scenes that leave the HUD out on purpose
+    // pass StandIn.
+    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
 
     float infoTextBefore = 0.f, infoTextAfter = 0.f, infoTextDistance = 0.f;
     float infoTextDelay = 1.4f;  // scaled seconds an info text stays
     bool uiNegative = false;
     Vec2 lifePanelPosition, scorePanelPosition, expPanelPosition, skillsPanelPosition;
-    RectTransform* expGaugePosition = nullptr;   // scene anchor handed to the level-up panel
-    RectTransform* skillsIconPosition = nullptr; // scene anchor handed to the level-up panel
 
     void Awake() override;
     void Start() override;

@@ -75,7 +75,7 @@ void ResultPanel::GameOver() {
         return;
     }
     if (backgroundImage) backgroundImage->object().SetActive(true);
-    if (GameManager* gm = GameManager::instance) SetActive(gm->touchGuard, true);
+    if (GameManager* gm = GameManager::instance) SetActive(gm->hud.touchGuard, true);
     ScoreCheck();
     DataSave();
     StartSequence(Phase1());
@@ -106,9 +106,9 @@ void ResultPanel::ScoreCheck() {
     GameManager* gm = GameManager::instance;
     MainMenu* menu = MainMenu::instance;
     resultScore = gm ? gm->currentScore : 0;
-    std::array<int32_t, 3>& scores = menu ? menu->originalScores : soloScores_;
-    int32_t& level = menu ? menu->level : soloLevel_;
-    int32_t& exp = menu ? menu->exp : soloExp_;
+    std::array<int32_t, 3>& scores = menu ? menu->progress.originalScores : soloScores_;
+    int32_t& level = menu ? menu->progress.level : soloLevel_;
+    int32_t& exp = menu ? menu->progress.exp : soloExp_;
 
     isNewRecord = InsertScore(scores, resultScore);
 
@@ -140,8 +140,8 @@ void ResultPanel::DataSave() {
         Log::Write("ResultPanel: no menu store, results shown but not saved");
         return;
     }
-    menu->coin += earnedCoin_;
-    menu->jewel += earnedJewel_;
+    menu->progress.coin += earnedCoin_;
+    menu->progress.jewel += earnedJewel_;
     if (SaveData* sd = SaveData::sd)
         sd->Save();
     else
@@ -239,7 +239,7 @@ Sequence ResultPanel::Promotion() {
     SetActive(promotionPanel, true);
     if (promotionEffect) promotionEffect->object().SetActive(true);
     if (MainMenu* menu = MainMenu::instance) {
-        const size_t t = static_cast<size_t>(std::clamp<int32_t>(menu->tier, 0, MainMenu::kTopTier));
+        const size_t t = static_cast<size_t>(std::clamp<int32_t>(menu->progress.tier, 0, MainMenu::kTopTier));
         if (classImage && t < menu->tierSprites.size()) classImage->sprite = menu->tierSprites[t];
         if (t < menu->tierNames.size()) SetText(classText, menu->tierNames[t]);
     }
@@ -334,11 +334,11 @@ void ResultPanel::ReviveOnButton() {
         playRewardedVideoAd();
     } else {
         MainMenu* menu = MainMenu::instance;
-        if (!menu || menu->jewel < kRevivePrice) {
+        if (!menu || menu->progress.jewel < kRevivePrice) {
             ErrorMessageOn();
             return;
         }
-        menu->jewel -= kRevivePrice;
+        menu->progress.jewel -= kRevivePrice;
     }
     StartSequence(CloseRevive());
     if (GameManager* gm = GameManager::instance) gm->SendRevive();

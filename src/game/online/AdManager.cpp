@@ -116,8 +116,8 @@ void AdManager::OnAdsDidFinish(const std::string& placement, ShowResult result) 
         if (adType == 3 && menu) {
             int32_t coins = 10 * GetRandomNumber();
             int32_t jewels = GetRandomNumber();
-            menu->coin += coins;
-            menu->jewel += jewels;
+            menu->progress.coin += coins;
+            menu->progress.jewel += jewels;
             menu->RewardCoinAndJewel(coins, jewels);
         } else if (adType == 4 && menu) {
             OpenPremiumBox(*menu);

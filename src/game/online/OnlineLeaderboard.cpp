@@ -74,15 +74,15 @@ void OnlineLeaderboard::OnEnable() {
 
 void OnlineLeaderboard::OnlineLeaderboardRegist() {
     MainMenu* menu = MainMenu::instance;
-    if (!menu || menu->id.empty() || menu->myID.empty()) return;
-    AddNewHighscore(menu->myID, menu->id, menu->originalScores[0], menu->os);
-    AddNewHighscore_Speed(menu->myID, menu->id, menu->speedScores[0], menu->os);
+    if (!menu || menu->id.empty() || menu->progress.myID.empty()) return;
+    AddNewHighscore(menu->progress.myID, menu->id, menu->progress.originalScores[0], menu->os);
+    AddNewHighscore_Speed(menu->progress.myID, menu->id, menu->progress.speedScores[0], menu->os);
 }
 
 void OnlineLeaderboard::AddNewHighscore(const std::string& myID, const std::string& username,
                                         int32_t score, const std::string& os) {
     if (webURL.empty()) return;
-    int32_t tier = MainMenu::instance ? MainMenu::instance->tier : 0;
+    int32_t tier = MainMenu::instance ? MainMenu::instance->progress.tier : 0;
     StartSequence(Upload(webURL + privateCode + "/add/" + HttpRequest::EscapeURL(myID) + "/" +
                          std::to_string(score) + "/" + std::to_string(tier) + "/" +
                          HttpRequest::EscapeURL(username + "_" + os)));
@@ -91,7 +91,7 @@ void OnlineLeaderboard::AddNewHighscore(const std::string& myID, const std::stri
 void OnlineLeaderboard::AddNewHighscore_Speed(const std::string& myID, const std::string& username,
                                               int32_t score, const std::string& os) {
     if (webURL_speed.empty()) return;
-    int32_t tier = MainMenu::instance ? MainMenu::instance->tier : 0;
+    int32_t tier = MainMenu::instance ? MainMenu::instance->progress.tier : 0;
     StartSequence(Upload(webURL_speed + privateCode_speed + "/add/" +
                          HttpRequest::EscapeURL(myID) + "/" + std::to_string(score) + "/" +
                          std::to_string(tier) + "/" + HttpRequest::EscapeURL(username + "_" + os)));

@@ -41,8 +41,8 @@ protected:
         Scene::BuildScope scope;
         menu = &CreateObject("MainMenu").Add<MainMenu>();
         manager = &CreateObject("AdManager").Add<AdManager>();
-        menu->coin = 1000;
-        menu->jewel = 50;
+        menu->progress.coin = 1000;
+        menu->progress.jewel = 50;
     }
     void TearDown() override {
         EngineFixture::TearDown();
@@ -69,8 +69,8 @@ TEST_F(AdManagerTest, AFinishedMenuRewardPaysCoinsAndJewelsAndRestartsTheClock) 
     Random::Seed(7);
     LogCapture log;
     Ads::ReportFinish("rewardedVideo", ShowResult::Finished);
-    EXPECT_EQ(menu->coin, 1000 + coins);
-    EXPECT_EQ(menu->jewel, 50 + jewels);
+    EXPECT_EQ(menu->progress.coin, 1000 + coins);
+    EXPECT_EQ(menu->progress.jewel, 50 + jewels);
     EXPECT_EQ(Time::timeScale, 1.f);
     EXPECT_TRUE(log.Contains("AD Finish 3"));
     EXPECT_TRUE(log.Contains("Reward The player"));
@@ -81,8 +81,8 @@ TEST_F(AdManagerTest, SkippedOrFailedGrantsNothingAndAlwaysRestartsTheClock) {
         manager->PlayShopRewardedVideoAd();
         EXPECT_EQ(Time::timeScale, 0.f);
         Ads::ReportFinish("rewardedVideo", result);
-        EXPECT_EQ(menu->coin, 1000);
-        EXPECT_EQ(menu->jewel, 50);
+        EXPECT_EQ(menu->progress.coin, 1000);
+        EXPECT_EQ(menu->progress.jewel, 50);
         EXPECT_EQ(Time::timeScale, 1.f);
     }
 }
@@ -92,8 +92,8 @@ TEST_F(AdManagerTest, PremiumBoxInterstitialAndReviveGrantNoCurrency) {
     manager->PlayPremiumBoxRewardedVideoAd();
     EXPECT_EQ(AdManager::adType, 4);
     Ads::ReportFinish("rewardedVideo", ShowResult::Finished);
-    EXPECT_EQ(menu->jewel, 50);
-    EXPECT_EQ(menu->coin, 1000);
+    EXPECT_EQ(menu->progress.jewel, 50);
+    EXPECT_EQ(menu->progress.coin, 1000);
 
     manager->PlayIntersitialAd();
     EXPECT_EQ(AdManager::adType, 1);
@@ -106,7 +106,7 @@ TEST_F(AdManagerTest, PremiumBoxInterstitialAndReviveGrantNoCurrency) {
     EXPECT_EQ(Time::timeScale, 0.f);
     Ads::ReportFinish("rewardedVideo", ShowResult::Finished);
     EXPECT_FALSE(AdManager::onAd);
-    EXPECT_EQ(menu->coin, 1000);
+    EXPECT_EQ(menu->progress.coin, 1000);
     EXPECT_EQ(Time::timeScale, 1.f);
 }
 

@@ -81,9 +81,9 @@ protected:
         m.ErrorMessageOff();
         m.OpenOnlineLeaderBoardMainPanel();
         FramesUntil([&] {
-            return m.onlineLeaderBoardPanel->activeSelf() || m.errorMessagePanel->activeSelf();
+            return m.scene.onlineLeaderBoardPanel->activeSelf() || m.scene.errorMessagePanel->activeSelf();
         });
-        return m.onlineLeaderBoardPanel->activeSelf();
+        return m.scene.onlineLeaderBoardPanel->activeSelf();
     }
 
     static OnlineLeaderboard& Board() { return *OnlineLeaderboard::instance; }

@@ -70,7 +70,7 @@ class OnlineLeaderboardOddServerTest : public OnlineFixture {
 protected:
     bool OpenWith(OddServer& server, const std::string& id = "Pilot") {
         UseFakeServer(server.port, id);
-        return OpenRankings([](MainMenu& m) { m.myID = "0123456789abcdef0123456789abcdef"; });
+        return OpenRankings([](MainMenu& m) { m.progress.myID = "0123456789abcdef0123456789abcdef"; });
     }
 };
 
@@ -174,8 +174,8 @@ TEST_F(OnlineLeaderboardOddServerTest, ARequestWhosePopUpOrSceneIsGoneIsDropped)
 TEST_F(OnlineLeaderboardOddServerTest, NoSettingsOrNoAnswerShowsNetworkError) {
     LogCapture log;
     EXPECT_FALSE(OpenRankings());
-    EXPECT_TRUE(MainMenu::instance->errorMessagePanel->activeSelf());
-    EXPECT_EQ(MainMenu::instance->errorMessageTextLocalizer->key, "network_error");
+    EXPECT_TRUE(MainMenu::instance->scene.errorMessagePanel->activeSelf());
+    EXPECT_EQ(MainMenu::instance->scene.errorMessageTextLocalizer->key, "network_error");
 
     int closed;
     {
@@ -184,7 +184,7 @@ TEST_F(OnlineLeaderboardOddServerTest, NoSettingsOrNoAnswerShowsNetworkError) {
     }
     UseFakeServer(closed);
     EXPECT_FALSE(PressWorldRanking());
-    EXPECT_EQ(MainMenu::instance->errorMessageTextLocalizer->key, "network_error");
+    EXPECT_EQ(MainMenu::instance->scene.errorMessageTextLocalizer->key, "network_error");
     EXPECT_TRUE(log.Contains("World ranking: no answer from the leaderboard service"));
     EXPECT_EQ(log.Count("Upload"), 0);
 }

@@ -63,10 +63,10 @@ TEST_F(OnlineLeaderboardServerTest, UploadsBothBestScoresAndShowsThemBackWithThe
     LogCapture log;
     Use("Ace Pilot");
     ASSERT_TRUE(OpenRankings([](MainMenu& m) {
-        m.myID = "0123456789abcdef0123456789abcdef";
-        m.originalScores = {1500, 900, 100};
-        m.speedScores = {42, 0, 0};
-        m.tier = 3;
+        m.progress.myID = "0123456789abcdef0123456789abcdef";
+        m.progress.originalScores = {1500, 900, 100};
+        m.progress.speedScores = {42, 0, 0};
+        m.progress.tier = 3;
     }));
     ASSERT_TRUE(FramesUntil([&] { return log.Count("Upload Successful") == 2; })) << server->Log();
 
@@ -92,7 +92,7 @@ TEST_F(OnlineLeaderboardServerTest, ShowsTheFirstHundredOf120AndAnEmptyBoardAsHu
     for (int i = 0; i < 120; ++i) AddOther("p" + std::to_string(i), 1000 + i, i % 7, "P+" + std::to_string(i));
     LogCapture log;
     Use("");  // no display name: nothing is uploaded, the boards can still be read
-    ASSERT_TRUE(OpenRankings([](MainMenu& m) { m.originalScores = {5000, 0, 0}; }));
+    ASSERT_TRUE(OpenRankings([](MainMenu& m) { m.progress.originalScores = {5000, 0, 0}; }));
 
     Board().OpenOriginalLeaderBoard();
     Board().OpenSpeedLeaderBoard();
