@@ -99,6 +99,12 @@ void OnlineLeaderboard::AddNewHighscore_Speed(const std::string& myID, const std
 
 // The URL holds a write code: it stays in this frame and is never logged.
 Sequence OnlineLeaderboard::Upload(std::string url) {
+    // Counted down however the sequence ends (a dropped one included).
+    struct Pending {
+        std::shared_ptr<int> count;
+        explicit Pending(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
+        ~Pending() { --*count; }
+    } pending(pendingUploads_);
     std::unique_ptr<HttpRequest> request =
         HttpRequest::Get(std::move(url), {.timeoutSeconds = requestTimeoutSeconds});
     HttpRequest* r = request.get();

@@ -66,6 +66,11 @@ public:
     // Nothing when there are no usable settings.
     static std::unique_ptr<HttpRequest> StartReachabilityCheck(double timeoutSeconds);
 
+    // For the autoplay bot: whether the board's download has ended (with rows or an error), and
+    // how many uploads are still running.
+    bool downloadEnded(int mode) const { return downloadEnded_[static_cast<size_t>(mode)]; }
+    int pendingUploads() const { return *pendingUploads_; }
+
     void Awake() override;
     void OnEnable() override;
 
@@ -80,6 +85,8 @@ private:
 
     // A download that ended with an answer or an error (a dropped one did neither).
     std::array<bool, 2> downloadEnded_{};
+    // Shared with the upload sequences, which may be freed after this component.
+    std::shared_ptr<int> pendingUploads_ = std::make_shared<int>(0);
 };
 
 }  // namespace mw

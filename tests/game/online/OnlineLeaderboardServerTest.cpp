@@ -1,7 +1,11 @@
 // The world rankings against the real leaderboard server, started on a free loopback port.
 #include <gtest/gtest.h>
 
+#include "app/AutoplayBackend.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "game/online/OnlineFixture.h"
 #include "support/BoardProcess.h"
 
@@ -116,6 +120,42 @@ TEST_F(OnlineLeaderboardServerTest, ShowsTheFirstHundredOf120AndAnEmptyBoardAsHu
         EXPECT_FALSE(Row(true, i).tierImage->object().activeSelf());
     }
     ExpectNoSecretLogged(log);
+}
+
+// A menu session of the autoplay bot opens the pop-up and both boards after each game, so the
+// best score of the game just played reaches the server.
+TEST_F(OnlineLeaderboardServerTest, AMenuSessionUploadsAfterEachGame) {
+    Use("Bot");
+    LogCapture log;
+    Log::SetQuiet(true);
+    runtime.reset();
+    Runtime::ResetAll();
+    AutoplayBackend bot(backend);
+    runtime = std::make_unique<Runtime>(bot);
+    // The runtime drives the bot: it goes first, however the test ends.
+    struct EndRuntime {
+        std::unique_ptr<Runtime>& runtime;
+        ~EndRuntime() { runtime.reset(); }
+    } endRuntime{runtime};
+    RegisterScenes();
+    SceneManager::LoadNow(0);
+    int menuVisits = 0;
+    while (Time::time < 300 && (menuVisits < 2 || log.Count("Upload Successful") < 4)) {
+        int before = SceneManager::activeIndex();
+        runtime->Frame();
+        if (before != 0 && SceneManager::activeIndex() == 0) ++menuVisits;
+    }
+    Log::SetQuiet(false);
+    ASSERT_GE(menuVisits, 1);
+    ASSERT_GE(log.Count("Upload Successful"), 4);
+    EXPECT_EQ(log.Count("Error"), 0);
+    auto pipe = HttpRequest::Get(server->BaseUrl() + codes["public_code"] + "/pipe/");
+    ASSERT_TRUE(WaitWall([&] { return pipe->isDone(); }, 10));
+    int32_t best = MainMenu::instance->progress.originalScores[0];
+    EXPECT_GT(best, 0);
+    EXPECT_EQ(pipe->text().rfind(MainMenu::instance->progress.myID + "|" + std::to_string(best) + "|", 0), 0u)
+        << pipe->text();
+    EXPECT_NE(pipe->text().find("|Bot_desktop|"), std::string::npos);
 }
 
 }  // namespace
