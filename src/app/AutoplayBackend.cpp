@@ -68,6 +68,7 @@ Vec2 ScreenOf(Vec2 world) { return Camera::WorldToScreen(Vec3{world, 0}); }
 void AutoplayBackend::Poll(BackendEvents& out) {
     inner_.Poll(out);
     if (GameManager::instance) {
+        rankingDue_ = true;
         PickSkill(out);
         PlayOriginalMode(out);
     } else {
@@ -101,6 +102,12 @@ void AutoplayBackend::LeaveResults(BackendEvents& out) {
 
 // The second half of a tap, then a pause before the next one. True while that is going on.
 bool AutoplayBackend::FinishTap(BackendEvents& out) {
+    if (dragTo_) {
+        out.touches.push_back({kTapFinger, TouchEvent::Kind::Move, *dragTo_});
+        tapUp_ = *dragTo_;
+        dragTo_.reset();
+        return true;
+    }
     if (tapPending_) {
         out.touches.push_back({kTapFinger, TouchEvent::Kind::Up, tapUp_});
         tapPending_ = false;
@@ -110,8 +117,8 @@ bool AutoplayBackend::FinishTap(BackendEvents& out) {
     return --menuWait_ > 0;
 }
 
-// From the menu straight into an original-mode game: close the tutorial prompt if it is up, then
-// press the first mode card's start button.
+// From the menu into an original-mode game: close the tutorial prompt or an error if one is up,
+// go shopping while the winnings allow, then press the first mode card's start button.
 void AutoplayBackend::PlayMenu(BackendEvents& out) {
     if (FinishTap(out)) return;
     MainMenu& menu = *MainMenu::instance;
@@ -121,7 +128,23 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
         return;
     }
     if (VisitRankings(out)) return;
-    if (menu.scene.errorMessagePanel && menu.scene.errorMessagePanel->activeInHierarchy()) return;
+    if (menu.scene.errorMessagePanel && menu.scene.errorMessagePanel->activeInHierarchy()) {
+        if (menu.scene.errorMessageButton && menu.scene.errorMessageButton->activeInHierarchy()) Tap(out, "ErrorMessageButton");
+        return;
+    }
+    // Spend the winnings first, then back to the first page to play.
+    if (std::optional<ShopBot::Gesture> g = shopBot_.Next(menu)) {
+        if (g->kind == ShopBot::Gesture::Kind::Wait) return;
+        out.touches.push_back({kTapFinger, TouchEvent::Kind::Down, g->from});
+        tapUp_ = g->from;
+        tapPending_ = true;
+        if (g->kind == ShopBot::Gesture::Kind::Drag) dragTo_ = g->to;
+        return;
+    }
+    if (menu.currentMenuNumber() != 0) {
+        Tap(out, "MenuBar0");
+        return;
+    }
     Tap(out, "StartButton");
 }
 
@@ -131,8 +154,8 @@ bool AutoplayBackend::VisitRankings(BackendEvents& out) {
     enum Step { kRecordsTab, kRankingButton, kPopUp, kOriginal, kOriginalLoaded, kCloseOriginal, kSpeed,
                 kSpeedLoaded, kCloseSpeed, kClosePopUp, kPlayTab, kDone };
     MainMenu& menu = *MainMenu::instance;
-    if (rankingMenu_ != &menu) {
-        rankingMenu_ = &menu;
+    if (rankingDue_) {
+        rankingDue_ = false;
         rankingStep_ = OnlineSettings::Current() ? kRecordsTab : kDone;
     }
     if (rankingStep_ == kDone) return false;

@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/Backend.h"
+#include "app/ShopBot.h"
 #include "engine/Math.h"
 
 namespace mw {
@@ -55,13 +57,16 @@ private:
     Backend& inner_;
     Vec2 tapUp_;
     bool tapPending_ = false;
+    // A drag: the finger went down last frame and moves to here before it lifts.
+    std::optional<Vec2> dragTo_;
+    ShopBot shopBot_;
     int menuWait_ = 30;
     std::array<Finger, 2> fingers_{Finger{9001}, Finger{9002}};
     int settleFrames_ = 0;
 
     // The world ranking visit of each menu visit (only with online settings): the records tab,
     // the ranking button, each board opened until its download has ended, then back to play.
-    const void* rankingMenu_ = nullptr;  // the menu store the visit was made in; compared only
+    bool rankingDue_ = true;  // set again by every game
     int rankingStep_ = 0;
     double rankingWaitUntil_ = 0;  // wall-clock seconds (steady clock)
 };

@@ -151,6 +151,10 @@ void MainMenu::CheckSceneReferences(Wiring::OnMissing onMissing) {
         .Require("uiNegativeToggle", r.uiNegativeToggle)
         .Require("bgmSlider", r.bgmSlider)
         .Require("sfxSlider", r.sfxSlider)
+        .Require("contentSize", r.contentSize)
+        .Require("confirmMessagePanel", r.confirmMessagePanel)
+        .Require("priceTypeImage", r.priceTypeImage)
+        .Require("confirmPriceText", r.confirmPriceText)
         .Done();
 }
 
@@ -213,8 +217,7 @@ void MainMenu::Start() {
         HeaderSetting();
         LocalRecordSetting();
         // The shop lists come with the shop; the advertisement buttons stay hidden.
-        r.adBonusButton->SetActive(false);
-        r.adPremiumBoxButton->SetActive(false);
+        ShopSetting();
         ClassGuideSetting();
         r.uiNegativeToggle->SetActive(settings.uiNegative);
     } else {
@@ -233,6 +236,7 @@ void MainMenu::Start() {
 void MainMenu::OnMenuSceneUnloaded() {
     // The sliders' values are already kept in the settings record by their handlers.
     scene = {};
+    confirming_ = false;
     onMoving = false;
     loading_ = false;
 }
@@ -393,10 +397,7 @@ void MainMenu::CloseOnlineLeaderBoardMainPanel() {
 
 void MainMenu::OpenSkillDescription() {
     if (!HasScene() || onMoving) return;
-    if (!scene.skillDescriptionPanel) {
-        ErrorMessageOn("menu_soon_skills");
-        return;
-    }
+    if (!scene.skillDescriptionPanel) return;
     Sound(1);
     scene.skillDescriptionPanel->SetActive(true);
 }

@@ -3,6 +3,7 @@
 #include "game/meta/ResultPanel.h"
 
 #include "engine/Log.h"
+#include "engine/Saturating.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -19,6 +20,7 @@
 #include "game/presentation/AudioManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <string>
 
@@ -124,7 +126,7 @@ void ResultPanel::ScoreCheck() {
         e -= static_cast<int64_t>(level) * 100;
         level += 1;
     }
-    afterExp = static_cast<int32_t>(e);
+    afterExp = static_cast<int32_t>(std::min<int64_t>(e, std::numeric_limits<int32_t>::max()));
     exp = afterExp;
 
     isPromotion = menu ? menu->ClassUpCheck() : false;
@@ -140,8 +142,8 @@ void ResultPanel::DataSave() {
         Log::Write("ResultPanel: no menu store, results shown but not saved");
         return;
     }
-    menu->progress.coin += earnedCoin_;
-    menu->progress.jewel += earnedJewel_;
+    menu->progress.coin = SaturatingAdd(menu->progress.coin, earnedCoin_);
+    menu->progress.jewel = SaturatingAdd(menu->progress.jewel, earnedJewel_);
     if (SaveData* sd = SaveData::sd)
         sd->Save();
     else

@@ -2,7 +2,6 @@
 // the wiring of buttons and sliders to the menu controller.
 #include "scenes/menu/MenuScene.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/Object.h"
@@ -16,9 +15,8 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/VerticalLayoutGroup.h"
+#include "scenes/common/BackgroundBuilder.h"
 #include "scenes/common/BuildHelpers.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
@@ -26,13 +24,14 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
 #include "game/meta/SettingsSaveData.h"
-#include "game/online/O_Ranker.h"
-#include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
-#include "game/online/Ranker.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "scenes/menu/MenuSceneLink.h"
+#include "scenes/menu/MenuWidgets.h"
+#include "scenes/menu/RankingBuilder.h"
+#include "scenes/menu/ShopBuilder.h"
+#include "scenes/menu/SkillListBuilder.h"
 
 
 namespace mw {
@@ -43,84 +42,7 @@ using build::Stretch;
 using build::AddImage;
 
 using namespace MenuLayout;
-
-constexpr Color kPanelColor{0.08f, 0.07f, 0.20f, 0.92f};
-constexpr Color kCardColor{0.14f, 0.12f, 0.32f, 0.95f};
-constexpr Color kDimmer{0, 0, 0, 0.65f};
-constexpr Color kGold{1.f, 0.85f, 0.35f, 1};
-constexpr Color kSoft{0.75f, 0.78f, 1.f, 1};
-// Unifont is 16 px; interface texts use whole multiples of it.
-constexpr float kSmall = 32, kNormal = 48, kLarge = 64;
-// Sprites are drawn small and scaled by whole numbers.
-constexpr float kGaugeScale = 6;
-
-// ---- widget helpers ----
-
-RectTransform& Centered(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
-    return Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
-Text& AddText(RectTransform& r, const std::string& text, float size = kNormal, TextAlign align = TextAlign::MiddleCenter,
-              Color c = Color::White()) {
-    auto& t = r.object().Add<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = align;
-    t.color = c;
-    return t;
-}
-
-// A text whose words come from the localisation table.
-TextLocalizerUI& AddLabel(RectTransform& r, const std::string& key, float size = kNormal,
-                          TextAlign align = TextAlign::MiddleCenter, Color c = Color::White()) {
-    AddText(r, "", size, align, c);
-    return r.object().Add<TextLocalizerUI>(key);
-}
-
-template <class Fn>
-Button& AddButton(Object* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
-                  const std::string& key, Fn onClick, float textSize = kNormal) {
-    RectTransform& r = Centered(name, parent, pos, size);
-    AddImage(r, sprite, Color::White(), true);
-    auto& b = r.object().Add<Button>();
-    b.onClick.AddListener(onClick);
-    if (!key.empty()) AddLabel(Stretch("Label", &r.object(), {-24, 0}), key, textSize);
-    return b;
-}
-
-// An icon button (arrows, close): the sprite is the whole button.
-template <class Fn>
-Button& AddIconButton(Object* parent, const std::string& name, Vec2 pos, float side, const std::string& sprite, Fn onClick) {
-    RectTransform& r = Centered(name, parent, pos, {side, side});
-    AddImage(r, sprite, Color::White(), true);
-    auto& b = r.object().Add<Button>();
-    b.onClick.AddListener(onClick);
-    return b;
-}
-
-// A gauge drawn at sprite scale: the returned fill slides from -width (empty) to 0 (full).
-RectTransform& Gauge(Object* parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 backSize,
-                     Vec2 fillSize, const std::string& back, const std::string& fill, RectTransform** container = nullptr) {
-    RectTransform& frame = Rect(name, parent, anchor, pivot, pos, backSize);
-    frame.transform().localScale = {kGaugeScale, kGaugeScale, 1};
-    AddImage(frame, back);
-    RectTransform& mask = Centered("Mask", &frame.object(), {0, 0}, fillSize);
-    mask.object().Add<RectMask>();
-    RectTransform& f = Rect("Fill", &mask.object(), {0, 0.5f}, {0, 0.5f}, {-fillSize.x, 0}, fillSize);
-    AddImage(f, fill);
-    if (container) *container = &frame;
-    return f;
-}
-
-// A full-screen pop-up: a dimmer that takes every touch, and a window on it.
-RectTransform& PopUp(Object* root, const std::string& name, Vec2 windowSize, Object*& panelOut) {
-    RectTransform& panel = Stretch(name, root);
-    AddImage(panel, "", kDimmer, true);
-    RectTransform& window = Centered("Window", &panel.object(), {0, 0}, windowSize);
-    AddImage(window, "", kPanelColor, true);
-    panelOut = &panel.object();
-    return window;
-}
+using namespace MenuWidgets;
 
 // ---- parts of the scene ----
 
@@ -128,9 +50,9 @@ void BuildBackdrop() {
     Camera::position = {0, 0};
     Camera::orthographicSize = 480.f;
     // The backdrop is world art, so the camera's move per page slides it a little behind the pages.
-    Object& sky = CreateObject("Background");
-    sky.transform.localScale = {2, 2, 1};
-    sky.Add<SpriteRenderer>("background").sortingOrder = -100;
+    BackgroundBuilder::Options options;
+    options.scale = 2;
+    BackgroundBuilder::Build(options);
 }
 
 void BuildHeader(MainMenu& m, Object* root) {
@@ -232,36 +154,7 @@ void BuildPlayPage(MainMenu& m, Object* root) {
 
 void BuildShopPage(MainMenu& m, Object* root) {
     RectTransform& page = Page(root, "ShopPage");
-    Object* p = &page.object();
-    AddLabel(Rect("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -40}, {960, 80}), "shop_title", kLarge);
-    AddLabel(Rect("ComingSoon", p, {0.5f, 1}, {0.5f, 1}, {0, -120}, {960, 48}), "menu_coming_soon", kSmall,
-             TextAlign::MiddleCenter, kGold);
-
-    // The shop's lists come with the shop; until then both sections say so through the error pop-up.
-    RectTransform& items = Rect("Items", p, {0.5f, 1}, {0.5f, 1}, {0, -200}, {960, 560});
-    AddImage(items, "", kCardColor);
-    AddImage(Centered("WeaponPreview", &items.object(), {-240, 90}, {192, 192}), "weapon_0");
-    AddImage(Centered("EffectPreview", &items.object(), {240, 90}, {384, 36}), "beam_0");
-    AddButton(&items.object(), "WeaponsButton", {-240, -160}, {420, 110}, "button", "shop_weapons",
-              [mm = &m] { mm->ErrorMessageOn("menu_soon_shop"); });
-    AddButton(&items.object(), "EffectsButton", {240, -160}, {420, 110}, "button", "shop_effects",
-              [mm = &m] { mm->ErrorMessageOn("menu_soon_shop"); });
-
-    RectTransform& boxes = Rect("Boxes", p, {0.5f, 1}, {0.5f, 1}, {0, -800}, {960, 640});
-    AddImage(boxes, "", kCardColor);
-    AddLabel(Rect("Title", &boxes.object(), {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 64}), "box_title", kLarge);
-    for (int i = 0; i < 2; ++i) {
-        const float x = i == 0 ? -240.f : 240.f;
-        AddImage(Centered(i == 0 ? "BasicBox" : "PremiumBox", &boxes.object(), {x, 60}, {192, 192}),
-                 i == 0 ? "box_basic" : "box_premium");
-        AddButton(&boxes.object(), i == 0 ? "BasicBoxButton" : "PremiumBoxButton", {x, -170}, {420, 110}, "button_gold",
-                  i == 0 ? "box_basic" : "box_premium", [mm = &m] { mm->ErrorMessageOn("menu_soon_box"); });
-    }
-    // The advertisement buttons exist for the ads flow and stay hidden.
-    RectTransform& adBonus = Centered("AdBonusButton", p, {0, -600}, {10, 10});
-    RectTransform& adPremium = Centered("AdPremiumBoxButton", p, {0, -600}, {10, 10});
-    m.scene.adBonusButton = &adBonus.object();
-    m.scene.adPremiumBoxButton = &adPremium.object();
+    ShopBuilder::BuildShopPage(m, page);
     m.scene.menuPanels[1] = &page;
 }
 
@@ -389,9 +282,9 @@ void BuildClassGuide(MainMenu& m, Object* root) {
     AddButton(p, "CloseButton", {0, -700}, {420, 110}, "button", "common_close", [mm = &m] { mm->ClassGuideClose(); });
     m.scene.classGuidePanel = &panel;
 
-    // The random boxes' sliding panel waits beside the screen like the guide; it is empty until the
-    // boxes are built.
+    // The random boxes' sliding panel waits beside the screen like the guide.
     m.scene.randomBoxPanel = &Page(root, "RandomBoxPanel");
+    ShopBuilder::BuildRandomBoxPanel(m, *m.scene.randomBoxPanel);
 }
 
 void BuildTutorialPrompt(MainMenu& m, Object* root) {
@@ -435,90 +328,6 @@ void BuildLoadingPanel(MainMenu& m, Object* root) {
     m.scene.loadingPanel = p;
 }
 
-
-// ---- the world ranking pop-up ----
-
-constexpr float kRowHeight = 84;
-constexpr Vec2 kBoardViewSize{880, 1180};
-
-// One row of a board: rank, tier emblem, name, score.
-Template RankerTemplate() {
-    return [](Object* parent) -> Object& {
-        RectTransform& row = Rect("Ranker", parent, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kBoardViewSize.x, kRowHeight});
-        AddImage(row, "", {1, 1, 1, 0.06f});
-        Object* o = &row.object();
-        auto& r = o->Add<Ranker>();
-        r.rankText = &AddText(Rect("Rank", o, {0, 0.5f}, {0, 0.5f}, {8, 0}, {96, 72}), "", kSmall,
-                              TextAlign::MiddleCenter, kSoft);
-        r.tierImage = &AddImage(Rect("Tier", o, {0, 0.5f}, {0, 0.5f}, {112, 0}, {64, 64}), "tier_0");
-        r.tierImage->preserveAspect = true;
-        r.usernameText = &AddText(Rect("Name", o, {0, 0.5f}, {0, 0.5f}, {192, 0}, {420, 72}), "", kSmall,
-                                  TextAlign::MiddleLeft);
-        r.scoreText = &AddText(Rect("Score", o, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {240, 72}), "", kSmall,
-                               TextAlign::MiddleRight, kGold);
-        return *o;
-    };
-}
-
-// A board over the pop-up's window: its title, a scrolling list of rows and its loading message.
-// Returns the scrolling content the rows go under.
-Transform* BuildBoard(Object* window, const std::string& name, const std::string& titleKey, Object*& board,
-                      Object*& loading, std::function<void()> onClose) {
-    RectTransform& b = Stretch(name, window);
-    AddImage(b, "", kPanelColor, true);
-    Object* o = &b.object();
-    AddLabel(Rect("Title", o, {0.5f, 1}, {0.5f, 1}, {0, -40}, {880, 72}), titleKey, kLarge, TextAlign::MiddleCenter,
-             kGold);
-    RectTransform& head = Rect("Columns", o, {0.5f, 1}, {0.5f, 1}, {0, -130}, {kBoardViewSize.x, 56});
-    Object* h = &head.object();
-    AddLabel(Rect("Rank", h, {0, 0.5f}, {0, 0.5f}, {8, 0}, {96, 56}), "leaderboard_rank", kSmall,
-             TextAlign::MiddleCenter, kSoft);
-    AddLabel(Rect("Name", h, {0, 0.5f}, {0, 0.5f}, {192, 0}, {420, 56}), "leaderboard_name", kSmall,
-             TextAlign::MiddleLeft, kSoft);
-    AddLabel(Rect("Score", h, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {240, 56}), "leaderboard_score", kSmall,
-             TextAlign::MiddleRight, kSoft);
-    RectTransform& view = Rect("View", o, {0.5f, 1}, {0.5f, 1}, {0, -196}, kBoardViewSize);
-    AddImage(view, "", kCardColor, true);
-    RectTransform& content = Rect("Content", &view.object(), {0, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-    content.SetAnchors({0, 1}, {1, 1});
-    auto& layout = content.object().Add<VerticalLayoutGroup>();
-    layout.fitHeight = true;
-    layout.spacing = 4;
-    view.object().Add<ScrollRect>().content = &content;
-    RectTransform& wait = Centered("LoadingMessage", o, {0, 0}, {820, 200});
-    AddLabel(wait, "leaderboard_loading", kNormal, TextAlign::MiddleCenter, kSoft);
-    AddButton(o, name + "CloseButton", {0, -700}, {420, 110}, "button", "common_close", std::move(onClose));
-    board = o;
-    loading = &wait.object();
-    return &content.transform();
-}
-
-void BuildOnlineLeaderboard(MainMenu& m, Object* root) {
-    Object* panel = nullptr;
-    RectTransform& w = PopUp(root, "OnlineLeaderBoardPanel", {960, 1640}, panel);
-    Object* o = &w.object();
-    // Created switched off, so its creation and first opening come with the first tap.
-    panel->SetActive(false);
-    auto& board = panel->Add<OnlineLeaderboard>();
-    for (size_t t = 0; t < board.tierSprites.size(); ++t) board.tierSprites[t] = m.tierSprites[t];
-    AddLabel(Rect("Title", o, {0.5f, 1}, {0.5f, 1}, {0, -60}, {880, 80}), "leaderboard_title", kLarge,
-             TextAlign::MiddleCenter, kGold);
-    AddButton(o, "OriginalBoardButton", {0, 220}, {720, 120}, "button_gold", "leaderboard_original",
-              [b = &board] { b->OpenOriginalLeaderBoard(); });
-    AddButton(o, "SpeedBoardButton", {0, 40}, {720, 120}, "button_gold", "leaderboard_speed",
-              [b = &board] { b->OpenSpeedLeaderBoard(); });
-    AddButton(o, "OnlineLeaderBoardCloseButton", {0, -680}, {420, 110}, "button", "common_close",
-              [mm = &m] { mm->CloseOnlineLeaderBoardMainPanel(); });
-
-    Object& poolObject = CreateObject("O_Ranker", o);
-    auto& pool = poolObject.Add<O_Ranker>();
-    pool.pooledObject = RankerTemplate();
-    pool.parentTransform = BuildBoard(o, "OriginalBoard", "leaderboard_original", board.originalLeaderBoard,
-                                      board.loadingMessage, [b = &board] { b->CloseOriginalLeaderBoard(); });
-    pool.parentTransform_speed = BuildBoard(o, "SpeedBoard", "leaderboard_speed", board.speedLeaderBoard,
-                                            board.loadingMessage_speed, [b = &board] { b->CloseSpeedLeaderBoard(); });
-    m.scene.onlineLeaderBoardPanel = panel;
-}
 }  // namespace
 
 void BuildMenuScene() {
@@ -563,8 +372,10 @@ void BuildMenuScene() {
     BuildClassGuide(m, root);
     BuildHeader(m, root);
     BuildTabBar(m, root);
-    BuildOnlineLeaderboard(m, root);
+    RankingBuilder::Build(m, root);
     BuildTutorialPrompt(m, root);
+    SkillListBuilder::Build(m, root);
+    ShopBuilder::BuildConfirmPopUp(m, root);
     BuildErrorPopUp(m, root);
     BuildLoadingPanel(m, root);
 

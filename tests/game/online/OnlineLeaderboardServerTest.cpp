@@ -139,21 +139,26 @@ TEST_F(OnlineLeaderboardServerTest, AMenuSessionUploadsAfterEachGame) {
     } endRuntime{runtime};
     RegisterScenes();
     SceneManager::LoadNow(0);
-    int menuVisits = 0;
-    while (Time::time < 300 && (menuVisits < 2 || log.Count("Upload Successful") < 4)) {
+    int menuVisits = 0, uploads = 0;
+    int32_t uploadedBest = -1;
+    while (Time::time < 300 && (menuVisits < 1 || uploads < 4)) {
         int before = SceneManager::activeIndex();
         runtime->Frame();
         if (before != 0 && SceneManager::activeIndex() == 0) ++menuVisits;
+        if (log.Count("Upload Successful") != uploads) {
+            uploads = log.Count("Upload Successful");
+            uploadedBest = MainMenu::instance->progress.originalScores[0];
+        }
     }
     Log::SetQuiet(false);
     ASSERT_GE(menuVisits, 1);
-    ASSERT_GE(log.Count("Upload Successful"), 4);
+    ASSERT_GE(uploads, 4);
     EXPECT_EQ(log.Count("Error"), 0);
     auto pipe = HttpRequest::Get(server->BaseUrl() + codes["public_code"] + "/pipe/");
     ASSERT_TRUE(WaitWall([&] { return pipe->isDone(); }, 10));
-    int32_t best = MainMenu::instance->progress.originalScores[0];
-    EXPECT_GT(best, 0);
-    EXPECT_EQ(pipe->text().rfind(MainMenu::instance->progress.myID + "|" + std::to_string(best) + "|", 0), 0u)
+    EXPECT_GT(uploadedBest, 0) << "the game played before the second visit is on the board";
+    EXPECT_EQ(pipe->text().rfind(MainMenu::instance->progress.myID + "|" + std::to_string(uploadedBest) + "|", 0),
+              0u)
         << pipe->text();
     EXPECT_NE(pipe->text().find("|Bot_desktop|"), std::string::npos);
 }
