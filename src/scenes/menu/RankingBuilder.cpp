@@ -48,7 +48,8 @@ Template RankerTemplate() {
 Transform* BuildBoard(Object* window, const std::string& name, const std::string& titleKey, Object*& board,
                       Object*& loading, std::function<void()> onClose) {
     RectTransform& b = Stretch(name, window);
-    AddImage(b, "", kPanelColor, true);
+    // Opaque, so the pop-up's own title and buttons do not show through.
+    AddImage(b, "", {kPanelColor.r, kPanelColor.g, kPanelColor.b, 1}, true);
     Object* o = &b.object();
     AddLabel(Rect("Title", o, {0.5f, 1}, {0.5f, 1}, {0, -40}, {880, 72}), titleKey, kLarge, TextAlign::MiddleCenter,
              kGold);

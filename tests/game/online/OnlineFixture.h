@@ -45,8 +45,8 @@ protected:
         OnlineSettings::Current() = OnlineSettings::Parse(text, why);
         ASSERT_TRUE(OnlineSettings::Current()) << why;
     }
-    static void UseFakeServer(int port, const std::string& id = "Pilot") {
-        UseSettings("timeout = 0.5\nurl = http://127.0.0.1:" + std::to_string(port) + "/lb/\nprivate_code = " +
+    static void UseFakeServer(int port, const std::string& id = "Pilot", const std::string& timeout = "5") {
+        UseSettings("timeout = " + timeout + "\nurl = http://127.0.0.1:" + std::to_string(port) + "/lb/\nprivate_code = " +
                     kWriteCode + "\npublic_code = " + kReadCode + "\nprivate_code_speed = " +
                     kWriteCode + "\npublic_code_speed = " + kReadCode + "\nid = " + id + "\n");
     }

@@ -68,8 +68,8 @@ private:
 
 class OnlineLeaderboardOddServerTest : public OnlineFixture {
 protected:
-    bool OpenWith(OddServer& server, const std::string& id = "Pilot") {
-        UseFakeServer(server.port, id);
+    bool OpenWith(OddServer& server, const std::string& timeout = "5") {
+        UseFakeServer(server.port, "Pilot", timeout);
         return OpenRankings([](MainMenu& m) { m.progress.myID = "0123456789abcdef0123456789abcdef"; });
     }
 };
@@ -91,7 +91,8 @@ class OddAnswers : public OnlineLeaderboardOddServerTest,
 TEST_P(OddAnswers, AreErrorsAndTheBoardStaysEmpty) {
     OddServer server(GetParam().behaviour);
     LogCapture log;
-    ASSERT_TRUE(OpenWith(server));
+    // Only the silent server needs a short bound; the others answer at once.
+    ASSERT_TRUE(OpenWith(server, GetParam().behaviour == Behaviour::NeverAnswers ? "0.5" : "5"));
     Board().OpenOriginalLeaderBoard();
 
     auto start = std::chrono::steady_clock::now();
