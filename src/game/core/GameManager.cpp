@@ -30,6 +30,7 @@
 #include "game/meta/ResultPanel.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
+#include "game/presentation/WidgetHelpers.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/Subweapon.h"
 
@@ -56,17 +57,6 @@ Object* Take(const char* poolName) {
 
 void MoveY(RectTransform* r, float dy, Ease ease) { Tween::MoveYBy(r->object(), dy, 2.f, ease); }
 
-void SetWorldY(RectTransform* r, float y) {
-    Vec3 p = r->transform().position();
-    p.y = y;
-    r->transform().SetPosition(p);
-}
-
-void SetWorld(RectTransform* r, Vec2 xy) {
-    Vec3 p = r->transform().position();
-    r->transform().SetPosition({xy.x, xy.y, p.z});
-}
-
 Vec2 WorldXY(RectTransform* r) {
     r->ApplyChain();
     return r->transform().position().xy();
@@ -79,19 +69,6 @@ bool AdvertisingOnScreen() {
 #else
     return false;
 #endif
-}
-
-// "{0:N0}": thousands separators, no decimals.
-std::string FormatN0(float v) {
-    long long n = std::llround(static_cast<double>(v));
-    bool neg = n < 0;
-    std::string digits = std::to_string(neg ? -n : n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return neg ? "-" + out : out;
 }
 
 }  // namespace
@@ -307,8 +284,8 @@ void GameManager::GameOver() {
 Sequence GameManager::GameoverEffect() {
     planet->SetActive(false);
     for (int i = 0; i < 8; ++i) {
-        float x = Random::Range(-4.f, 4.f);
-        float y = Random::Range(-4.f, 4.f);
+        float x = Random::Looks().Range(-4.f, 4.f);
+        float y = Random::Looks().Range(-4.f, 4.f);
         if (Object* fx = Take<O_ExplosionEffect>("O_ExplosionEffect")) {
             fx->transform.SetPosition({x, y, 0});
             fx->SetActive(true);
@@ -445,7 +422,7 @@ void GameManager::ShowLoadProgress(float progress) {
 }
 
 Sequence GameManager::LoadAsynchronously(int32_t sceneIndex) {
-    loadingTipKey = "loading_tip_" + std::to_string(Random::Range(1, 2));
+    loadingTipKey = "loading_tip_" + std::to_string(Random::Looks().Range(1, 2));
     LocalizedText tip = LocalizationSystem::GetLocalizedValue(loadingTipKey);
     hud.loadingTip->text = tip.text;
     if (tip.fontIndex) hud.loadingTip->font = *tip.fontIndex == LocalizationSystem::japaneseFont ? "unifont_jp" : "unifont";

@@ -256,6 +256,7 @@ private:
     bool started_ = false;
     bool loading_ = false;
     bool confirming_ = false;
+    bool boxShown_ = false;  // the box panel is in view (from the end of its slide in to its OK)
     // Wall-clock seconds the world ranking's reachability check may take.
     static constexpr double kReachabilitySeconds = 3.0;
     SequenceRef reachabilityCheck_;

@@ -215,11 +215,13 @@ Sequence MainMenu::BoxSlideIn() {
     co_await Wait(movingTime + 0.02f);
     Place(scene.randomBoxPanel, mainPosition_);
     Place(shop, subPosition_);
+    boxShown_ = true;
     onMoving = false;
 }
 
 Sequence MainMenu::BoxSlideOut() {
     onMoving = true;
+    boxShown_ = false;
     RectTransform* shop = scene.menuPanels[1];
     if (scene.randomBoxPanel) Tween::MoveXBy(scene.randomBoxPanel->object(), screenWidth_, movingTime, Ease::EaseOutExpo);
     if (shop) Tween::MoveXBy(shop->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);

@@ -17,17 +17,21 @@
 
 namespace mw {
 
-namespace {
-void SetActive(Object* o, bool on) {
-    if (o) o->SetActive(on);
-}
-Object* ObjectOf(Image* i) { return i ? &i->object() : nullptr; }
-Object* ObjectOf(RectTransform* r) { return r ? &r->object() : nullptr; }
-}  // namespace
-
 int32_t RandomBox::RarityOf(bool isBasic, float r) {
     const int32_t step = r < 600.f ? 0 : (r < 900.f ? 1 : 2);
     return isBasic ? step : step + 1;
+}
+
+void RandomBox::CheckSceneReferences(Wiring::OnMissing onMissing) {
+    Wiring("RandomBox", onMissing)
+        .Require("laserMachine", laserMachine)
+        .Require("openEffect", openEffect)
+        .Require("okButton", okButton)
+        .Require("stoneImage", stoneImage)
+        .Require("slotImage", slotImage)
+        .Require("anim", anim)
+        .Require("itemImage", itemImage)
+        .Done();
 }
 
 void RandomBox::Start() { SortItems(); }
@@ -70,12 +74,12 @@ bool RandomBox::BoxOpen(bool isBasic) {
     opening_.Stop();
     pulse_.Stop();
     if (!Draw(isBasic)) return false;
-    if (stoneImage) stoneImage->color = {1, 1, 1, 1};
-    SetActive(laserMachine, false);
-    SetActive(openEffect, false);
-    SetActive(ObjectOf(slotImage), false);
-    SetActive(ObjectOf(itemImage), false);
-    SetActive(okButton, false);
+    stoneImage->color = {1, 1, 1, 1};
+    laserMachine->SetActive(false);
+    openEffect->SetActive(false);
+    slotImage->object().SetActive(false);
+    itemImage->object().SetActive(false);
+    okButton->SetActive(false);
     ShowResultTexts(false);
     opening_ = StartSequence(Opening());
     return true;
@@ -112,17 +116,15 @@ bool RandomBox::Draw(bool isBasic) {
     menu->SaveProgress();
     lastResult = Result{rarity, id, isWeapon, isNew};
 
-    if (slotImage && static_cast<size_t>(rarity) < menu->slotImages.size())
+    if (static_cast<size_t>(rarity) < menu->slotImages.size())
         slotImage->sprite = menu->slotImages[static_cast<size_t>(rarity)];
     const auto& anims = isWeapon ? menu->weaponAnims : menu->effectAnims;
-    if (anim && static_cast<size_t>(id) < anims.size()) {
+    if (static_cast<size_t>(id) < anims.size()) {
         anim->sprite = anims[static_cast<size_t>(id)];
         anim->Play(anim->sprite);
     }
-    if (itemImage) {
-        itemImage->SetSizeDelta(isWeapon ? Vec2{32, 32} : Vec2{32, 16});
-        itemImage->transform().localScale = {1, 1, 1};
-    }
+    itemImage->SetSizeDelta(isWeapon ? Vec2{32, 32} : Vec2{32, 16});
+    itemImage->transform().localScale = {1, 1, 1};
     onEffect = !isWeapon;
     static const char* rarityKeys[] = {"shop_rarity_normal", "shop_rarity_rare", "shop_rarity_unique", "shop_rarity_legend"};
     if (rarityText) {
@@ -137,20 +139,20 @@ bool RandomBox::Draw(bool isBasic) {
 }
 
 Sequence RandomBox::Opening() {
-    SetActive(laserMachine, true);
-    SetActive(ObjectOf(stoneImage), true);
+    laserMachine->SetActive(true);
+    stoneImage->object().SetActive(true);
     co_await Wait(kMachineTime);
     for (int step = 10; step > 0; --step) {
         const float f = static_cast<float>(step) / 10.f;
-        if (stoneImage) stoneImage->color = {1, f, f, 1};
+        stoneImage->color = {1, f, f, 1};
         co_await Wait(kRedStep);
     }
-    SetActive(openEffect, true);
+    openEffect->SetActive(true);
     co_await Wait(kBurstTime);
-    SetActive(ObjectOf(stoneImage), false);
-    SetActive(ObjectOf(slotImage), true);
-    SetActive(ObjectOf(itemImage), true);
-    SetActive(okButton, true);
+    stoneImage->object().SetActive(false);
+    slotImage->object().SetActive(true);
+    itemImage->object().SetActive(true);
+    okButton->SetActive(true);
     ShowResultTexts(true);
     if (onEffect) pulse_ = StartSequence(ResultPulse());
 }
@@ -159,11 +161,11 @@ Sequence RandomBox::ResultPulse() {
     static constexpr float heights[] = {1.1f, 0.9f, 1.0f, 0.9f};
     while (onEffect) {
         for (float h : heights) {
-            if (itemImage) itemImage->transform().localScale.y = h;
+            itemImage->transform().localScale.y = h;
             co_await Wait(kPulseStep);
         }
     }
-    if (itemImage) itemImage->transform().localScale.y = 1.f;
+    itemImage->transform().localScale.y = 1.f;
 }
 
 }  // namespace mw

@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Sequence.h"
+#include "engine/Wiring.h"
 
 namespace mw {
 
@@ -29,7 +30,7 @@ public:
     // Item ids by rarity, built on the panel's first frame from the menu's rarity table.
     std::vector<int32_t> normalItems, rareItems, uniqueItems, legendItems;
 
-    // ---- set in the scene ----
+    // ---- set in the scene (required unless it says optional) ----
     Object* laserMachine = nullptr;
     Object* openEffect = nullptr;
     Object* okButton = nullptr;
@@ -51,6 +52,9 @@ public:
         bool isNew = false;
     };
     std::optional<Result> lastResult;
+
+    // The builder's last step for the panel: every required reference is there.
+    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
 
     void Start() override;
 

@@ -9,8 +9,15 @@
 
 namespace mw {
 
+void SkillDescription::CheckSceneReferences(Wiring::OnMissing onMissing) {
+    Wiring("SkillDescription", onMissing)
+        .Require("parentTransform", parentTransform)
+        .Require("containerTransform", containerTransform)
+        .Done();
+}
+
 void SkillDescription::Start() {
-    if (parentTransform && skillDescriptionObject) {
+    if (skillDescriptionObject) {
         for (int i = 0; i < static_cast<int>(skillInfoStrings.size()); ++i) {
             Object& entry = Instantiate(skillDescriptionObject, parentTransform);
             entry.name = "SkillDescription" + std::to_string(i);
@@ -25,10 +32,8 @@ void SkillDescription::Start() {
             entry.SetActive(true);
         }
     }
-    if (containerTransform) {
-        const float height = static_cast<float>(skillInfoStrings.size()) * kEntryHeight + 2 * kMargin;
-        containerTransform->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, height);
-    }
+    const float height = static_cast<float>(skillInfoStrings.size()) * kEntryHeight + 2 * kMargin;
+    containerTransform->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, height);
 }
 
 }  // namespace mw

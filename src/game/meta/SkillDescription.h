@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Scene.h"
+#include "engine/Wiring.h"
 #include "game/skills/LevelUpPanel.h"
 
 namespace mw {
@@ -30,12 +31,15 @@ public:
     static constexpr float kEntryHeight = 36.f;
     static constexpr float kMargin = 2.f;
 
-    // ---- set in the scene ----
+    // ---- set in the scene (all required) ----
     Object* parentTransform = nullptr;          // the list: entries become its children
     RectTransform* containerTransform = nullptr;  // the scrolling content, sized to fit the list
     Template skillDescriptionObject;            // the entry template
     std::array<std::string, kSkillCount> skillIcons;
     std::array<std::string, kSkillCount> skillInfoStrings;  // only their number is used
+
+    // The builder's last step for the pop-up: every reference is there.
+    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
 
     void Start() override;
 };

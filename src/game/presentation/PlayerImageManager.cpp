@@ -32,6 +32,13 @@ size_t PlayerImageManager::ImageIndex(int32_t id, size_t tableSize) {
     return id >= 0 && static_cast<size_t>(id) < tableSize ? static_cast<size_t>(id) : 0;
 }
 
+void PlayerImageManager::CheckSceneReferences(Wiring::OnMissing onMissing) {
+    Wiring("PlayerImageManager", onMissing)
+        .Require("playerWeaponA", playerWeaponA)
+        .Require("playerWeaponB", playerWeaponB)
+        .Done();
+}
+
 void PlayerImageManager::Start() {
     if (MainMenu::instance) {
         currentWeaponID = MainMenu::instance->progress.currentWeaponID;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Wiring.h"
 
 namespace mw {
 
@@ -19,7 +20,7 @@ public:
     int32_t currentWeaponID = 0;
     int32_t currentEffectID = 0;
 
-    // ---- set in the scene; the image tables are indexed by item id ----
+    // ---- set in the scene; the image tables are indexed by item id. The weapon ends are required. ----
     SpriteAnimator* playerWeaponA = nullptr;
     SpriteAnimator* playerWeaponB = nullptr;
     std::vector<std::string> weaponImages;
@@ -29,6 +30,9 @@ public:
     // Empty, or a null first entry, when the scene has no sub-weapon.
     std::vector<SpriteRenderer*> playerSubweapons;
     std::vector<std::string> subweaponImages;
+
+    // The builder's last step: the weapon ends are there.
+    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
 
     void Start() override;
 

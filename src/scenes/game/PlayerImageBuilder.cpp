@@ -34,6 +34,7 @@ PlayerImageManager& Build(const CoreBuilder::CoreObjects& core) {
         for (SpriteRenderer* r : sub->level1tr) p.playerSubweapons.push_back(r);
         for (SpriteRenderer* r : sub->level2tr) p.playerSubweapons.push_back(r);
     }
+    p.CheckSceneReferences();
     return p;
 }
 

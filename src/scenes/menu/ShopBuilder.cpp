@@ -200,6 +200,7 @@ void BuildRandomBoxPanel(MainMenu& m, RectTransform& panel) {
                            [mm] { mm->RandomBoxClose(); });
     box.okButton = &ok.object();
 
+    box.CheckSceneReferences();
     // Nothing of a result shows before the first box.
     for (Object* o : {box.laserMachine, box.openEffect, &frame.object(), box.okButton, &rarity.object(), &name.object()})
         o->SetActive(false);

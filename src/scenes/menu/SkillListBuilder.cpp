@@ -55,6 +55,7 @@ void Build(MainMenu& m, Object* root) {
     list.skillDescriptionObject = EntryTemplate();
     for (int i = 0; i < SkillDescription::kSkillCount; ++i)
         list.skillIcons[static_cast<size_t>(i)] = "skill_" + std::to_string(i);
+    list.CheckSceneReferences();
 
     MainMenu* mm = &m;
     AddButton(o, "SkillListCloseButton", {0, -680}, {420, 110}, "button", "common_close",

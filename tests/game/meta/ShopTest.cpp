@@ -238,11 +238,16 @@ TEST_F(ShopTest, BoxesCheckTheirPriceAndPayOnceEvenWhenTappedTwice) {
         EXPECT_FALSE(m.onMoving);
         EXPECT_EQ(m.scene.randomBoxPanel->transform().position().xy(), m.mainPosition());
         EXPECT_EQ(m.scene.menuPanels[1]->transform().position().xy(), m.subPosition());
+        m.MenuToMenu(0);  // the tabs wait for the panel's OK
+        EXPECT_FALSE(m.onMoving);
+        EXPECT_EQ(m.currentMenuNumber(), 1);
 
         m.RandomBoxClose();
         Seconds(0.4);
         EXPECT_EQ(m.scene.randomBoxPanel->transform().position().xy(), m.subPosition());
         EXPECT_EQ(m.scene.menuPanels[1]->transform().position().xy(), m.mainPosition());
+        m.MenuToMenu(0);
+        EXPECT_TRUE(m.onMoving) << "and work again after it";
     }
 }
 
