@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/device/Device.h"
 #include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
@@ -23,18 +24,12 @@ void Activate(Object* o) {
     if (o) o->SetActive(true);
 }
 
-// The random boxes supply the free premium box; until they exist the reward is logged only.
-template <class Menu>
-void OpenPremiumBox(Menu& menu) {
-    if constexpr (requires { menu.ADPremiumBoxOpen(); }) menu.ADPremiumBoxOpen();
-    else Log::Write("Premium box reward: no random boxes in this build");
-}
-
 }  // namespace
 
 void AdManager::Awake() {
     onAd = false;
     adType = 0;
+    if (!object().transform.parent()) object().DontDestroyOnLoad();
     if (const auto& s = OnlineSettings::Current()) {
         playStoreID = s->playStoreID;
         appStoreID = s->appStoreID;
@@ -120,7 +115,7 @@ void AdManager::OnAdsDidFinish(const std::string& placement, ShowResult result) 
             menu->progress.jewel += jewels;
             menu->RewardCoinAndJewel(coins, jewels);
         } else if (adType == 4 && menu) {
-            OpenPremiumBox(*menu);
+            menu->ADPremiumBoxOpen();
         }
     }
     if (placement == interstitialAd) Log::Write("Finished interstitial");

@@ -24,6 +24,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
 #include "game/meta/SettingsSaveData.h"
+#include "game/online/AdManager.h"
 #include "game/online/OnlineSettings.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
@@ -328,6 +329,16 @@ void BuildLoadingPanel(MainMenu& m, Object* root) {
     m.scene.loadingPanel = p;
 }
 
+// The shop's two advertisement buttons (hidden when the shop is built) call the ads flow.
+void BindAdButtons(MainMenu& m) {
+    m.scene.adBonusButton->Add<Button>().onClick.AddListener([] {
+        if (AdManager::instance) AdManager::instance->PlayShopRewardedVideoAd();
+    });
+    m.scene.adPremiumBoxButton->Add<Button>().onClick.AddListener([] {
+        if (AdManager::instance) AdManager::instance->PlayPremiumBoxRewardedVideoAd();
+    });
+}
+
 }  // namespace
 
 void BuildMenuScene() {
@@ -351,6 +362,9 @@ void BuildMenuScene() {
     Object& audio = CreateObject("AudioManager");
     audio.Add<AudioSource>();
     audio.Add<AudioManager>();
+
+    // The ads flow lives for the whole app from the first menu on; nothing starts its SDK.
+    if (!AdManager::instance) CreateObject("AdManager").Add<AdManager>();
 
     BuildBackdrop();
 
@@ -376,6 +390,7 @@ void BuildMenuScene() {
     BuildTutorialPrompt(m, root);
     SkillListBuilder::Build(m, root);
     ShopBuilder::BuildConfirmPopUp(m, root);
+    BindAdButtons(m);
     BuildErrorPopUp(m, root);
     BuildLoadingPanel(m, root);
 

@@ -10,6 +10,8 @@
 #include "engine/Time.h"
 #include "engine/device/Device.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/MenuSceneFixture.h"
+#include "game/meta/RandomBox.h"
 #include "support/EngineFixture.h"
 
 namespace mw::test {
@@ -153,6 +155,27 @@ TEST(AdRewardAmount, StaysInItsThreeBands) {
     EXPECT_GT(low, 18500);
     EXPECT_GT(mid, 600);
     EXPECT_LT(high, 200);
+}
+
+// In the menu as built: a finished premium box advertisement opens a box for nothing.
+class AdManagerMenuTest : public MenuSceneFixture {};
+
+TEST_F(AdManagerMenuTest, AFinishedPremiumBoxAdOpensABoxWithoutPayment) {
+    auto sdk = std::make_unique<ScriptedAds>();
+    Ads::SetSdk(std::move(sdk));
+    Device::SetInternetOverride(true);
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    ASSERT_NE(AdManager::instance, nullptr);
+    int32_t jewels = m.progress.jewel, coins = m.progress.coin;
+    AdManager::instance->PlayPremiumBoxRewardedVideoAd();
+    Ads::ReportFinish("rewardedVideo", ShowResult::Finished);
+    Frames(2);
+    EXPECT_TRUE(RandomBox::instance->lastResult.has_value());
+    EXPECT_EQ(m.progress.jewel, jewels);
+    EXPECT_EQ(m.progress.coin, coins);
+    EXPECT_EQ(Time::timeScale, 1.f);
+    Ads::SetSdk(nullptr);
 }
 
 }  // namespace
