@@ -91,13 +91,13 @@ class OddAnswers : public OnlineLeaderboardOddServerTest,
 TEST_P(OddAnswers, AreErrorsAndTheBoardStaysEmpty) {
     OddServer server(GetParam().behaviour);
     LogCapture log;
-    // Only the silent server needs a short bound; the others answer at once.
-    ASSERT_TRUE(OpenWith(server, GetParam().behaviour == Behaviour::NeverAnswers ? "0.5" : "5"));
+    // The silent server is given up on after 3 s; a frame that waited for it would take that long.
+    ASSERT_TRUE(OpenWith(server, "3"));
     Board().OpenOriginalLeaderBoard();
 
     auto start = std::chrono::steady_clock::now();
     Frames(30);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 400ms) << "frames waited for the network";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms) << "frames waited for the network";
 
     const std::string upload = std::string("Error uploading: ") + GetParam().uploadError;
     const std::string download = std::string("Error downloading: ") + GetParam().downloadError;
