@@ -82,31 +82,41 @@ void OnlineLeaderboard::OnlineLeaderboardRegist() {
 void OnlineLeaderboard::AddNewHighscore(const std::string& myID, const std::string& username,
                                         int32_t score, const std::string& os) {
     if (webURL.empty()) return;
-    int32_t tier = MainMenu::instance ? MainMenu::instance->progress.tier : 0;
-    StartSequence(Upload(webURL + privateCode + "/add/" + HttpRequest::EscapeURL(myID) + "/" +
-                         std::to_string(score) + "/" + std::to_string(tier) + "/" +
-                         HttpRequest::EscapeURL(username + "_" + os)));
+    StartUpload(webURL + privateCode, myID, username + "_" + os, score);
 }
 
 void OnlineLeaderboard::AddNewHighscore_Speed(const std::string& myID, const std::string& username,
                                               int32_t score, const std::string& os) {
     if (webURL_speed.empty()) return;
-    int32_t tier = MainMenu::instance ? MainMenu::instance->progress.tier : 0;
-    StartSequence(Upload(webURL_speed + privateCode_speed + "/add/" +
-                         HttpRequest::EscapeURL(myID) + "/" + std::to_string(score) + "/" +
-                         std::to_string(tier) + "/" + HttpRequest::EscapeURL(username + "_" + os)));
+    StartUpload(webURL_speed + privateCode_speed, myID, username + "_" + os, score);
 }
 
-// The URL holds a write code: it stays in this frame and is never logged.
-Sequence OnlineLeaderboard::Upload(std::string url) {
+void OnlineLeaderboard::StartUpload(const std::string& board, const std::string& myID,
+                                    const std::string& text, int32_t score) {
+    int32_t tier = MainMenu::instance ? MainMenu::instance->progress.tier : 0;
+    std::string url = board + "/add/" + HttpRequest::EscapeURL(myID) + "/" + std::to_string(score) +
+                      "/" + std::to_string(tier) + "/" + HttpRequest::EscapeURL(text);
+    UploadOwner().StartSequence(Upload(std::move(url), pendingUploads_, requestTimeoutSeconds));
+}
+
+// Uploads deliver nothing but a log line, so closing the pop-up does not drop them: they run on
+// the menu scene and end with it.
+Object& OnlineLeaderboard::UploadOwner() const {
+    MainMenu* menu = MainMenu::instance;
+    return menu && menu->scene.menuScene ? *menu->scene.menuScene : object();
+}
+
+// The URL holds a write code: it stays in this frame and is never logged. Touches nothing of this
+// component after its first wait (it may outlive the pop-up).
+Sequence OnlineLeaderboard::Upload(std::string url, std::shared_ptr<int> pendingUploads,
+                                   double timeoutSeconds) {
     // Counted down however the sequence ends (a dropped one included).
     struct Pending {
         std::shared_ptr<int> count;
         explicit Pending(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
         ~Pending() { --*count; }
-    } pending(pendingUploads_);
-    std::unique_ptr<HttpRequest> request =
-        HttpRequest::Get(std::move(url), {.timeoutSeconds = requestTimeoutSeconds});
+    } pending(std::move(pendingUploads));
+    std::unique_ptr<HttpRequest> request = HttpRequest::Get(std::move(url), {.timeoutSeconds = timeoutSeconds});
     HttpRequest* r = request.get();
     co_await Until([r] { return r->isDone(); });
     if (r->error().empty()) Log::Write("Upload Successful");

@@ -77,7 +77,12 @@ public:
 private:
     enum Mode { kOriginal = 0, kSpeed = 1 };
 
-    Sequence Upload(std::string url);
+    // A static member: the sequence may outlive this component.
+    static Sequence Upload(std::string url, std::shared_ptr<int> pendingUploads, double timeoutSeconds);
+    Object& UploadOwner() const;
+    // `board` is the mode's base address and write code.
+    void StartUpload(const std::string& board, const std::string& myID, const std::string& text,
+                     int32_t score);
     Sequence Download(int mode);
     void Open(int mode);
     void Close(int mode);

@@ -54,7 +54,7 @@ public:
         server_.stop();
         thread_.join();
     }
-    void Release() { release_ = true; }
+    void Release(bool on = true) { release_ = on; }
 
     int port = 0;
     std::atomic<int> checks{0}, adds{0}, pipes{0};
@@ -158,18 +158,22 @@ TEST_F(OnlineLeaderboardOddServerTest, ARequestWhosePopUpOrSceneIsGoneIsDropped)
     Frames(5);
     server.Release();
     ASSERT_TRUE(WaitWall([] { return HttpRequest::RunningWorkers() == 0; }, 10));
-    Frames(5);
+    // The uploads belong to the menu scene and still end; the download belonged to the pop-up.
+    ASSERT_TRUE(FramesUntil([&] { return log.Count("Upload Successful") == 2; }));
     EXPECT_EQ(log.Count("Error"), 0);
-    EXPECT_EQ(log.Count("Upload Successful"), 0);
     EXPECT_EQ(ActiveRows(false), 0) << "nothing was delivered into the closed pop-up";
 
     // The dropped download never ended, so the next opening downloads again.
+    server.Release(false);
     ASSERT_TRUE(PressWorldRanking());
     Board().OpenOriginalLeaderBoard();
     ASSERT_TRUE(FramesUntil([&] { return server.pipes == 2; }));
     // Leaving the scene with requests in flight drops them too.
+    log.Clear();
     SceneManager::LoadNow(0);
     Frames(3);
+    EXPECT_EQ(log.Count("Upload"), 0);
+    EXPECT_EQ(log.Count("Error"), 0);
 }
 
 TEST_F(OnlineLeaderboardOddServerTest, NoSettingsOrNoAnswerShowsNetworkError) {
