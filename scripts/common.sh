@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-unifont xvfb xauth
   libsqlite3-dev libpq-dev postgresql
   dpkg-dev file desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 
 ensure_packages() {

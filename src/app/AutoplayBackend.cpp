@@ -1,7 +1,7 @@
 #include "app/AutoplayBackend.h"
 
+#include <array>
 #include <chrono>
-
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -28,6 +28,7 @@
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
 #include "game/skills/LevelUpPanel.h"
+#include "game/skills/SkillCatalogue.h"
 
 namespace mw {
 
@@ -327,19 +328,24 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
 
 namespace {
 // Skills the bot prefers, best first: damage, then the skill objects, then the rest.
-constexpr int32_t kSkillPreference[] = {2, 7, 3, 13, 14, 12, 11, 5, 10, 16, 15, 8, 6, 9, 4, 0, 1};
+constexpr std::array<Skill, kSkillCount> kSkillPreference = {
+    Skill::DamageUp,      Skill::Critical,     Skill::SubWeapon,     Skill::BlackHole,  Skill::ThreeCushion,
+    Skill::ShockWave,     Skill::CoreBreaker,  Skill::Concentration, Skill::SupportAttack, Skill::Freeze,
+    Skill::ThirdParty,    Skill::BigBang,      Skill::Overheat,      Skill::FastSupply, Skill::Expansion,
+    Skill::LifeUp,        Skill::LifeRecovery};
+static_assert(NamesEverySkillOnce(kSkillPreference), "the bot ranks every skill");
 
 // The button whose skill the bot likes best; with few lives left a life skill comes first.
 int ChooseSkillButton(const LevelUpPanel& panel, const GameManager& gm) {
-    auto offered = [&panel](int32_t skill) {
+    auto offered = [&panel](Skill skill) {
         for (size_t k = 0; k < panel.offeredSkills.size() && k < panel.skillButtons.size(); ++k)
-            if (panel.offeredSkills[k] == skill && panel.skillButtons[k]) return static_cast<int>(k);
+            if (panel.offeredSkills[k] == Number(skill) && panel.skillButtons[k]) return static_cast<int>(k);
         return -1;
     };
     if (gm.currentLife <= 2)
-        for (int32_t skill : {1, 0})
+        for (Skill skill : {Skill::LifeRecovery, Skill::LifeUp})
             if (int k = offered(skill); k >= 0) return k;
-    for (int32_t skill : kSkillPreference)
+    for (Skill skill : kSkillPreference)
         if (int k = offered(skill); k >= 0) return k;
     return -1;
 }
