@@ -9,6 +9,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -18,7 +19,6 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
 #include "game/presentation/AudioManager.h"
-#include "game/presentation/WidgetHelpers.h"
 
 #include <algorithm>
 #include <limits>
@@ -33,7 +33,7 @@ constexpr float kCountWait = 0.02f;  // scaled seconds between counting steps
 constexpr int32_t kRevivePrice = 10;  // jewels
 
 void SetAlpha(Image* img, float a) {
-    if (img) img->color = {0, 0, 0, a};
+    img->color = {0, 0, 0, a};
 }
 
 std::string LevelLabel(int32_t level) { return "lv" + std::to_string(level); }
@@ -43,22 +43,47 @@ float ScreenH() { return static_cast<float>(Screen::height); }
 
 }  // namespace
 
+void ResultPanel::CheckSceneReferences(Wiring::OnMissing onMissing) {
+    Wiring("ResultPanel", onMissing)
+        .Require("backgroundImage", backgroundImage)
+        .Require("mainPanel", mainPanel)
+        .Require("resultScoreText", resultScoreText)
+        .Require("newRecordPanel", newRecordPanel)
+        .Require("newRecordText", newRecordText)
+        .Require("earnedCoinText", earnedCoinText)
+        .Require("earnedJewelText", earnedJewelText)
+        .Require("errorMessagePanel", errorMessagePanel)
+        .Require("errorMessageText", errorMessageText)
+        .Require("errorMessageButton", errorMessageButton)
+        .Require("promotionPanel", promotionPanel)
+        .Require("promotionEffect", promotionEffect)
+        .Require("classImage", classImage)
+        .Require("classText", classText)
+        .Require("levelText", levelText)
+        .Require("expGauge", expGauge)
+        .Require("reviveBackgroundImage", reviveBackgroundImage)
+        .Require("revivePanel", revivePanel)
+        .Require("reviveInnerPanel", reviveInnerPanel)
+        .Require("reviveCount", reviveCount)
+        .Require("bubble", bubble)
+        .Require("selectAd", selectAd)
+        .Require("selectJewel", selectJewel)
+        .Done();
+}
+
 void ResultPanel::Awake() {
     revived = true;
-    if (backgroundImage) {
-        backgroundImage->color = {0, 0, 0, 0};
-        backgroundImage->object().SetActive(false);
-    }
-    SetActive(newRecordPanel, false);
-    SetActive(promotionPanel, false);
-    SetActive(revivePanel, false);
+    backgroundImage->color = {0, 0, 0, 0};
+    backgroundImage->object().SetActive(false);
+    newRecordPanel->SetActive(false);
+    promotionPanel->SetActive(false);
+    revivePanel->SetActive(false);
 }
 
 void ResultPanel::OnEnable() {
     // Centred horizontally, one screen height above the centre: off-screen until it slides in.
     const Vec3 away{ScreenW() * 0.5f, ScreenH() * 0.5f + ScreenH(), 0.f};
     for (Object* o : {mainPanel, reviveInnerPanel}) {
-        if (!o) continue;
         const float z = o->transform.position().z;
         o->transform.SetPosition({away.x, away.y, z});
     }
@@ -69,8 +94,8 @@ void ResultPanel::GameOver() {
         StartSequence(ReviveOffer());
         return;
     }
-    if (backgroundImage) backgroundImage->object().SetActive(true);
-    if (GameManager* gm = GameManager::instance) SetActive(gm->hud.touchGuard, true);
+    backgroundImage->object().SetActive(true);
+    if (GameManager* gm = GameManager::instance) gm->hud.touchGuard->SetActive(true);
     ScoreCheck();
     DataSave();
     StartSequence(Phase1());
@@ -144,7 +169,7 @@ void ResultPanel::DataSave() {
 }
 
 void ResultPanel::PlaceGauge(int32_t exp, int32_t max) {
-    if (!expGauge || max <= 0) return;
+    if (max <= 0) return;
     const float x = static_cast<float>(exp) / static_cast<float>(max) * 100.f - 100.f;
     expGauge->SetAnchoredPosition({x, expGauge->anchoredPosition().y});
 }
@@ -152,9 +177,9 @@ void ResultPanel::PlaceGauge(int32_t exp, int32_t max) {
 // ---- presentation ----
 
 Sequence ResultPanel::Phase1() {
-    SetText(earnedCoinText, "0");
-    SetText(earnedJewelText, "0");
-    if (mainPanel) Tween::MoveYBy(*mainPanel, -ScreenH(), 1.f, Ease::EaseOutExpo);
+    earnedCoinText->text = "0";
+    earnedJewelText->text = "0";
+    Tween::MoveYBy(*mainPanel, -ScreenH(), 1.f, Ease::EaseOutExpo);
     if (GameManager* gm = GameManager::instance) gm->StartSequence(gm->UIClosing());
     StartSequence(ScoreCounting());
     StartSequence(ExpGauge());
@@ -175,10 +200,10 @@ Sequence ResultPanel::Counting(Text* text, int32_t target) {
     int32_t shown = 0;
     while (shown != target) {
         shown = CountStep(shown, target);
-        SetText(text, std::to_string(shown));
+        text->text = std::to_string(shown);
         co_await Wait(kCountWait);
     }
-    SetText(text, std::to_string(target));
+    text->text = std::to_string(target);
 }
 
 Sequence ResultPanel::ScoreCounting() {
@@ -199,7 +224,7 @@ int32_t ResultPanel::ExpStep(int32_t shown, int32_t earned) {
 
 Sequence ResultPanel::ExpGauge() {
     int32_t max = beforeLevel * 100;
-    SetText(levelText, LevelLabel(beforeLevel));
+    levelText->text = LevelLabel(beforeLevel);
     PlaceGauge(beforeExp, max);
     int32_t shown = 0;
     while (shown < earnedExp) {
@@ -213,7 +238,7 @@ Sequence ResultPanel::ExpGauge() {
             beforeLevel += 1;
             beforeExp -= max;
             max = beforeLevel * 100;
-            SetText(levelText, LevelLabel(beforeLevel));
+            levelText->text = LevelLabel(beforeLevel);
         }
         PlaceGauge(beforeExp, max);
     }
@@ -221,32 +246,32 @@ Sequence ResultPanel::ExpGauge() {
 }
 
 Sequence ResultPanel::NewRecordFlash() {
-    SetActive(newRecordPanel, true);
+    newRecordPanel->SetActive(true);
     constexpr Color a{1.f, 1.f, 0.4f, 1.f};
     constexpr Color b{1.f, 0.3f, 0.7f, 1.f};
     for (int i = 0; i < 32; ++i) {
-        if (newRecordText) newRecordText->color = i % 2 == 0 ? a : b;
+        newRecordText->color = i % 2 == 0 ? a : b;
         co_await Wait(0.1f);
     }
 }
 
 Sequence ResultPanel::Promotion() {
-    SetActive(promotionPanel, true);
-    if (promotionEffect) promotionEffect->object().SetActive(true);
+    promotionPanel->SetActive(true);
+    promotionEffect->object().SetActive(true);
     if (MainMenu* menu = MainMenu::instance) {
         const size_t t = static_cast<size_t>(std::clamp<int32_t>(menu->progress.tier, 0, MainMenu::kTopTier));
-        if (classImage && t < menu->tierSprites.size()) classImage->sprite = menu->tierSprites[t];
-        if (t < menu->tierNames.size()) SetText(classText, menu->tierNames[t]);
+        if (t < menu->tierSprites.size()) classImage->sprite = menu->tierSprites[t];
+        if (t < menu->tierNames.size()) classText->text = menu->tierNames[t];
     }
     float h = 180.f;
-    if (promotionEffect) promotionEffect->SetSizeDelta({180.f, h});
+    promotionEffect->SetSizeDelta({180.f, h});
     for (;;) {
         co_await Wait(0.06f);
         h *= 0.5f;
         if (h <= 0.5f) break;
-        if (promotionEffect) promotionEffect->SetSizeDelta({180.f, h});
+        promotionEffect->SetSizeDelta({180.f, h});
     }
-    if (promotionEffect) promotionEffect->object().SetActive(false);
+    promotionEffect->object().SetActive(false);
 }
 
 // ---- buttons ----
@@ -261,25 +286,25 @@ void ResultPanel::MainMenuButton() {
     SceneManager::LoadScene("MainScene");
 }
 
-void ResultPanel::PromotionPanelClose() { SetActive(promotionPanel, false); }
+void ResultPanel::PromotionPanelClose() { promotionPanel->SetActive(false); }
 
 void ResultPanel::ErrorMessageOn() {
-    SetActive(errorMessageButton, false);
-    SetActive(errorMessagePanel, true);
+    errorMessageButton->SetActive(false);
+    errorMessagePanel->SetActive(true);
     AudioManager::Play(2);
     StartSequence(ErrorFlash(errorMessageText, errorMessageButton));
 }
 
 void ResultPanel::ErrorMessageOff() {
     AudioManager::Play(1);
-    SetActive(errorMessagePanel, false);
+    errorMessagePanel->SetActive(false);
 }
 
 // ---- the revive offer (runs only when something clears `revived`) ----
 
 Sequence ResultPanel::ReviveOffer() {
-    SetText(reviveCount, "5");
-    SetActive(revivePanel, true);
+    reviveCount->text = "5";
+    revivePanel->SetActive(true);
     if (Device::InternetReachable()) {
         Log::Write("Network Available");
         selectedAd = static_cast<bool>(playRewardedVideoAd);
@@ -287,11 +312,11 @@ Sequence ResultPanel::ReviveOffer() {
         Log::Write("Network Not Available");
         selectedAd = false;
     }
-    SetActive(selectAd, selectedAd);
-    SetActive(selectJewel, !selectedAd);
-    if (bubble) bubble->StartSequence(Bobbing(bubble));
+    selectAd->SetActive(selectedAd);
+    selectJewel->SetActive(!selectedAd);
+    bubble->StartSequence(Bobbing(bubble));
 
-    if (reviveInnerPanel) Tween::MoveYBy(*reviveInnerPanel, -ScreenH(), 1.f, Ease::EaseOutExpo);
+    Tween::MoveYBy(*reviveInnerPanel, -ScreenH(), 1.f, Ease::EaseOutExpo);
     float a = 0.f;
     while (a < 0.5f) {
         SetAlpha(reviveBackgroundImage, a);
@@ -314,12 +339,12 @@ Sequence ResultPanel::Bobbing(Object* target) {
 Sequence ResultPanel::ReviveCountdown() {
     currentCount = 5.f;
     while (!revived && currentCount > 0.f) {
-        SetText(reviveCount, std::to_string(static_cast<int32_t>(std::lround(currentCount))));
+        reviveCount->text = std::to_string(static_cast<int32_t>(std::lround(currentCount)));
         co_await NextFrame();
         currentCount -= Time::deltaTime;
     }
     if (revived) co_return;  // a button has already closed the offer
-    SetText(reviveCount, "0");
+    reviveCount->text = "0";
     ReviveOffButton();
 }
 
@@ -347,7 +372,7 @@ void ResultPanel::ReviveOffButton() {
 
 Sequence ResultPanel::CloseRevive() {
     revived = true;
-    if (reviveInnerPanel) Tween::MoveYBy(*reviveInnerPanel, ScreenH(), 0.2f, Ease::EaseOutExpo);
+    Tween::MoveYBy(*reviveInnerPanel, ScreenH(), 0.2f, Ease::EaseOutExpo);
     float a = 0.4f;
     while (a > 0.f) {
         SetAlpha(reviveBackgroundImage, a);
@@ -355,7 +380,7 @@ Sequence ResultPanel::CloseRevive() {
         a -= 0.1f;
     }
     SetAlpha(reviveBackgroundImage, 0.f);
-    SetActive(revivePanel, false);
+    revivePanel->SetActive(false);
     GameManager* gm = GameManager::instance;
     if (gm && gm->onGame) object().SetActive(false);
 }

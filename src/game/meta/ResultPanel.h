@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Sequence.h"
+#include "engine/Wiring.h"
 
 namespace mw {
 
@@ -19,7 +20,7 @@ class Text;
 
 class ResultPanel : public Component, public Singleton<ResultPanel> {
 public:
-    // Scene references.
+    // Scene references, all required: set by its builder, checked when the scene is built.
     Image* backgroundImage = nullptr;  // full-screen black dimmer
     Object* mainPanel = nullptr;
     Text* resultScoreText = nullptr;
@@ -60,6 +61,9 @@ public:
     // Coins and jewels won in this game, as settled.
     int32_t earnedCoin() const { return earnedCoin_; }
     int32_t earnedJewel() const { return earnedJewel_; }
+
+    // The builder's last step: every scene reference above is there (see engine/Wiring.h).
+    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
 
     void Awake() override;
     void OnEnable() override;

@@ -210,6 +210,7 @@ ResultPanel& BuildResultPanel(Object* root) {
                                           [p = &rp] { p->ErrorMessageOff(); }).object();
     rp.errorMessagePanel = ep;
     ep->SetActive(false);
+    rp.CheckSceneReferences();
     return rp;
 }
 
