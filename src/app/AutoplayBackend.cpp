@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/core/LiveMode.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponEffect.h"
 #include "game/enemies/ExoticLaser.h"
@@ -25,6 +26,7 @@
 #include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_Lifeorite.h"
 #include "game/meta/MainMenu.h"
+#include "game/modes/tutorial/O_TutorialDirectMeteorite.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
 #include "game/skills/LevelUpPanel.h"
@@ -68,7 +70,7 @@ Vec2 ScreenOf(Vec2 world) { return Camera::WorldToScreen(Vec3{world, 0}); }
 
 void AutoplayBackend::Poll(BackendEvents& out) {
     inner_.Poll(out);
-    if (GameManager::instance) {
+    if (LiveMode::Game()) {
         rankingDue_ = true;
         PickSkill(out);
         PlayOriginalMode(out);
@@ -118,14 +120,16 @@ bool AutoplayBackend::FinishTap(BackendEvents& out) {
     return --menuWait_ > 0;
 }
 
-// From the menu into an original-mode game: close the tutorial prompt or an error if one is up,
-// go shopping while the winnings allow, then press the first mode card's start button.
+// From the menu into an original-mode game: take up the tutorial prompt the first time (the bot
+// plays the tutorial before the games), close an error if one is up, go shopping while the
+// winnings allow, then press the first mode card's start button.
 void AutoplayBackend::PlayMenu(BackendEvents& out) {
     if (FinishTap(out)) return;
     MainMenu& menu = *MainMenu::instance;
     if (menu.scene.loadingPanel && menu.scene.loadingPanel->activeInHierarchy()) return;
+    // The first-launch prompt is taken up once; the tutorial marks itself as seen when it starts.
     if (menu.scene.tutorialMessagePanel && menu.scene.tutorialMessagePanel->activeInHierarchy()) {
-        Tap(out, "TutorialNo");
+        Tap(out, menu.settings.tutorialed ? "TutorialNo" : "TutorialYes");
         return;
     }
     if (VisitRankings(out)) return;
@@ -226,7 +230,7 @@ void AutoplayBackend::MoveTo(BackendEvents& out, Finger& f, Vec2 world, bool jum
 }
 
 void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
-    GameManager& gm = *GameManager::instance;
+    GameManager& gm = *LiveMode::Game();
     WeaponEffect* beam = WeaponEffect::instance;
     if (!beam || !beam->weaponA || !beam->weaponB || Time::timeScale == 0.f) return;
     if (!gm.onGame || TouchControl::tc < 0) {
@@ -285,6 +289,7 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
         ActivePositions<O_GiantMeteorite>(meteorites);
         ActivePositions<O_HomingMeteorite>(meteorites);
         ActivePositions<O_HighHomingMeteorite>(meteorites);
+        ActivePositions<O_TutorialDirectMeteorite>(meteorites);
         float best = std::numeric_limits<float>::max();
         for (Vec2 p : meteorites) {
             float r = p.Length();
@@ -357,10 +362,11 @@ void AutoplayBackend::PickSkill(BackendEvents& out) {
         skillTapDown_ = false;
         return;
     }
-    LevelUpPanel* panel = LevelUpPanel::instance;
+    LevelUpPanel* panel = LiveMode::Panel();
+    GameManager* gm = LiveMode::Game();
     // The buttons are in place once the slide-in has ended (the manager's onUpgrade is cleared).
-    if (!panel || !panel->onSkillSelect || GameManager::onUpgrade || Time::timeScale == 0.f) return;
-    const int k = ChooseSkillButton(*panel, *GameManager::instance);
+    if (!panel || !gm || !panel->onSkillSelect || LiveMode::Upgrading() || Time::timeScale == 0.f) return;
+    const int k = ChooseSkillButton(*panel, *gm);
     if (k < 0) return;
     // UI world positions are play-area pixels, like touches.
     skillTapAt_ = panel->skillButtons[static_cast<size_t>(k)]->transform().position().xy();

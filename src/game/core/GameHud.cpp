@@ -8,6 +8,14 @@
 namespace mw {
 
 void GameHud::Check(Wiring& w) {
+    CheckPlay(w);
+    w.Require("resultPanel", resultPanel)
+        .Require("revivePanel", revivePanel)
+        .Require("expGaugePosition", expGaugePosition)
+        .Require("skillsIconPosition", skillsIconPosition);
+}
+
+void GameHud::CheckPlay(Wiring& w) {
     w.Require("readyTransform", readyTransform)
         .Require("startTransform", startTransform)
         .Require("expGauge", expGauge)
@@ -16,7 +24,6 @@ void GameHud::Check(Wiring& w) {
         .Require("scorePanel", scorePanel)
         .Require("expPanel", expPanel)
         .Require("skillsPanel", skillsPanel)
-        .Require("resultPanel", resultPanel)
         .Require("pausePanel", pausePanel)
         .Require("pauseButton", pauseButton)
         .Require("negativeLifeObj", negativeLifeObj)
@@ -33,10 +40,7 @@ void GameHud::Check(Wiring& w) {
         .Require("loadingPanel", loadingPanel)
         .Require("loadingGauge", loadingGauge)
         .Require("loadingText", loadingText)
-        .Require("loadingTip", loadingTip)
-        .Require("revivePanel", revivePanel)
-        .Require("expGaugePosition", expGaugePosition)
-        .Require("skillsIconPosition", skillsIconPosition);
+        .Require("loadingTip", loadingTip);
 }
 
 }  // namespace mw

@@ -21,7 +21,7 @@ struct GameHud {
     RectTransform* scorePanel = nullptr;
     RectTransform* expPanel = nullptr;
     RectTransform* skillsPanel = nullptr;
-    Object* resultPanel = nullptr;
+    Object* resultPanel = nullptr;  // not in the tutorial
     Object* pausePanel = nullptr;
     RectTransform* pauseButton = nullptr;
     // Inverted layout: each element takes its placeholder's anchors, pivot and position.
@@ -41,13 +41,15 @@ struct GameHud {
     RectTransform* loadingGauge = nullptr;
     Text* loadingText = nullptr;
     Text* loadingTip = nullptr;  // localised: its key is set at each load
-    Object* revivePanel = nullptr;
-    // Anchors whose positions are handed to the level-up panel.
+    Object* revivePanel = nullptr;  // not in the tutorial
+    // Anchors whose positions are handed to the level-up panel (not in the tutorial).
     RectTransform* expGaugePosition = nullptr;
     RectTransform* skillsIconPosition = nullptr;
 
     // Adds every reference to the check of the manager that holds the HUD.
     void Check(Wiring& w);
+    // Only what a game without results and level-up homes (the tutorial) needs.
+    void CheckPlay(Wiring& w);
 };
 
 }  // namespace mw

@@ -75,6 +75,12 @@ bool AdvertisingOnScreen() {
 
 void GameManager::CheckSceneReferences(Wiring::OnMissing onMissing) {
     Wiring w("GameManager", onMissing);
+    CheckCore(w);
+    hud.Check(w);
+    w.Done();
+}
+
+void GameManager::CheckCore(Wiring& w) {
     w.Require("planetCollider", planetCollider)
         .Require("planet", planet)
         .Require("weapons", weapons)
@@ -82,8 +88,6 @@ void GameManager::CheckSceneReferences(Wiring::OnMissing onMissing) {
         .Require("thirdParty", thirdParty)
         .Require("mainBgm", mainBgm)
         .Require("stoneCleaner", stoneCleaner);
-    hud.Check(w);
-    w.Done();
 }
 
 void GameManager::Awake() {
@@ -94,7 +98,7 @@ void GameManager::Awake() {
 
 void GameManager::FirstSetting() {
     onGame = true;
-    onUpgrade = false;
+    UpgradeFlag() = false;
     planetCollider->SetEnabled(true);
     maxExp = 50.f;
     maxLife = 5;
@@ -106,11 +110,12 @@ void GameManager::FirstSetting() {
     currentJewel = 0;
     currentThirdPartyLevel = 0;
     gameOverCount = 0;
-    hud.resultPanel->SetActive(false);
     hud.pausePanel->SetActive(false);
     hud.touchGuard->SetActive(false);
     hud.loadingPanel->SetActive(false);
-    hud.revivePanel->SetActive(false);
+    // A mode without results (the tutorial) has neither panel.
+    if (hud.resultPanel) hud.resultPanel->SetActive(false);
+    if (hud.revivePanel) hud.revivePanel->SetActive(false);
     stoneCleaner->SetActive(false);
     uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
 }
@@ -147,10 +152,10 @@ void GameManager::Start() {
     scorePanelPosition = WorldXY(hud.scorePanel);
     expPanelPosition = WorldXY(hud.expPanel);
     skillsPanelPosition = WorldXY(hud.skillsPanel);
-    if (LevelUpPanel::instance) {
-        LevelUpPanel::instance->originalExpPosition = WorldXY(hud.expGaugePosition);
-        LevelUpPanel::instance->originalSkillPosition = WorldXY(hud.skillsIconPosition);
-        LevelUpPanel::instance->uiNegative = uiNegative;
+    if (LevelUpPanel* panel = Panel()) {
+        if (hud.expGaugePosition) panel->originalExpPosition = WorldXY(hud.expGaugePosition);
+        if (hud.skillsIconPosition) panel->originalSkillPosition = WorldXY(hud.skillsIconPosition);
+        panel->uiNegative = uiNegative;
     }
 
     const float h = static_cast<float>(realHeight);
@@ -159,7 +164,7 @@ void GameManager::Start() {
     SetWorldY(hud.scorePanel, scorePanelPosition.y + s * h);
     SetWorldY(hud.expPanel, expPanelPosition.y - s * h);
     SetWorldY(hud.skillsPanel, skillsPanelPosition.y - s * h);
-    SetWorldY(hud.pauseButton, WorldXY(hud.pauseButton).y + h);
+    PlaceCornerButtons();
 
     infoTextBefore = WorldXY(hud.comboBonusText).x;
     infoTextAfter = WorldXY(hud.levelUpText).x;
@@ -173,6 +178,15 @@ void GameManager::Start() {
     StartSequence(StartingCountdown());
 }
 
+void GameManager::ShiftWorld(RectTransform* r, float dx, float dy) {
+    const Vec2 p = WorldXY(r);
+    SetWorld(r, {p.x + dx, p.y + dy});
+}
+
+void GameManager::PlaceCornerButtons() { ShiftWorld(hud.pauseButton, 0.f, static_cast<float>(realHeight)); }
+
+LevelUpPanel* GameManager::Panel() const { return LevelUpPanel::instance; }
+
 void GameManager::LifeSetting() {
     for (int32_t i = 0; i < maxLife; ++i) {
         Object* icon = Take<O_Life>("O_Life");
@@ -184,15 +198,16 @@ void GameManager::LifeSetting() {
 }
 
 void GameManager::ExpBarSetting() {
-    if (!onUpgrade) hud.expGauge->SetAnchoredPosition({currentExp / maxExp * 100.f - 100.f, 0.f});
+    if (!UpgradeFlag()) hud.expGauge->SetAnchoredPosition({currentExp / maxExp * 100.f - 100.f, 0.f});
     if (currentExp >= maxExp && onGame) {
         hud.expGauge->SetAnchoredPosition({0.f, 0.f});
-        onUpgrade = true;
+        UpgradeFlag() = true;
         currentExp = 0.f;
         currentLevel += 1;
         maxExp += currentLevel < 10 ? 10.f : 1.f;
         if (Player::instance) Player::instance->currentDamage *= 1.05f;
-        if (LevelUpPanel::instance) LevelUpPanel::instance->LevelUp();
+        LeveledUp();
+        if (LevelUpPanel* panel = Panel()) panel->LevelUp();
         StartSequence(InfoText(hud.levelUpText));
     }
 }
@@ -230,11 +245,15 @@ void GameManager::Crashed(int32_t damage) {
         }
         if (currentLife <= 0) {
             currentLife = 0;
-            onGame = false;
-            GameOver();
+            LastLifeLost();
             return;
         }
     }
+}
+
+void GameManager::LastLifeLost() {
+    onGame = false;
+    GameOver();
 }
 
 void GameManager::Recovery() {

@@ -18,6 +18,7 @@ namespace mw {
 
 class AudioSource;
 class CircleCollider2D;
+class LevelUpPanel;
 class Object;
 class RectTransform;
 class Text;
@@ -58,7 +59,7 @@ public:
 
     // The builder's last step (see engine/Wiring.h). Test scenes that leave the HUD out on purpose
     // pass StandIn.
-    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
+    virtual void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
 
     float infoTextBefore = 0.f, infoTextAfter = 0.f, infoTextDistance = 0.f;
     float infoTextDelay = 1.4f;  // scaled seconds an info text stays
@@ -69,7 +70,7 @@ public:
     void Start() override;
     void OnApplicationPause(bool paused) override;
 
-    void FirstSetting();
+    virtual void FirstSetting();
     void LifeSetting();
     void ExpBarSetting();
     void ScoreSetting();
@@ -82,7 +83,7 @@ public:
     Sequence GameoverEffect();
     void SendRevive();
     Sequence Revive();
-    Sequence UIOpening();
+    virtual Sequence UIOpening();
     Sequence UIClosing();
     void PauseButton();
     void ResumeButton();
@@ -96,6 +97,20 @@ public:
 
     // Times GameOver ran in this game (diagnostics and tests).
     int32_t gameOverCount = 0;
+
+protected:
+    // What a mode built on this manager changes: its own level-up flag and level-up panel, what a
+    // level-up and the last life lost lead to, and where the corner buttons wait before sliding in.
+    virtual bool& UpgradeFlag() { return onUpgrade; }
+    virtual LevelUpPanel* Panel() const;
+    virtual void LeveledUp() {}
+    virtual void LastLifeLost();
+    virtual void PlaceCornerButtons();
+
+    // The references every mode built on this manager needs, besides the HUD.
+    void CheckCore(Wiring& w);
+    // Moves a HUD element's world position by (dx, dy).
+    static void ShiftWorld(RectTransform* r, float dx, float dy);
 
 private:
     float LayoutSign() const { return uiNegative ? -1.f : 1.f; }

@@ -3,11 +3,12 @@
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/core/LiveMode.h"
 
 namespace mw {
 
 void LifeIconRow::Update() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = LiveMode::Game();
     if (!gm) return;
     int slot = 0;
     auto place = [&](Object* icon) {

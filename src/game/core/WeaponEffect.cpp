@@ -4,7 +4,7 @@
 
 #include "engine/Object.h"
 #include "engine/Time.h"
-#include "game/core/GameManager.h"
+#include "game/core/LiveMode.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponController.h"
 #include "game/presentation/CameraShake.h"
@@ -39,8 +39,7 @@ void WeaponEffect::Update() {
         t.localRotation = effectRotation;
     }
     if (activeOverheat) overheatTimer += Time::deltaTime;
-    GameManager* gm = GameManager::instance;
-    if (overheatTimer > 3.f && !onOverheat && gm && gm->onGame) {
+    if (overheatTimer > 3.f && !onOverheat && LiveMode::OnGame()) {
         onOverheat = true;
         StartSequence(Overheat());
     }

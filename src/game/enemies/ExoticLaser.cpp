@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "game/core/GameManager.h"
+#include "game/modes/tutorial/TutorialManager.h"
 #include "game/core/Planet.h"
 #include "game/enemies/EnemyEffects.h"
 #include "game/enemies/pools/O_ExplosionEffect.h"
@@ -32,8 +33,8 @@ void ExoticLaser::Awake() {
 }
 
 void ExoticLaser::Start() {
-    // Only the original mode's manager is in the build so far; the others report nowhere.
-    isOriginal = GameManager::instance ? 0 : 1;
+    // The original mode first, then the speed mode, then the tutorial.
+    isOriginal = GameManager::instance ? 0 : TutorialManager::instance ? 2 : 1;
 }
 
 void ExoticLaser::OnEnable() {
@@ -107,6 +108,8 @@ void ExoticLaser::LaserPhysics() {
             if (Planet* planet = Planet::instance) planet->PlanetCrash();
             if (isOriginal == 0) {
                 if (GameManager* gm = GameManager::instance) gm->Crashed(1);
+            } else if (isOriginal == 2) {
+                if (TutorialManager* tm = TutorialManager::instance) tm->Crashed(1);
             } else {
                 Log::Write("ExoticLaser: no game manager to report the hit to");
             }

@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "game/core/GameManager.h"
+#include "game/core/LiveMode.h"
 #include "game/enemies/EnemyEffects.h"
 #include "game/enemies/pools/O_LifeBonusText.h"
 
@@ -11,7 +12,7 @@ namespace mw {
 
 void Lifeorite::OnTriggerEnter2D(Collider2D& other) {
     if (other.object().tag != "Planet" || !InPlay()) return;
-    if (GameManager* gm = GameManager::instance) gm->Recovery();
+    if (GameManager* gm = LiveMode::Game()) gm->Recovery();
     else Log::Write("Lifeorite: no game manager to give the life to");
     OnGetItemEffect();
     PlaceHere(EnemyEffects::Take<O_LifeBonusText>());

@@ -176,7 +176,7 @@ void Meteorite::OnTriggerEnter2D(Collider2D& other) {
         ExplosionEffect();
         if (Planet* planet = Planet::instance) planet->PlanetCrash();
         ++crashedCount;
-        if (GameManager* gm = GameManager::instance) gm->Crashed(1);
+        if (GameManager* gm = Manager()) gm->Crashed(1);
         object().SetActive(false);
     }
 }
@@ -199,9 +199,9 @@ void Meteorite::MeteoriteDestory() {
     Player* p = Player::instance;
     if (p) p->AddCombo();
     ExplosionEffect();
-    LevelUpPanel* panel = LevelUpPanel::instance;
+    LevelUpPanel* panel = SkillPanel();
     if (panel && panel->Level(Skill::BigBang) >= 1 && Random::Range(0, 1) == 0) BigBangEffect();
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = Manager();
     if (gm) {
         gm->currentExp += static_cast<float>(exp);
         float bonus = p ? p->comboBonusScore : 1.f;
@@ -209,6 +209,11 @@ void Meteorite::MeteoriteDestory() {
     }
     Vec3 here = transform().position();
     Show(Take<O_Fragment>(), here);
+    if (DropsLoot()) DropLoot(gm, here);
+    object().SetActive(false);
+}
+
+void Meteorite::DropLoot(GameManager* gm, Vec3 here) {
     if (Random::Range(0, 9) == 0) {
         Show(Take<O_CoinGetText>(), here);
         if (gm) gm->currentCoin = SaturatingAdd(gm->currentCoin, 1);
@@ -216,8 +221,11 @@ void Meteorite::MeteoriteDestory() {
         Show(Take<O_JewelGetText>(), here);
         if (gm) gm->currentJewel = SaturatingAdd(gm->currentJewel, 1);
     }
-    object().SetActive(false);
 }
+
+GameManager* Meteorite::Manager() const { return GameManager::instance; }
+
+LevelUpPanel* Meteorite::SkillPanel() const { return LevelUpPanel::instance; }
 
 void Meteorite::ExplosionEffect() {
     Show(Take<O_ExplosionEffect>(), transform().position(), RandomTurn(90.f, 4));

@@ -10,6 +10,8 @@
 
 namespace mw {
 
+class GameManager;
+class LevelUpPanel;
 class Object;
 class Rigidbody2D;
 class SpriteRenderer;
@@ -75,8 +77,16 @@ protected:
     // Takes `damage` off and destroys the meteorite when nothing is left.
     void TakeDamage(float damage);
 
+    // The mode this meteorite plays in: the manager that takes its rewards and crashes, the
+    // level-up panel whose skills it reads, and whether a kill may drop a coin or a jewel.
+    virtual GameManager* Manager() const;
+    virtual LevelUpPanel* SkillPanel() const;
+    virtual bool DropsLoot() const { return true; }
+
 private:
     void BeamHit();
+    // Now and then a coin, rarely a jewel, shown at `here` and added to the manager's takings.
+    void DropLoot(GameManager* gm, Vec3 here);
     // The meteorite's position moved 8 units towards the beam.
     Vec3 TowardsBeam() const;
 

@@ -30,6 +30,7 @@
 #include "game/localisation/LocalizationSystem.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/ResultPanel.h"
+#include "game/modes/tutorial/TutorialManager.h"
 #include "game/presentation/AudioManager.h"
 #include "scenes/common/AudioBuilder.h"
 #include "game/presentation/EffectDestroyer.h"
@@ -37,6 +38,7 @@
 #include "game/skills/LevelUpPanel.h"
 #include "scenes/game/EnemyTemplates.h"
 #include "scenes/game/SkillBuilder.h"
+#include "scenes/tutorial/TutorialHud.h"
 
 namespace mw::CoreBuilder {
 
@@ -361,7 +363,8 @@ void LoadingPanel(Object* root, Hud& hud) {
     hud.manager.loadingPanel = &loading.object();
 }
 
-Hud BuildHud(GameManager& gm, Player& player) {
+// `tutorial`: the tutorial's manager, whose HUD has its text box and skip button and no results.
+Hud BuildHud(GameManager& gm, TutorialManager* tutorial, Player& player) {
     Hud hud;
     Canvas& canvas = Canvas::Create("HUD", kHudResolution, 0);
     hud.canvas = &canvas;
@@ -377,9 +380,11 @@ Hud BuildHud(GameManager& gm, Player& player) {
     ComboPanel(root, player);
     InfoTexts(root, hud);
     Countdown(root, hud);
+    // Under the touch guard, so that a pause covers them.
+    if (tutorial) TutorialHud::Build(*tutorial, root);
     TouchGuard(root, hud);
     PausePanel(root, gm, hud);
-    ResultPanelPart(root, hud);
+    if (!tutorial) ResultPanelPart(root, hud);
     LoadingPanel(root, hud);
 
     player.comboPanel->SetActive(false);
@@ -516,10 +521,16 @@ void WireGameManager(GameManager& gm, const CoreObjects& out, const Hud& hud,
 
 }  // namespace
 
-CoreObjects BuildCore() {
+CoreObjects BuildCore(CoreMode mode) {
     CoreObjects out;
     SetUpCamera();
-    out.gameManager = &CreateObject("GameManager").Add<GameManager>();
+    const bool tutorial = mode == CoreMode::Tutorial;
+    if (tutorial) {
+        out.tutorialManager = &CreateObject("TutorialManager").Add<TutorialManager>();
+        out.gameManager = out.tutorialManager;
+    } else {
+        out.gameManager = &CreateObject("GameManager").Add<GameManager>();
+    }
 
     BuildPlanet(out);
     BuildWeapons(out);
@@ -527,12 +538,14 @@ CoreObjects BuildCore() {
     BuildPlayer(out);
     BuildStoneCleaner(out);
 
-    Hud hud = BuildHud(*out.gameManager, *out.player);
+    Hud hud = BuildHud(*out.gameManager, out.tutorialManager, *out.player);
+    // The tutorial's level-up panel slides from wherever the blocks stand and is handed no homes.
+    if (tutorial) hud.manager.expGaugePosition = hud.manager.skillsIconPosition = nullptr;
     out.hud = hud.canvas;
     out.lifeRow = hud.lifeRow;
     out.resultPanel = hud.result;
     // Level-up panel on the HUD, sub-weapon and third party.
-    SkillBuilder::SkillObjects skills = SkillBuilder::BuildSkills(hud.skills);
+    SkillBuilder::SkillObjects skills = SkillBuilder::BuildSkills(hud.skills, tutorial);
     out.levelUpPanel = skills.levelUpPanel;
 
     CreateObject("LetterBox").Add<LetterBox>().mainCanvasScaler = hud.canvas;

@@ -16,6 +16,7 @@ class Planet;
 class Player;
 class ResultPanel;
 class StoneCleaner;
+class TutorialManager;
 class TouchControl;
 class WeaponController;
 class WeaponEffect;
@@ -33,6 +34,10 @@ inline constexpr float kCameraSize = 480.f;
 // The HUD is laid out on a 180 x 360 canvas (six screen pixels per unit on a 1080-wide screen).
 inline constexpr Vec2 kHudResolution{180.f, 360.f};
 
+// Which mode's manager, level-up panel and end of game the core is built with: the original mode
+// ends in the result panel; the tutorial has none, and adds its text box and skip button.
+enum class CoreMode { Original, Tutorial };
+
 struct CoreObjects {
     GameManager* gameManager = nullptr;
     Planet* planet = nullptr;
@@ -45,7 +50,8 @@ struct CoreObjects {
     Player* player = nullptr;
     StoneCleaner* stoneCleaner = nullptr;
     LevelUpPanel* levelUpPanel = nullptr;
-    ResultPanel* resultPanel = nullptr;
+    ResultPanel* resultPanel = nullptr;       // original mode only
+    TutorialManager* tutorialManager = nullptr;  // tutorial only (also in gameManager)
     Canvas* hud = nullptr;
     Object* lifeRow = nullptr;  // parent of the life and empty-life icons (the life pools' parent)
 };
@@ -53,7 +59,7 @@ struct CoreObjects {
 // Builds every core object of the game scene and wires them. Call inside the scene's build scope;
 // the pools (life icons, effects) come from the enemies' scene data, with `lifeRow` as the parent
 // of the life icons.
-CoreObjects BuildCore();
+CoreObjects BuildCore(CoreMode mode = CoreMode::Original);
 
 // Camera centred on the planet.
 void SetUpCamera();

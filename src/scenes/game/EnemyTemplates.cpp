@@ -49,6 +49,7 @@
 #include "game/enemies/pools/O_ThreeCushion.h"
 #include "game/enemies/pools/O_VoidLife.h"
 #include "game/enemies/pools/O_threeCushionHitEffect.h"
+#include "game/modes/tutorial/O_TutorialDirectMeteorite.h"
 #include "game/presentation/CoinGetText.h"
 #include "game/presentation/EffectDestroyer.h"
 #include "scenes/game/SkillTemplates.h"
@@ -97,11 +98,12 @@ Kind& MeteoriteBody(Object& o, const std::string& sprite, float radius) {
     return m;
 }
 
+template <class Kind = DirectMeteorite>
 Template Straight(const char* name, const char* sprite, float radius) {
     std::string n = name, s = sprite;
     return [n, s, radius](Object* parent) -> Object& {
         Object& o = CreateObject(n, parent);
-        auto& m = MeteoriteBody<DirectMeteorite>(o, s, radius);
+        auto& m = MeteoriteBody<Kind>(o, s, radius);
         HpBar(m, o, radius);
         return o;
     };
@@ -168,6 +170,9 @@ uint32_t DefaultLaserAttackMask() {
 }
 
 Template SmallMeteorite() { return Straight("DirectMeteorite", "meteorite_s_0", kSmallRadius); }
+Template TutorialSmallMeteorite() {
+    return Straight<TutorialDirectMeteorite>("TutorialDirectMeteorite", "meteorite_s_0", kSmallRadius);
+}
 Template MiddleMeteorite() { return Straight("MiddleMeteorite", "meteorite_m_0", kMiddleRadius); }
 Template GiantMeteorite() { return Straight("GiantMeteorite", "meteorite_l_0", kGiantRadius); }
 Template HomingMeteoriteTemplate() { return Homing<HomingMeteorite>("HomingMeteorite", "homing_trail", false); }
@@ -272,11 +277,15 @@ void AddGamePools(Object& parent, const PoolOptions& options) {
     Physics2D::IgnoreLayerCollision(kBonusLayer, kBonusLayer);
     const bool grow = options.willGrow;
 
-    AddPool<O_DirectMeteorite>(parent, "O_DirectMeteorite", SmallMeteorite(), nullptr, grow);
-    AddPool<O_MiddleMeteorite>(parent, "O_MiddleMeteorite", MiddleMeteorite(), nullptr, grow);
-    AddPool<O_GiantMeteorite>(parent, "O_GiantMeteorite", GiantMeteorite(), nullptr, grow);
-    AddPool<O_HomingMeteorite>(parent, "O_HomingMeteorite", HomingMeteoriteTemplate(), nullptr, grow);
-    AddPool<O_HighHomingMeteorite>(parent, "O_HighHomingMeteorite", HighHomingMeteoriteTemplate(), nullptr, grow);
+    if (options.tutorial) {
+        AddPool<O_TutorialDirectMeteorite>(parent, "O_TutorialDirectMeteorite", TutorialSmallMeteorite(), nullptr, grow);
+    } else {
+        AddPool<O_DirectMeteorite>(parent, "O_DirectMeteorite", SmallMeteorite(), nullptr, grow);
+        AddPool<O_MiddleMeteorite>(parent, "O_MiddleMeteorite", MiddleMeteorite(), nullptr, grow);
+        AddPool<O_GiantMeteorite>(parent, "O_GiantMeteorite", GiantMeteorite(), nullptr, grow);
+        AddPool<O_HomingMeteorite>(parent, "O_HomingMeteorite", HomingMeteoriteTemplate(), nullptr, grow);
+        AddPool<O_HighHomingMeteorite>(parent, "O_HighHomingMeteorite", HighHomingMeteoriteTemplate(), nullptr, grow);
+    }
     AddPool<O_Damageorite>(parent, "O_Damageorite", DamageoriteTemplate(), nullptr, grow);
     AddPool<O_Lifeorite>(parent, "O_Lifeorite", LifeoriteTemplate(), nullptr, grow);
     AddPool<O_ExoticLaser>(parent, "O_ExoticLaser", ExoticLaserTemplate(options.laserAttackMask), nullptr, grow);

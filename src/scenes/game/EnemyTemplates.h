@@ -34,6 +34,7 @@ uint32_t DefaultLaserAttackMask();
 
 // Meteorites: sprite names are the spawner's; these set the first picture of each size.
 Template SmallMeteorite();
+Template TutorialSmallMeteorite();
 Template MiddleMeteorite();
 Template GiantMeteorite();
 Template HomingMeteoriteTemplate();
@@ -56,6 +57,8 @@ struct PoolOptions {
     Object* lifeParent = nullptr;
     uint32_t laserAttackMask = DefaultLaserAttackMask();
     bool willGrow = true;
+    // The tutorial's scene: its own straight meteorites instead of the original mode's five kinds.
+    bool tutorial = false;
 };
 
 // Adds every enemy, effect, text, life-icon and skill-object pool of the original-mode game scene

@@ -1,6 +1,7 @@
 #include "scenes/game/GameResultProbe.h"
 
 #include "game/core/GameManager.h"
+#include "game/core/LiveMode.h"
 #include "game/enemies/Meteorite.h"
 
 namespace mw {
@@ -14,7 +15,7 @@ void GameResultProbe::Awake() {
 }
 
 void GameResultProbe::Update() {
-    if (GameManager* gm = GameManager::instance) {
+    if (GameManager* gm = LiveMode::Game()) {
         score = gm->currentScore;
         level = gm->currentLevel;
         lives = gm->currentLife;

@@ -10,18 +10,20 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/Player.h"
-#include "game/enemies/pools/O_Damageorite.h"
 #include "game/enemies/pools/O_DirectMeteorite.h"
-#include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_GiantMeteorite.h"
 #include "game/enemies/pools/O_HighHomingMeteorite.h"
 #include "game/enemies/pools/O_HomingMeteorite.h"
-#include "game/enemies/pools/O_Lifeorite.h"
 #include "game/enemies/pools/O_MiddleMeteorite.h"
+#include "game/enemies/spawn/SpawnCalls.h"
 #include "game/enemies/spawn/SpawnPatterns.h"
 
 namespace mw {
 namespace {
+
+using SpawnCalls::Fill;
+using SpawnCalls::MakeStraight;
+using SpawnCalls::PickSprite;
 
 // A float as the log shows it: up to 7 significant digits, no trailing zeros.
 std::string LogNumber(float v) {
@@ -37,33 +39,6 @@ template <class Pool>
 auto* Take() {
     Pool* pool = Pool::instance;
     return pool ? pool->GetPooledObject() : nullptr;
-}
-
-template <size_t N>
-void PickSprite(SpriteRenderer* sr, const std::array<std::string, N>& sprites) {
-    int32_t i = Random::Looks().Range(0, static_cast<int32_t>(N) - 1);
-    // An empty slot keeps the template's picture rather than drawing nothing.
-    const std::string& name = sprites[static_cast<size_t>(i)];
-    if (sr && !name.empty()) sr->sprite = name;
-}
-
-// Hit points, speed and rewards, as every enemy meteorite takes them.
-void Fill(Meteorite& m, int32_t speed, float hp, int32_t exp) {
-    m.maxHp = m.currentHp = hp;
-    m.originalSpeed = m.speed = static_cast<float>(speed);
-    m.score = m.exp = exp;
-}
-
-// The straight kinds: placed on the ring and sent off without a turn (they pick their own heading).
-template <class Pool, size_t N>
-void MakeStraight(Vec3 at, float rotation, int32_t speed, float hp, int32_t exp, const std::array<std::string, N>& sprites) {
-    DirectMeteorite* m = Take<Pool>();
-    if (!m) return;
-    m->originalRotation = rotation;
-    m->transform().SetPosition(at);
-    PickSprite(m->sr, sprites);
-    Fill(*m, speed, hp, exp);
-    m->object().SetActive(true);
 }
 
 }  // namespace
@@ -87,11 +62,7 @@ bool MapManager::OnGame() { return GameManager::instance && GameManager::instanc
 
 int32_t MapManager::CurrentLife() { return GameManager::instance ? GameManager::instance->currentLife : 0; }
 
-Vec3 MapManager::RingPoint(float degrees) const {
-    return {radius * std::cos(degrees * radian), radius * std::sin(degrees * radian), 0};
-}
-
-int32_t MapManager::GetRotation() { return Random::Range(0, 1) == 0 ? Random::Range(30, 149) : Random::Range(210, 329); }
+int32_t MapManager::GetRotation() { return SpawnCalls::GetRotation(); }
 
 void MapManager::MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
     MakeStraight<O_DirectMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, _exp, meteoritesS);
@@ -129,28 +100,6 @@ void MapManager::MakeHighHomingMeteorite(float _rotation, int32_t _speed, float 
     m->rotateSpeed = _rotateSpeed;
     Fill(*m, _speed, _hp, _exp);
     m->object().SetActive(true);
-}
-
-void MapManager::MakeLifeorite(float _rotation, int32_t _speed) {
-    Lifeorite* m = Take<O_Lifeorite>();
-    if (!m) return;
-    m->originalRotation = _rotation;
-    m->transform().SetPosition(RingPoint(_rotation));
-    m->speed = _speed;
-    m->object().SetActive(true);
-}
-
-void MapManager::MakeDamageorite(float _rotation, int32_t _speed) {
-    Damageorite* m = Take<O_Damageorite>();
-    if (!m) return;
-    m->originalRotation = _rotation;
-    m->transform().SetPosition(RingPoint(_rotation));
-    m->speed = _speed;
-    m->object().SetActive(true);
-}
-
-void MapManager::MakeExoticLaser() {
-    if (ExoticLaser* laser = Take<O_ExoticLaser>()) laser->object().SetActive(true);
 }
 
 Sequence MapManager::MeteoriteCircuit() {

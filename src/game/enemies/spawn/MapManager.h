@@ -9,14 +9,13 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sequence.h"
+#include "game/enemies/spawn/RingSpawner.h"
 #include "game/enemies/spawn/WaveSpawner.h"
 
 namespace mw {
 
-class MapManager : public Component, public Singleton<MapManager>, public WaveSpawner {
+class MapManager : public Component, public Singleton<MapManager>, public WaveSpawner, public RingSpawner {
 public:
-    static constexpr float radian = 0.017453292f;
-    float radius = 220.f;
     float baseHp = 4.f;
     float baseDelay = 2.f;  // scaled seconds
     int32_t baseSpeed = 7;
@@ -38,9 +37,6 @@ public:
     void MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp, int32_t _exp) override;
     void MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
                                  int32_t _exp) override;
-    void MakeLifeorite(float _rotation, int32_t _speed);
-    void MakeDamageorite(float _rotation, int32_t _speed);
-    void MakeExoticLaser();
 
     // The five sequences, started on the first frame; none ends by itself.
     Sequence MeteoriteCircuit();
@@ -48,9 +44,6 @@ public:
     Sequence ComboCircuit();
     Sequence ExoticLaserCircuit();
     Sequence BaseHpSetting();
-
-    // The point at `degrees` on the spawn ring.
-    Vec3 RingPoint(float degrees) const;
 
     int32_t SpeedUnit() const override { return baseSpeed; }
     float HpUnit() const override { return baseHp; }
