@@ -539,6 +539,7 @@ CoreObjects BuildCore(CoreMode mode) {
     BuildStoneCleaner(out);
 
     Hud hud = BuildHud(*out.gameManager, out.tutorialManager, *out.player);
+    out.player->CheckSceneReferences();  // the combo panel is on the HUD
     // The tutorial's level-up panel slides from wherever the blocks stand and is handed no homes.
     if (tutorial) hud.manager.expGaugePosition = hud.manager.skillsIconPosition = nullptr;
     out.hud = hud.canvas;
