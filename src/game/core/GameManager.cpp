@@ -139,13 +139,7 @@ void GameManager::Start() {
             {hud.negativeScoreObj, hud.negativeScorePosition},
             {hud.negativeExpObj, hud.negativeExpPosition},
             {hud.negativeSkillsObj, hud.negativeSkillsPosition}};
-        for (auto [obj, place] : pairs) {
-            Vec2 world = WorldXY(place);
-            obj->SetAnchors(place->anchorMin(), place->anchorMax());
-            obj->SetPivot(place->pivot());
-            obj->ApplyChain();
-            SetWorld(obj, world);
-        }
+        for (auto [obj, place] : pairs) TakePlace(obj, place);
     }
 
     lifePanelPosition = WorldXY(hud.lifePanel);
@@ -176,6 +170,14 @@ void GameManager::Start() {
     scoreWatch_ = object().Watch<int32_t>([this] { return currentScore; }, [this](const int32_t&) { ScoreSetting(); });
 
     StartSequence(StartingCountdown());
+}
+
+void GameManager::TakePlace(RectTransform* obj, RectTransform* place) {
+    Vec2 world = WorldXY(place);
+    obj->SetAnchors(place->anchorMin(), place->anchorMax());
+    obj->SetPivot(place->pivot());
+    obj->ApplyChain();
+    SetWorld(obj, world);
 }
 
 void GameManager::ShiftWorld(RectTransform* r, float dx, float dy) {

@@ -109,6 +109,8 @@ protected:
 
     // The references every mode built on this manager needs, besides the HUD.
     void CheckCore(Wiring& w);
+    // Gives a HUD element the anchors, pivot and position of its inverted-layout placeholder.
+    static void TakePlace(RectTransform* obj, RectTransform* place);
     // Moves a HUD element's world position by (dx, dy).
     static void ShiftWorld(RectTransform* r, float dx, float dy);
 
