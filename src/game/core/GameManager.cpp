@@ -288,6 +288,7 @@ void GameManager::GameOver() {
     if (Subweapon::instance && Subweapon::instance->currentSubweaponLevel > 0) subweapon->SetActive(false);
     if (currentThirdPartyLevel > 0) thirdParty->SetActive(false);
     TouchControl::tc = -1;
+    if (LevelUpPanel::instance) LevelUpPanel::instance->EndOfGame();
     for (Object* w : weapons) {
         if (Object* fx = Take<O_BigBangEffect>("O_BigBangEffect")) {
             fx->transform.SetPosition(w->transform.position());
@@ -349,6 +350,7 @@ Sequence GameManager::Revive() {
 }
 
 Sequence GameManager::UIOpening() {
+    hudShown_ = true;  // the pause button slides in from now on and takes taps at once
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
     MoveY(hud.lifePanel, -s * h, Ease::EaseOutExpo);
@@ -407,13 +409,23 @@ void GameManager::PauseButton() {
     Time::timeScale = 0.f;
     hud.touchGuard->SetActive(true);
     hud.pausePanel->SetActive(true);
+    if (LevelUpPanel::instance) LevelUpPanel::instance->SetInfoHidden(true);
 }
 
 void GameManager::ResumeButton() {
     AudioManager::Play(1);
     hud.pausePanel->SetActive(false);
     hud.touchGuard->SetActive(false);
+    if (LevelUpPanel::instance) LevelUpPanel::instance->SetInfoHidden(false);
     Time::timeScale = 1.f;
+}
+
+void GameManager::OnBackKey() {
+    if (hud.pausePanel->activeSelf()) {
+        ResumeButton();
+    } else if (onGame && hudShown_ && Time::timeScale > 0.f && hud.pauseButton->object().activeInHierarchy()) {
+        PauseButton();
+    }
 }
 
 void GameManager::RetryButton() {
@@ -434,6 +446,7 @@ void GameManager::OnApplicationPause(bool paused) {
     Time::timeScale = 0.f;
     hud.touchGuard->SetActive(true);
     hud.pausePanel->SetActive(true);
+    if (LevelUpPanel::instance) LevelUpPanel::instance->SetInfoHidden(true);
 }
 
 void GameManager::ShowLoadProgress(float progress) {
