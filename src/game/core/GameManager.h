@@ -1,126 +1,57 @@
-// Owns one game of the original mode: lives, score, experience and level, the HUD, the countdown,
-// pause, game over, revive and scene changes behind the loading panel.
+// Owns one game of the original mode: on top of what every mode's manager does, experience and
+// level with their gauge and level-ups, the experience and skills panels, and the skill objects
+// that a game over hides.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Sequence.h"
+#include "game/core/GameManagerBase.h"
 
 namespace mw {
 
-class AudioSource;
-class CircleCollider2D;
-class Object;
-class RectTransform;
-class Text;
-class WatchBase;
-
-class GameManager : public Component, public Singleton<GameManager> {
+class GameManager : public GameManagerBase, public Singleton<GameManager> {
 public:
     // True from a level-up until the level-up panel has slid in; the gauge is not redrawn meanwhile.
     static inline bool onUpgrade = false;
 
-    int32_t screenWidth = 0, screenHeight = 0;
-    int32_t realWidth = 0, realHeight = 0;
-    int32_t intervalWidth = 0, intervalHeight = 0;
-    bool onGame = true;
-    int32_t maxLife = 5;
-    int32_t currentLife = 5;
-    int32_t currentScore = 0;
     int32_t currentLevel = 1;
     float maxExp = 50.f;
     float currentExp = 0.f;
-    int32_t currentCoin = 0;
-    int32_t currentJewel = 0;
     int32_t currentThirdPartyLevel = 0;
 
     // Scene references.
-    CircleCollider2D* planetCollider = nullptr;
-    Object* planet = nullptr;
-    std::array<Object*, 2> weapons{};
     Object* subweapon = nullptr;
     Object* thirdParty = nullptr;
-    RectTransform* readyTransform = nullptr;
-    RectTransform* startTransform = nullptr;
-    std::vector<Object*> lifes;      // life icons shown, oldest first
-    std::vector<Object*> voidLifes;  // empty-life icons shown, oldest first
     RectTransform* expGauge = nullptr;
-    Text* scoreText = nullptr;
-    RectTransform* lifePanel = nullptr;
-    RectTransform* scorePanel = nullptr;
     RectTransform* expPanel = nullptr;
     RectTransform* skillsPanel = nullptr;
-    Object* resultPanel = nullptr;
-    Object* pausePanel = nullptr;
-    RectTransform* pauseButton = nullptr;
-    RectTransform* negativeLifeObj = nullptr;
-    RectTransform* negativeLifePosition = nullptr;
-    RectTransform* negativeScoreObj = nullptr;
-    RectTransform* negativeScorePosition = nullptr;
     RectTransform* negativeExpObj = nullptr;
     RectTransform* negativeExpPosition = nullptr;
     RectTransform* negativeSkillsObj = nullptr;
     RectTransform* negativeSkillsPosition = nullptr;
     RectTransform* comboBonusText = nullptr;
     RectTransform* levelUpText = nullptr;
-    Object* touchGuard = nullptr;
-    Object* loadingPanel = nullptr;
-    RectTransform* loadingGauge = nullptr;
-    Text* loadingText = nullptr;
-    Text* loadingTip = nullptr;  // localised: its key is set at each load
-    std::string loadingTipKey;   // the key last shown on the loading tip
-    Object* revivePanel = nullptr;
-    AudioSource* mainBgm = nullptr;
-    Object* stoneCleaner = nullptr;
 
-    float infoTextBefore = 0.f, infoTextAfter = 0.f, infoTextDistance = 0.f;
-    float infoTextDelay = 1.4f;  // scaled seconds an info text stays
-    bool uiNegative = false;
-    Vec2 lifePanelPosition, scorePanelPosition, expPanelPosition, skillsPanelPosition;
+    Vec2 expPanelPosition, skillsPanelPosition;
     RectTransform* expGaugePosition = nullptr;   // scene anchor handed to the level-up panel
     RectTransform* skillsIconPosition = nullptr; // scene anchor handed to the level-up panel
 
-    void Awake() override;
-    void Start() override;
-    void OnApplicationPause(bool paused) override;
-
-    void FirstSetting();
-    void LifeSetting();
+    void FirstSetting() override;
     void ExpBarSetting();
-    void ScoreSetting();
-    // Slides an info text in and out (about 4.1 s of scaled time).
-    Sequence InfoText(RectTransform* rect);
-    void Crashed(int32_t damage);
-    void Recovery();
-    void UnlimitRecovery();
-    void GameOver();
-    Sequence GameoverEffect();
-    void SendRevive();
-    Sequence Revive();
-    Sequence UIOpening();
-    Sequence UIClosing();
-    void PauseButton();
-    void ResumeButton();
-    void RetryButton();
-    void MainmenuButton();
-    Sequence LoadAsynchronously(int32_t sceneIndex);
-    Sequence StartingCountdown();
 
-    // The loading gauge and text for a load progress (0 to 0.9 while loading).
-    void ShowLoadProgress(float progress);
-
-    // Times GameOver ran in this game (diagnostics and tests).
-    int32_t gameOverCount = 0;
+protected:
+    int32_t OwnSceneIndex() const override { return 1; }
+    void ShowResults() override;
+    void PrepareModeHud(float height, float sign) override;
+    void WatchModeValues() override;
+    void MoveModePanels(bool opening, float height, float sign) override;
+    void SettleModePanels() override;
+    void ShowSkillObjects(bool on) override;
 
 private:
-    float LayoutSign() const { return uiNegative ? -1.f : 1.f; }
-    std::shared_ptr<WatchBase> expWatch_, scoreWatch_;
+    std::shared_ptr<WatchBase> expWatch_;
 };
 
 }  // namespace mw

@@ -8,7 +8,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameManagerBase.h"
+#include "game/core/LiveMode.h"
 #include "game/core/WeaponController.h"
 #include "game/presentation/CameraShake.h"
 
@@ -53,7 +54,7 @@ Sequence Planet::PlanetLaser() {
 void Planet::PlanetLaserOn() {
     Vec2 centre = object().transform.position().xy();
     Collider2D* target = Physics2D::OverlapCircle(centre, WeaponController::maxDistance, meteoriteLayer);
-    GameManager* gm = GameManager::instance;
+    GameManagerBase* gm = LiveMode::Manager();
     if (!target || !gm || !gm->onGame) return;
     Vec3 p = target->object().transform.position();
     float theta = std::atan2(p.y, p.x);

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sequence.h"
+#include "game/core/AttackStats.h"
 
 namespace mw {
 
@@ -17,19 +18,13 @@ class SpriteRenderer;
 class Text;
 class WatchBase;
 
-class Player : public Component, public Singleton<Player> {
+class Player : public Component, public Singleton<Player>, public AttackStats {
 public:
     Object* movableAreaExpansionObj = nullptr;   // scene
     std::array<SpriteRenderer*, 4> areas{};      // scene
     std::array<Object*, 2> comboBonusEffects{};  // scene
     int32_t blackholeCount = 1;
     float blackholeDelay = 8.f;  // scaled seconds
-    float currentDamage = 1.f;
-    float currentCriticalChance = 0.1f;
-    float currentCriticalDamage = 1.5f;
-    float currentCoreBreakChance = 0.f;
-    float currentShockwaveChance = 0.f;
-    float currentThreeCushionChance = 0.f;
     Object* comboPanel = nullptr;   // scene
     float maxComboDelay = 3.f;      // scaled seconds
     float multipleMaxComboDelay = 0.33333334f;

@@ -4,7 +4,8 @@
 
 #include "engine/Object.h"
 #include "engine/Time.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameManagerBase.h"
+#include "game/core/LiveMode.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponController.h"
 #include "game/presentation/CameraShake.h"
@@ -39,7 +40,7 @@ void WeaponEffect::Update() {
         t.localRotation = effectRotation;
     }
     if (activeOverheat) overheatTimer += Time::deltaTime;
-    GameManager* gm = GameManager::instance;
+    GameManagerBase* gm = LiveMode::Manager();
     if (overheatTimer > 3.f && !onOverheat && gm && gm->onGame) {
         onOverheat = true;
         StartSequence(Overheat());

@@ -1,13 +1,12 @@
-// The life bonus: gives back one life when it reaches the planet.
+// The original mode's life bonus.
 #pragma once
 
-#include "game/enemies/BonusMeteorite.h"
+#include "game/enemies/LifeBonus.h"
 
 namespace mw {
 
-class Lifeorite : public BonusMeteorite {
-public:
-    void OnTriggerEnter2D(Collider2D& other) override;
-};
+class GameManager;
+
+class Lifeorite : public LifeBonus<GameManager> {};
 
 }  // namespace mw

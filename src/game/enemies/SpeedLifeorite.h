@@ -1,0 +1,12 @@
+// The speed mode's life bonus, the only bonus of that mode.
+#pragma once
+
+#include "game/enemies/LifeBonus.h"
+
+namespace mw {
+
+class SpeedModeManager;
+
+class SpeedLifeorite : public LifeBonus<SpeedModeManager> {};
+
+}  // namespace mw
