@@ -6,12 +6,16 @@
 
 namespace mw {
 
-GameManagerBase* ResultPanel::Manager() const { return GameManager::instance; }
+namespace {
+const ResultPanelBase::Rules kOriginalRules{
+    []() -> GameManagerBase* { return GameManager::instance; },
+    [](MainMenu& menu) -> std::array<int32_t, 3>& { return menu.originalScores; },
+    [](int32_t score) { return static_cast<int32_t>(static_cast<float>(score) * 0.3f); },
+    [] { SceneManager::LoadScene("GameScene"); },
+    &ResultPanel::playRewardedVideoAd,
+};
+}  // namespace
 
-std::array<int32_t, 3>& ResultPanel::Records(MainMenu& menu) const { return menu.originalScores; }
-
-int32_t ResultPanel::ExperienceFor(int32_t score) const { return static_cast<int32_t>(static_cast<float>(score) * 0.3f); }
-
-void ResultPanel::LoadOwnScene() const { SceneManager::LoadScene("GameScene"); }
+ResultPanel::ResultPanel() : ResultPanelBase(kOriginalRules) {}
 
 }  // namespace mw

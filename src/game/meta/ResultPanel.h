@@ -1,5 +1,5 @@
-// The end-of-game screen of the original mode: its records are the original scores and a score is
-// worth 0.3 of itself in experience.
+// The end-of-game screen of the original mode: it keeps the original scores, and a score is worth
+// 0.3 of itself in experience.
 #pragma once
 
 #include <functional>
@@ -13,12 +13,7 @@ public:
     // Plays a rewarded advertisement for the revive offer; none while the ads flow is switched off.
     static inline std::function<void()> playRewardedVideoAd;
 
-protected:
-    GameManagerBase* Manager() const override;
-    std::array<int32_t, 3>& Records(MainMenu& menu) const override;
-    int32_t ExperienceFor(int32_t score) const override;
-    void LoadOwnScene() const override;
-    const std::function<void()>& RewardedAd() const override { return playRewardedVideoAd; }
+    ResultPanel();
 };
 
 }  // namespace mw

@@ -104,13 +104,13 @@ void ResultPanelBase::ScoreCheck() {
     GameManagerBase* gm = Manager();
     MainMenu* menu = MainMenu::instance;
     resultScore = gm ? gm->currentScore : 0;
-    std::array<int32_t, 3>& scores = menu ? Records(*menu) : soloScores_;
+    std::array<int32_t, 3>& scores = menu ? rules_.records(*menu) : soloScores_;
     int32_t& level = menu ? menu->level : soloLevel_;
     int32_t& exp = menu ? menu->exp : soloExp_;
 
     isNewRecord = InsertScore(scores, resultScore);
 
-    earnedExp = ExperienceFor(resultScore);
+    earnedExp = rules_.experience(resultScore);
     Log::Write(std::to_string(earnedExp));
 
     beforeExp = exp;
@@ -256,7 +256,7 @@ Sequence ResultPanelBase::Promotion() {
 
 void ResultPanelBase::RetryButton() {
     Time::timeScale = 1.f;
-    LoadOwnScene();
+    rules_.loadOwnScene();
 }
 
 void ResultPanelBase::MainMenuButton() {
@@ -285,7 +285,7 @@ Sequence ResultPanelBase::ReviveOffer() {
     SetActive(revivePanel, true);
     if (Device::InternetReachable()) {
         Log::Write("Network Available");
-        selectedAd = static_cast<bool>(RewardedAd());
+        selectedAd = static_cast<bool>(*rules_.rewardedAd);
     } else {
         Log::Write("Network Not Available");
         selectedAd = false;
@@ -329,7 +329,7 @@ Sequence ResultPanelBase::ReviveCountdown() {
 void ResultPanelBase::ReviveOnButton() {
     if (revived) return;
     if (selectedAd) {
-        RewardedAd()();
+        (*rules_.rewardedAd)();
     } else {
         MainMenu* menu = MainMenu::instance;
         if (!menu || menu->jewel < kRevivePrice) {

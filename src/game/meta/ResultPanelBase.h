@@ -83,18 +83,19 @@ public:
     // The experience gauge's step while `shown` of `earned` has been shown.
     static int32_t ExpStep(int32_t shown, int32_t earned);
 
+    // What a mode's panel says of its own game.
+    struct Rules {
+        GameManagerBase* (*manager)();                    // the mode's game manager, or null
+        std::array<int32_t, 3>& (*records)(MainMenu&);   // its best three scores in the store
+        int32_t (*experience)(int32_t score);            // the player experience a score is worth
+        void (*loadOwnScene)();                          // loads its game scene again, at once
+        // Plays its rewarded advertisement; empty while the ads flow is switched off, and then
+        // the revive offer asks for jewels.
+        const std::function<void()>* rewardedAd;
+    };
+
 protected:
-    // This mode's game manager, or null.
-    virtual GameManagerBase* Manager() const = 0;
-    // This mode's best three scores in the menu's store.
-    virtual std::array<int32_t, 3>& Records(MainMenu& menu) const = 0;
-    // The player experience a score of this mode is worth.
-    virtual int32_t ExperienceFor(int32_t score) const = 0;
-    // Loads this mode's game scene again, straight away.
-    virtual void LoadOwnScene() const = 0;
-    // Plays this mode's rewarded advertisement; empty while the ads flow is switched off, and then
-    // the revive offer asks for jewels.
-    virtual const std::function<void()>& RewardedAd() const = 0;
+    explicit ResultPanelBase(const Rules& rules) : rules_(rules) {}
 
 private:
     void ScoreCheck();
@@ -111,6 +112,9 @@ private:
     Sequence CloseRevive();
     static Sequence Bobbing(Object* target);
 
+    GameManagerBase* Manager() const { return rules_.manager(); }
+
+    const Rules& rules_;
     int32_t earnedCoin_ = 0;
     int32_t earnedJewel_ = 0;
     // Progress to count against when the game runs without the menu's store (nothing is saved).

@@ -6,12 +6,17 @@
 
 namespace mw {
 
-GameManagerBase* SpeedResultPanel::Manager() const { return SpeedModeManager::instance; }
+namespace {
+const ResultPanelBase::Rules kSpeedRules{
+    []() -> GameManagerBase* { return SpeedModeManager::instance; },
+    [](MainMenu& menu) -> std::array<int32_t, 3>& { return menu.speedScores; },
+    // The score itself, passed through single precision.
+    [](int32_t score) { return static_cast<int32_t>(static_cast<float>(score)); },
+    [] { SceneManager::LoadScene(2); },
+    &SpeedResultPanel::playRewardedVideoAd_Speed,
+};
+}  // namespace
 
-std::array<int32_t, 3>& SpeedResultPanel::Records(MainMenu& menu) const { return menu.speedScores; }
-
-int32_t SpeedResultPanel::ExperienceFor(int32_t score) const { return static_cast<int32_t>(static_cast<float>(score)); }
-
-void SpeedResultPanel::LoadOwnScene() const { SceneManager::LoadScene(2); }
+SpeedResultPanel::SpeedResultPanel() : ResultPanelBase(kSpeedRules) {}
 
 }  // namespace mw

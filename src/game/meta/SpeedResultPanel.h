@@ -1,4 +1,4 @@
-// The end-of-game screen of the speed mode: its records are the speed scores and a score is worth
+// The end-of-game screen of the speed mode: it keeps the speed scores, and a score is worth
 // itself in experience.
 #pragma once
 
@@ -13,12 +13,7 @@ public:
     // Plays the speed mode's rewarded advertisement; none while the ads flow is switched off.
     static inline std::function<void()> playRewardedVideoAd_Speed;
 
-protected:
-    GameManagerBase* Manager() const override;
-    std::array<int32_t, 3>& Records(MainMenu& menu) const override;
-    int32_t ExperienceFor(int32_t score) const override;
-    void LoadOwnScene() const override;
-    const std::function<void()>& RewardedAd() const override { return playRewardedVideoAd_Speed; }
+    SpeedResultPanel();
 };
 
 }  // namespace mw
