@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libcpp-httplib-dev libgtest-dev libbenchmark-dev
   fonts-unifont xvfb xauth
+  dpkg-dev file desktop-file-utils appstream
 )
 
 ensure_packages() {

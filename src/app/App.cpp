@@ -13,6 +13,8 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/Version.h"
+#include "engine/device/Resources.h"
 #include "engine/device/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
@@ -48,6 +50,8 @@ int RunApp(const Options& o) {
     uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
     Random::Seed(seed);
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
+    Log::Write("meteorward " + std::string(kGameVersion) + "; assets: " + Resources::AssetDir() +
+               "; data: " + Storage::DataDir());
     AppSettings().autoplay = o.autoplay;
 
     std::unique_ptr<Backend> backend;
@@ -111,6 +115,10 @@ int Main(const std::vector<std::string>& args) {
     }
     if (p.options.help) {
         std::cout << UsageText();
+        return 0;
+    }
+    if (p.options.version) {
+        std::cout << "meteorward " << kGameVersion << "\n";
         return 0;
     }
     return RunApp(p.options);

@@ -23,6 +23,7 @@ std::string UsageText() {
            "  --game-seconds S    stop after S seconds of game time\n"
            "  --data-dir DIR      folder of the save files\n"
            "  --screenshot FILE   save the last frame as a PNG (window only)\n"
+           "  --version           print the version\n"
            "  --help              show this text\n";
 }
 
@@ -43,6 +44,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--seed") {
             if (!value(v)) return r;
             if (!ParseNumber(v, o.seed)) { r.error = "--seed takes a whole number, not '" + v + "'"; return r; }

@@ -18,6 +18,7 @@ struct Options {
     std::string dataDir;
     std::string screenshot;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

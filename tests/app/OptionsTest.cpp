@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "engine/Version.h"
 
 namespace mw {
 namespace {
@@ -36,6 +37,13 @@ TEST(OptionsTest, BadInputIsRejectedWithExitStatusTwo) {
         EXPECT_EQ(Main(c.args), 2);
         testing::internal::GetCapturedStderr();
     }
+}
+
+TEST(OptionsTest, VersionIsPrintedAndNothingRuns) {
+    ASSERT_TRUE(ParseOptions({"--version"}).options.version);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Main({"--version", "--headless"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("meteorward ") + kGameVersion + "\n");
 }
 
 TEST(OptionsTest, UnknownSceneExitsWithTwo) {

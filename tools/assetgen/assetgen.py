@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates every sprite and sound of the game into assets/ (deterministic, standard library only).
 
-Usage: python3 tools/assetgen/assetgen.py [--sprites-only | --sounds-only] [--sheet FILE] [--out DIR] [--docs FILE]
+Usage: python3 tools/assetgen/assetgen.py [--sprites-only | --sounds-only | --icons-only] [--sheet FILE] [--out DIR]
+       [--docs FILE] [--icons DIR]
 """
 
 import argparse
@@ -22,6 +23,9 @@ import basics  # noqa: E402
 import sounds  # noqa: E402
 import sheet  # noqa: E402
 import docs  # noqa: E402
+import icon  # noqa: E402
+
+APP_ID = "org.meteorward.Meteorward"
 
 
 def build_sprites():
@@ -47,11 +51,19 @@ def main():
                     help="assets folder (default: the repository's assets/)")
     ap.add_argument("--sprites-only", action="store_true")
     ap.add_argument("--sounds-only", action="store_true")
+    ap.add_argument("--icons-only", action="store_true")
+    ap.add_argument("--icons", default=os.path.normpath(os.path.join(HERE, "..", "..", "packaging", "icons")),
+                    help="folder of the desktop icon in the hicolor layout (default: packaging/icons)")
     ap.add_argument("--sheet", help="also write a 4x contact sheet of every sprite to this PNG")
     ap.add_argument("--docs", default=os.path.normpath(os.path.join(HERE, "..", "..", "docs", "assets.md")),
                     help="where a full run writes the list of assets (default: docs/assets.md)")
     args = ap.parse_args()
 
+    if not args.sounds_only and not args.sprites_only:
+        for path in icon.write(args.icons, APP_ID):
+            print("icon: " + path)
+    if args.icons_only:
+        return
     if not args.sounds_only:
         book = build_sprites()
         book.write(os.path.join(args.out, "sprites"))

@@ -5,12 +5,13 @@
 #include <set>
 
 #include "engine/Log.h"
+#include "engine/device/Resources.h"
 
 namespace mw {
 
 namespace {
 struct State {
-    std::string folder = std::string(METEORWARD_ASSET_DIR) + "/sounds";
+    std::string folder = Resources::AssetDir() + "/sounds";
     std::set<std::string> warned;
 };
 State& S() {

@@ -40,11 +40,25 @@ bool SafeName(std::string_view name) {
 void Resources::SetAssetDir(std::string dir) { g_assetDir = std::move(dir); }
 
 std::vector<std::string> Resources::SearchFolders() {
+    if (!g_assetDir.empty()) return {g_assetDir};
     std::vector<std::string> folders;
-    folders.push_back(g_assetDir.empty() ? std::string(METEORWARD_ASSET_DIR) : g_assetDir);
     std::string exeDir = ExecutableFolder();
-    if (!exeDir.empty()) folders.push_back((fs::path(exeDir) / "assets").string());
+    if (!exeDir.empty()) {
+        folders.push_back((fs::path(exeDir).parent_path() / "share" / "meteorward").string());
+        folders.push_back((fs::path(exeDir) / "assets").string());
+    }
+    folders.push_back(METEORWARD_ASSET_DIR);
     return folders;
+}
+
+std::string Resources::AssetDir() {
+    if (!g_assetDir.empty()) return g_assetDir;
+    std::vector<std::string> folders = SearchFolders();
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::path(folder) / "Localization.csv", ec)) return folder;
+    }
+    return folders.back();
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {

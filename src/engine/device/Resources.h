@@ -8,13 +8,20 @@
 
 namespace mw {
 
-// A resource is looked up in the run-time folder if one is set, else in the build's assets
-// folder, then in "assets" beside the executable. Each folder is tried with the name as it is,
-// then with ".csv" and ".txt" added, so "Localization" finds "Localization.csv".
+// A resource is looked up in the run-time folder if one is set, else in the installed assets
+// ("../share/meteorward" from the executable's folder), then in "assets" beside the executable,
+// then in the source tree's assets folder the build was made from. Nothing depends on the current
+// folder. Each folder is tried with the name as it is, then with ".csv" and ".txt" added, so
+// "Localization" finds "Localization.csv".
 class Resources {
 public:
-    // An empty string goes back to the build's assets folder.
+    // An empty string goes back to the search above.
     static void SetAssetDir(std::string dir);
+
+    // The assets folder the game runs from: the run-time folder if one is set, else the first
+    // folder of the search that holds the localisation table (the source tree's as a last resort).
+    // Sprites and sounds are read from its "sprites" and "sounds" subfolders.
+    static std::string AssetDir();
 
     // The folders searched, in order.
     static std::vector<std::string> SearchFolders();

@@ -7,13 +7,14 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/device/Resources.h"
 
 namespace mw {
 
 namespace {
 
 struct State {
-    std::string folder = std::string(METEORWARD_ASSET_DIR) + "/sprites";
+    std::string folder = Resources::AssetDir() + "/sprites";
     bool loaded = false;
     int generation = 0;
     std::map<std::string, SpriteInfo, std::less<>> sprites;

@@ -58,12 +58,16 @@ TEST_F(ResourcesTest, MissingOrUnsafeNamesAreLoggedAndEmpty) {
     }
 }
 
-TEST(ResourcesDefault, BuildFolderComesFirstThenBesideTheExecutable) {
+TEST(ResourcesDefault, InstalledFolderFirstThenBesideTheExecutableThenTheSourceTree) {
     Resources::SetAssetDir("");
     const auto folders = Resources::SearchFolders();
-    ASSERT_EQ(folders.size(), 2u);
-    EXPECT_EQ(folders[0], METEORWARD_ASSET_DIR);
-    EXPECT_EQ(fs::path(folders[1]).filename(), "assets");
+    ASSERT_EQ(folders.size(), 3u);
+    const fs::path exeDir = fs::read_symlink("/proc/self/exe").parent_path();
+    EXPECT_EQ(fs::path(folders[0]), exeDir.parent_path() / "share" / "meteorward");
+    EXPECT_EQ(fs::path(folders[1]), exeDir / "assets");
+    EXPECT_EQ(folders[2], METEORWARD_ASSET_DIR);
+    // Run from a build folder, neither installed folder exists: the source tree's assets are used.
+    EXPECT_EQ(Resources::AssetDir(), METEORWARD_ASSET_DIR);
 }
 
 }  // namespace
