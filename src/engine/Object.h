@@ -96,15 +96,12 @@ public:
 private:
     friend class Scene;
     friend class Transform;
-    friend class SequenceRunner;
-    friend class WatchRunner;
     friend class Component;
     friend void RegisterWatch(Object& owner, std::shared_ptr<WatchBase> w);
     Object(Scene& scene, uint64_t id, std::string name);
 
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
-    void BeforeReparent() {}
     void AfterReparent();
     int RootIndex() const;
     void MoveRoot(bool toEnd);

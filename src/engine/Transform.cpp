@@ -57,7 +57,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 wp = position();
     float wr = rotation();
     Vec3 ws = lossyScale();
-    owner_->BeforeReparent();
     Detach();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);

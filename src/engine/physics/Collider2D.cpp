@@ -3,7 +3,7 @@
 #include <box2d/b2_shape.h>
 
 #include "engine/Object.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace mw {

@@ -9,7 +9,7 @@
 
 #include "engine/Object.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 namespace mw {
 

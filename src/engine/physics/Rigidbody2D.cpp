@@ -1,7 +1,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include "engine/Object.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 namespace mw {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/physics/TriggerPairs.h"
+#include "engine/physics/internal/TriggerPairs.h"
 
 struct b2Transform;
 class b2Shape;

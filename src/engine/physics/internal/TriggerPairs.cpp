@@ -1,4 +1,4 @@
-#include "engine/physics/TriggerPairs.h"
+#include "engine/physics/internal/TriggerPairs.h"
 
 #include <algorithm>
 

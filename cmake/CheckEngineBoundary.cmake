@@ -1,0 +1,72 @@
+# Fails when code above the engine includes what only the engine may see. Run by the build
+# (cmake -DROOT=<source dir> -P CheckEngineBoundary.cmake); docs/engine.md states the rules.
+#
+# - game and scene code: no engine internal (an internal/ folder), no backend (engine/Backend.h,
+#   engine/sdl/, engine/headless/) and no library the engine wraps (SDL, Box2D, the HTTP client);
+# - app code: the same, except the backend interface and the two backends' own headers, which
+#   it needs to pick and wrap a backend;
+# - the engine's public headers: no internal and no wrapped library, so nothing leaks through them.
+
+if(NOT ROOT)
+  message(FATAL_ERROR "CheckEngineBoundary: pass -DROOT=<source dir>")
+endif()
+
+set(internal_rule "engine/([^\"]*/)?internal/")
+set(library_rule "^<(SDL|box2d/|httplib)")
+set(backend_rule "^\"engine/(Backend\\.h|sdl/|headless/)")
+set(app_backends "^\"engine/(Backend|sdl/SdlBackend|headless/HeadlessBackend)\\.h\"")
+
+set(violations "")
+
+# Appends to `violations` every include in `file` that `kind` forbids.
+function(check_file file kind)
+  file(STRINGS "${file}" lines)
+  set(n 0)
+  set(found "")
+  foreach(line IN LISTS lines)
+    math(EXPR n "${n} + 1")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"][^>\"]*[>\"])")
+      continue()
+    endif()
+    set(target "${CMAKE_MATCH_1}")
+    set(reason "")
+    if(target MATCHES "${internal_rule}")
+      set(reason "an engine internal")
+    elseif(target MATCHES "${library_rule}")
+      set(reason "a library only the engine uses")
+    elseif(NOT kind STREQUAL "engine" AND target MATCHES "${backend_rule}")
+      if(NOT (kind STREQUAL "app" AND target MATCHES "${app_backends}"))
+        set(reason "a backend header")
+      endif()
+    endif()
+    if(reason)
+      file(RELATIVE_PATH rel "${ROOT}" "${file}")
+      list(APPEND found "${rel}:${n}: includes ${target}, ${reason}")
+    endif()
+  endforeach()
+  set(violations ${violations} ${found} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE game_files "${ROOT}/src/game/*.h" "${ROOT}/src/game/*.cpp"
+  "${ROOT}/src/scenes/*.h" "${ROOT}/src/scenes/*.cpp")
+file(GLOB_RECURSE app_files "${ROOT}/src/app/*.h" "${ROOT}/src/app/*.cpp")
+file(GLOB_RECURSE engine_headers "${ROOT}/src/engine/*.h")
+list(FILTER engine_headers EXCLUDE REGEX "/internal/|/src/engine/sdl/")
+list(APPEND engine_headers "${ROOT}/src/engine/sdl/SdlBackend.h")
+
+foreach(f IN LISTS game_files)
+  check_file("${f}" game)
+endforeach()
+foreach(f IN LISTS app_files)
+  check_file("${f}" app)
+endforeach()
+foreach(f IN LISTS engine_headers)
+  if(EXISTS "${f}")
+    check_file("${f}" engine)
+  endif()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n" text)
+  message(FATAL_ERROR "Engine boundary crossed:\n${text}")
+endif()
