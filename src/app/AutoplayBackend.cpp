@@ -111,12 +111,12 @@ bool AutoplayBackend::FinishTap(BackendEvents& out) {
 void AutoplayBackend::PlayMenu(BackendEvents& out) {
     if (FinishTap(out)) return;
     MainMenu& menu = *MainMenu::instance;
-    if (menu.loadingPanel && menu.loadingPanel->activeInHierarchy()) return;
-    if (menu.tutorialMessagePanel && menu.tutorialMessagePanel->activeInHierarchy()) {
+    if (menu.scene.loadingPanel && menu.scene.loadingPanel->activeInHierarchy()) return;
+    if (menu.scene.tutorialMessagePanel && menu.scene.tutorialMessagePanel->activeInHierarchy()) {
         Tap(out, "TutorialNo");
         return;
     }
-    if (menu.errorMessagePanel && menu.errorMessagePanel->activeInHierarchy()) return;
+    if (menu.scene.errorMessagePanel && menu.scene.errorMessagePanel->activeInHierarchy()) return;
     Tap(out, "StartButton");
 }
 
@@ -151,7 +151,7 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
         settleFrames_ = 0;
         // A session that began in the menu goes back there from the results and plays again; a
         // game started on its own stays on its results.
-        if (MainMenu::instance && gm.resultPanel && gm.resultPanel->activeInHierarchy()) LeaveResults(out);
+        if (MainMenu::instance && gm.hud.resultPanel && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
         return;
     }
     // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.

@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "engine/headless/HeadlessBackend.h"
 
 namespace mw::test {
@@ -16,6 +17,7 @@ class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime::ResetAll();
+        Wiring::strict = true;  // a scene missing a reference fails the test, naming it
         runtime = std::make_unique<Runtime>(backend);
     }
     void TearDown() override {

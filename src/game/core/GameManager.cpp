@@ -17,6 +17,11 @@ using hud::SetWorld;
 using hud::SetWorldY;
 using hud::WorldXY;
 
+void GameManager::CheckModeReferences(Wiring& w) {
+    w.Require("subweapon", subweapon).Require("thirdParty", thirdParty);
+    hud.CheckLevelParts(w);
+}
+
 void GameManager::FirstSetting() {
     GameManagerBase::FirstSetting();
     onUpgrade = false;
@@ -28,26 +33,26 @@ void GameManager::FirstSetting() {
 
 void GameManager::PrepareModeHud(float height, float sign) {
     if (uiNegative) {
-        TakeInvertedPlace(negativeExpObj, negativeExpPosition);
-        TakeInvertedPlace(negativeSkillsObj, negativeSkillsPosition);
+        TakeInvertedPlace(hud.negativeExpObj, hud.negativeExpPosition);
+        TakeInvertedPlace(hud.negativeSkillsObj, hud.negativeSkillsPosition);
     }
-    expPanelPosition = WorldXY(expPanel);
-    skillsPanelPosition = WorldXY(skillsPanel);
+    expPanelPosition = WorldXY(hud.expPanel);
+    skillsPanelPosition = WorldXY(hud.skillsPanel);
     if (LevelUpPanel::instance) {
-        LevelUpPanel::instance->originalExpPosition = WorldXY(expGaugePosition);
-        LevelUpPanel::instance->originalSkillPosition = WorldXY(skillsIconPosition);
+        LevelUpPanel::instance->originalExpPosition = WorldXY(hud.expGaugePosition);
+        LevelUpPanel::instance->originalSkillPosition = WorldXY(hud.skillsIconPosition);
         LevelUpPanel::instance->uiNegative = uiNegative;
     }
     // The bottom panels start on the other side of the screen from the top ones.
-    SetWorldY(expPanel, expPanelPosition.y - sign * height);
-    SetWorldY(skillsPanel, skillsPanelPosition.y - sign * height);
+    SetWorldY(hud.expPanel, expPanelPosition.y - sign * height);
+    SetWorldY(hud.skillsPanel, skillsPanelPosition.y - sign * height);
 
-    if (comboBonusText && levelUpText) {
-        infoTextBefore = WorldXY(comboBonusText).x;
-        infoTextAfter = WorldXY(levelUpText).x;
+    if (hud.comboBonusText && hud.levelUpText) {
+        infoTextBefore = WorldXY(hud.comboBonusText).x;
+        infoTextAfter = WorldXY(hud.levelUpText).x;
         infoTextDistance = infoTextBefore - infoTextAfter;
-        Vec3 p = levelUpText->transform().position();
-        levelUpText->transform().SetPosition({infoTextBefore, p.y, p.z});
+        Vec3 p = hud.levelUpText->transform().position();
+        hud.levelUpText->transform().SetPosition({infoTextBefore, p.y, p.z});
     }
 }
 
@@ -56,31 +61,31 @@ void GameManager::WatchModeValues() {
 }
 
 void GameManager::ExpBarSetting() {
-    if (!onUpgrade && expGauge) expGauge->SetAnchoredPosition({currentExp / maxExp * 100.f - 100.f, 0.f});
+    if (!onUpgrade && hud.expGauge) hud.expGauge->SetAnchoredPosition({currentExp / maxExp * 100.f - 100.f, 0.f});
     if (currentExp >= maxExp && onGame) {
-        if (expGauge) expGauge->SetAnchoredPosition({0.f, 0.f});
+        if (hud.expGauge) hud.expGauge->SetAnchoredPosition({0.f, 0.f});
         onUpgrade = true;
         currentExp = 0.f;
         currentLevel += 1;
         maxExp += currentLevel < 10 ? 10.f : 1.f;
         if (Player::instance) Player::instance->currentDamage *= 1.05f;
         if (LevelUpPanel::instance) LevelUpPanel::instance->LevelUp();
-        if (levelUpText) StartSequence(InfoText(levelUpText));
+        if (hud.levelUpText) StartSequence(InfoText(hud.levelUpText));
     }
 }
 
 void GameManager::MoveModePanels(bool opening, float height, float sign) {
     const float d = opening ? sign * height : -sign * height;
     const Ease ease = opening ? Ease::EaseOutExpo : Ease::EaseInExpo;
-    MoveY(expPanel, d, 2.f, ease);
-    MoveY(skillsPanel, d, 2.f, ease);
+    MoveY(hud.expPanel, d, 2.f, ease);
+    MoveY(hud.skillsPanel, d, 2.f, ease);
     if (!opening && Player::instance && Player::instance->comboPanel)
         Tween::MoveXBy(*Player::instance->comboPanel, height, 2.f, Ease::EaseInExpo);
 }
 
 void GameManager::SettleModePanels() {
-    SetWorld(expPanel, expPanelPosition);
-    SetWorld(skillsPanel, skillsPanelPosition);
+    SetWorld(hud.expPanel, expPanelPosition);
+    SetWorld(hud.skillsPanel, skillsPanelPosition);
 }
 
 void GameManager::ShowSkillObjects(bool on) {

@@ -21,27 +21,17 @@ public:
     float currentExp = 0.f;
     int32_t currentThirdPartyLevel = 0;
 
-    // Scene references.
+    // Scene references besides the shared ones, all required.
     Object* subweapon = nullptr;
     Object* thirdParty = nullptr;
-    RectTransform* expGauge = nullptr;
-    RectTransform* expPanel = nullptr;
-    RectTransform* skillsPanel = nullptr;
-    RectTransform* negativeExpObj = nullptr;
-    RectTransform* negativeExpPosition = nullptr;
-    RectTransform* negativeSkillsObj = nullptr;
-    RectTransform* negativeSkillsPosition = nullptr;
-    RectTransform* comboBonusText = nullptr;
-    RectTransform* levelUpText = nullptr;
 
     Vec2 expPanelPosition, skillsPanelPosition;
-    RectTransform* expGaugePosition = nullptr;   // scene anchor handed to the level-up panel
-    RectTransform* skillsIconPosition = nullptr; // scene anchor handed to the level-up panel
 
     void FirstSetting() override;
     void ExpBarSetting();
 
 protected:
+    void CheckModeReferences(Wiring& w) override;
     int32_t OwnSceneIndex() const override { return 1; }
     void ShowResults() override;
     void PrepareModeHud(float height, float sign) override;

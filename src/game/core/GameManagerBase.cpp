@@ -112,6 +112,18 @@ std::string FormatN0(float v) {
 
 }  // namespace
 
+void GameManagerBase::CheckSceneReferences(Wiring::OnMissing onMissing) {
+    Wiring w("GameManager", onMissing);
+    w.Require("planetCollider", planetCollider)
+        .Require("planet", planet)
+        .Require("weapons", weapons)
+        .Require("mainBgm", mainBgm)
+        .Require("stoneCleaner", stoneCleaner);
+    hud.Check(w);
+    CheckModeReferences(w);
+    w.Done();
+}
+
 void GameManagerBase::Awake() {
     Time::targetFrameRate = 60;
     Time::timeScale = 1.f;
@@ -127,13 +139,13 @@ void GameManagerBase::FirstSetting() {
     currentCoin = 0;
     currentJewel = 0;
     gameOverCount = 0;
-    SetActive(resultPanel, false);
-    SetActive(pausePanel, false);
-    SetActive(touchGuard, false);
-    SetActive(loadingPanel, false);
-    SetActive(revivePanel, false);
+    SetActive(hud.resultPanel, false);
+    SetActive(hud.pausePanel, false);
+    SetActive(hud.touchGuard, false);
+    SetActive(hud.loadingPanel, false);
+    SetActive(hud.revivePanel, false);
     SetActive(stoneCleaner, false);
-    uiNegative = MainMenu::instance ? MainMenu::instance->uiNegative : false;
+    uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
 }
 
 void GameManagerBase::TakeInvertedPlace(RectTransform* obj, RectTransform* place) {
@@ -147,7 +159,7 @@ void GameManagerBase::TakeInvertedPlace(RectTransform* obj, RectTransform* place
 
 void GameManagerBase::Start() {
     if (mainBgm) mainBgm->volume = MainMenu::instance ? MainMenu::instance->BgmVolume() : 1.f;
-    uiNegative = MainMenu::instance ? MainMenu::instance->uiNegative : false;
+    uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
 
     LifeSetting();
 
@@ -159,18 +171,18 @@ void GameManagerBase::Start() {
     intervalHeight = static_cast<int32_t>((screenHeight - realHeight) * 0.5f);
 
     if (uiNegative) {
-        TakeInvertedPlace(negativeLifeObj, negativeLifePosition);
-        TakeInvertedPlace(negativeScoreObj, negativeScorePosition);
+        TakeInvertedPlace(hud.negativeLifeObj, hud.negativeLifePosition);
+        TakeInvertedPlace(hud.negativeScoreObj, hud.negativeScorePosition);
     }
-    lifePanelPosition = WorldXY(lifePanel);
-    scorePanelPosition = WorldXY(scorePanel);
+    lifePanelPosition = WorldXY(hud.lifePanel);
+    scorePanelPosition = WorldXY(hud.scorePanel);
 
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
     PrepareModeHud(h, s);
-    SetWorldY(lifePanel, lifePanelPosition.y + s * h);
-    SetWorldY(scorePanel, scorePanelPosition.y + s * h);
-    if (pauseButton) SetWorldY(pauseButton, WorldXY(pauseButton).y + h);
+    SetWorldY(hud.lifePanel, lifePanelPosition.y + s * h);
+    SetWorldY(hud.scorePanel, scorePanelPosition.y + s * h);
+    if (hud.pauseButton) SetWorldY(hud.pauseButton, WorldXY(hud.pauseButton).y + h);
 
     WatchModeValues();
     scoreWatch_ = object().Watch<int32_t>([this] { return currentScore; }, [this](const int32_t&) { ScoreSetting(); });
@@ -189,7 +201,7 @@ void GameManagerBase::LifeSetting() {
 }
 
 void GameManagerBase::ScoreSetting() {
-    if (scoreText) scoreText->text = std::to_string(currentScore);
+    if (hud.scoreText) hud.scoreText->text = std::to_string(currentScore);
 }
 
 Sequence GameManagerBase::InfoText(RectTransform* rect) {
@@ -290,7 +302,7 @@ Sequence GameManagerBase::GameoverEffect() {
         }
         co_await Wait(0.1f);
     }
-    SetActive(resultPanel, true);
+    SetActive(hud.resultPanel, true);
     ShowResults();
 }
 
@@ -329,48 +341,48 @@ Sequence GameManagerBase::Revive() {
 Sequence GameManagerBase::UIOpening() {
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
-    MoveY(lifePanel, -s * h, 2.f, Ease::EaseOutExpo);
-    MoveY(scorePanel, -s * h, 2.f, Ease::EaseOutExpo);
+    MoveY(hud.lifePanel, -s * h, 2.f, Ease::EaseOutExpo);
+    MoveY(hud.scorePanel, -s * h, 2.f, Ease::EaseOutExpo);
     MoveModePanels(true, h, s);
-    MoveY(pauseButton, -h, 2.f, Ease::EaseOutExpo);
+    MoveY(hud.pauseButton, -h, 2.f, Ease::EaseOutExpo);
     co_await Wait(2.1f);
-    SetWorld(lifePanel, lifePanelPosition);
-    SetWorld(scorePanel, scorePanelPosition);
+    SetWorld(hud.lifePanel, lifePanelPosition);
+    SetWorld(hud.scorePanel, scorePanelPosition);
     SettleModePanels();
 }
 
 Sequence GameManagerBase::UIClosing() {
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
-    MoveY(lifePanel, s * h, 2.f, Ease::EaseInExpo);
-    MoveY(scorePanel, s * h, 2.f, Ease::EaseInExpo);
+    MoveY(hud.lifePanel, s * h, 2.f, Ease::EaseInExpo);
+    MoveY(hud.scorePanel, s * h, 2.f, Ease::EaseInExpo);
     MoveModePanels(false, h, s);
-    MoveY(pauseButton, h, 2.f, Ease::EaseOutExpo);
+    MoveY(hud.pauseButton, h, 2.f, Ease::EaseOutExpo);
     co_await Wait(2.1f);
 }
 
 Sequence GameManagerBase::StartingCountdown() {
-    Image* ready = ImageOf(readyTransform);
-    Image* start = ImageOf(startTransform);
-    if (readyTransform) readyTransform->object().SetActive(true);
-    if (startTransform) startTransform->object().SetActive(false);
+    Image* ready = ImageOf(hud.readyTransform);
+    Image* start = ImageOf(hud.startTransform);
+    if (hud.readyTransform) hud.readyTransform->object().SetActive(true);
+    if (hud.startTransform) hud.startTransform->object().SetActive(false);
     for (int i = 7; i >= 0; --i) {
-        if (readyTransform) readyTransform->transform().localPosition = {0, 32.f - static_cast<float>(i), 0};
+        if (hud.readyTransform) hud.readyTransform->transform().localPosition = {0, 32.f - static_cast<float>(i), 0};
         if (ready) ready->color = {1, 1, 1, 1.f - 0.1f * static_cast<float>(i)};
         co_await Wait(0.04f);
     }
     co_await Wait(0.9f);
-    if (readyTransform) readyTransform->SetSizeDelta({92, 30});
+    if (hud.readyTransform) hud.readyTransform->SetSizeDelta({92, 30});
     co_await Wait(0.05f);
-    if (readyTransform) readyTransform->object().SetActive(false);
-    if (startTransform) startTransform->object().SetActive(true);
+    if (hud.readyTransform) hud.readyTransform->object().SetActive(false);
+    if (hud.startTransform) hud.startTransform->object().SetActive(true);
     for (int i = 0; i < 8; ++i) {
         if (start) start->color = {1, 1, 0, 1};
         co_await Wait(0.08f);
         if (start) start->color = Color::White();
         co_await Wait(0.08f);
     }
-    if (startTransform) startTransform->object().SetActive(false);
+    if (hud.startTransform) hud.startTransform->object().SetActive(false);
     StartSequence(UIOpening());
     OnCountdownEnd();
 }
@@ -378,14 +390,14 @@ Sequence GameManagerBase::StartingCountdown() {
 void GameManagerBase::PauseButton() {
     AudioManager::Play(1);
     Time::timeScale = 0.f;
-    SetActive(touchGuard, true);
-    SetActive(pausePanel, true);
+    SetActive(hud.touchGuard, true);
+    SetActive(hud.pausePanel, true);
 }
 
 void GameManagerBase::ResumeButton() {
     AudioManager::Play(1);
-    SetActive(pausePanel, false);
-    SetActive(touchGuard, false);
+    SetActive(hud.pausePanel, false);
+    SetActive(hud.touchGuard, false);
     Time::timeScale = 1.f;
 }
 
@@ -405,30 +417,30 @@ void GameManagerBase::OnApplicationPause(bool paused) {
     Log::Write(std::string("Application Pause ") + (paused ? "True" : "False"));
     if (AdvertisingOnScreen()) return;
     Time::timeScale = 0.f;
-    SetActive(touchGuard, true);
-    SetActive(pausePanel, true);
+    SetActive(hud.touchGuard, true);
+    SetActive(hud.pausePanel, true);
 }
 
 void GameManagerBase::ShowLoadProgress(float progress) {
     float p = Clamp01(progress / 0.9f) * 100.f;
-    if (loadingGauge) loadingGauge->SetAnchoredPosition({p - 100.f, 0.f});
-    if (loadingText) loadingText->text = FormatN0(p) + "%";
+    if (hud.loadingGauge) hud.loadingGauge->SetAnchoredPosition({p - 100.f, 0.f});
+    if (hud.loadingText) hud.loadingText->text = FormatN0(p) + "%";
 }
 
 Sequence GameManagerBase::LoadAsynchronously(int32_t sceneIndex) {
-    if (loadingTip) {
+    if (hud.loadingTip) {
         loadingTipKey = "loading_tip_" + std::to_string(Random::Range(1, 2));
         LocalizedText tip = LocalizationSystem::GetLocalizedValue(loadingTipKey);
-        loadingTip->text = tip.text;
-        if (tip.fontIndex) loadingTip->font = *tip.fontIndex == LocalizationSystem::japaneseFont ? "unifont_jp" : "unifont";
+        hud.loadingTip->text = tip.text;
+        if (tip.fontIndex) hud.loadingTip->font = *tip.fontIndex == LocalizationSystem::japaneseFont ? "unifont_jp" : "unifont";
     }
     auto op = SceneManager::LoadSceneAsync(sceneIndex);
-    SetActive(loadingPanel, true);
+    SetActive(hud.loadingPanel, true);
     while (op && !op->isDone && !op->failed) {
         ShowLoadProgress(op->progress);
         co_await NextFrame();
     }
-    if (op && op->failed) SetActive(loadingPanel, false);
+    if (op && op->failed) SetActive(hud.loadingPanel, false);
 }
 
 }  // namespace mw

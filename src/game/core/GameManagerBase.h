@@ -14,6 +14,8 @@
 #include "engine/Ease.h"
 #include "engine/Math.h"
 #include "engine/Sequence.h"
+#include "engine/Wiring.h"
+#include "game/core/GameHud.h"
 
 namespace mw {
 
@@ -36,33 +38,21 @@ public:
     int32_t currentCoin = 0;
     int32_t currentJewel = 0;
 
-    // Scene references.
+    // Scene references, all required: set by the scene builder, checked when the scene is built.
     CircleCollider2D* planetCollider = nullptr;
     Object* planet = nullptr;
     std::array<Object*, 2> weapons{};
-    RectTransform* readyTransform = nullptr;
-    RectTransform* startTransform = nullptr;
-    std::vector<Object*> lifes;      // life icons shown, oldest first
-    std::vector<Object*> voidLifes;  // empty-life icons shown, oldest first
-    Text* scoreText = nullptr;
-    RectTransform* lifePanel = nullptr;
-    RectTransform* scorePanel = nullptr;
-    Object* resultPanel = nullptr;
-    Object* pausePanel = nullptr;
-    RectTransform* pauseButton = nullptr;
-    RectTransform* negativeLifeObj = nullptr;
-    RectTransform* negativeLifePosition = nullptr;
-    RectTransform* negativeScoreObj = nullptr;
-    RectTransform* negativeScorePosition = nullptr;
-    Object* touchGuard = nullptr;
-    Object* loadingPanel = nullptr;
-    RectTransform* loadingGauge = nullptr;
-    Text* loadingText = nullptr;
-    Text* loadingTip = nullptr;  // localised: its key is set at each load
-    std::string loadingTipKey;   // the key last shown on the loading tip
-    Object* revivePanel = nullptr;
     AudioSource* mainBgm = nullptr;
     Object* stoneCleaner = nullptr;
+    GameHud hud;  // handed over whole by the builder
+
+    std::vector<Object*> lifes;      // life icons shown, oldest first
+    std::vector<Object*> voidLifes;  // empty-life icons shown, oldest first
+    std::string loadingTipKey;       // the key last shown on the loading tip
+
+    // The builder's last step (see engine/Wiring.h). Test scenes that leave the HUD out on purpose
+    // pass StandIn.
+    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
 
     float infoTextBefore = 0.f, infoTextAfter = 0.f, infoTextDistance = 0.f;  // play-area pixels
     float infoTextDelay = 1.4f;  // scaled seconds an info text stays
@@ -103,6 +93,8 @@ public:
     void ShowLoadProgress(float progress);
 
 protected:
+    // The mode's own references besides the ones every mode has.
+    virtual void CheckModeReferences(Wiring& /*w*/) {}
     // The build index of this mode's scene (what Retry reloads).
     virtual int32_t OwnSceneIndex() const = 0;
     // Called once the game-over effect has ended, with the result panel shown.

@@ -79,8 +79,7 @@ void Player::AddCombo() {
         comboBonusScore += 0.2f;
         float factor = currentCombo <= 99 ? 1.05f : currentCombo <= 199 ? 1.1f : currentCombo <= 399 ? 1.15f : 1.2f;
         currentDamage *= factor;
-        if (GameManager* gm = GameManager::instance; gm && gm->comboBonusText)
-            gm->StartSequence(gm->InfoText(gm->comboBonusText));
+        if (GameManager* gm = GameManager::instance) gm->StartSequence(gm->InfoText(gm->hud.comboBonusText));
         for (Object* fx : comboBonusEffects)
             if (fx) fx->SetActive(true);
     }

@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
 #include "engine/render/Camera.h"
@@ -34,26 +35,14 @@ namespace mw {
 
 namespace {
 
-void SetAnchoredX(RectTransform* r, float x, float y = 0) {
-    if (r) r->SetAnchoredPosition({x, y});
-}
-
-void SetText(Text* t, const std::string& s) {
-    if (t) t->text = s;
-}
-
-void SetActive(Object* o, bool on) {
-    if (o) o->SetActive(on);
-}
+void SetAnchoredX(RectTransform* r, float x, float y = 0) { r->SetAnchoredPosition({x, y}); }
 
 void PutAt(RectTransform* r, Vec2 world) {
-    if (!r) return;
     Vec3 p = r->transform().position();
     r->transform().SetPosition({world.x, world.y, p.z});
 }
 
 void PutY(RectTransform* r, float y) {
-    if (!r) return;
     Vec3 p = r->transform().position();
     r->transform().SetPosition({p.x, y, p.z});
 }
@@ -89,21 +78,77 @@ void GuidePair(RectTransform* gauge, RectTransform* arrow, int32_t current, int3
 // ---- volumes ----
 
 void MainMenu::SetBgmVolume(float v) {
-    if (bgmSlider) bgmSlider->SetValue(v);  // its handler keeps the value and sets the music
-    else bgmVolume_ = v;
+    settings.bgmVolume = v;
+    if (scene.bgmSlider) scene.bgmSlider->SetValue(v);  // its handler keeps the slider's value and sets the music
 }
 
 void MainMenu::SetSfxVolume(float v) {
-    if (sfxSlider) sfxSlider->SetValue(v);
-    else sfxVolume_ = v;
+    settings.sfxVolume = v;
+    if (scene.sfxSlider) scene.sfxSlider->SetValue(v);
 }
 
 // ---- lifecycle ----
 
-Object& MainMenu::Owner() const { return menuScene ? *menuScene : object(); }
+Object& MainMenu::Owner() const { return HasScene() ? *scene.menuScene : object(); }
 
 void MainMenu::Sound(int index) {
     if (AudioManager::instance) AudioManager::instance->PlaySound(index);
+}
+
+void MainMenu::CheckSceneReferences(Wiring::OnMissing onMissing) {
+    SceneRefs& r = scene;
+    Wiring("MainMenu", onMissing)
+        .Require("menuScene", r.menuScene)
+        .Require("tierImage", r.tierImage)
+        .Require("level_tier", r.level_tier)
+        .Require("expGauge", r.expGauge)
+        .Require("coinText", r.coinText)
+        .Require("jewelText", r.jewelText)
+        .Require("coinRewardText", r.coinRewardText)
+        .Require("jewelRewardText", r.jewelRewardText)
+        .Require("menuPanels", r.menuPanels)
+        .Require("menuBars", r.menuBars)
+        .Require("menuBarsImage", r.menuBarsImage)
+        .Require("randomBoxPanel", r.randomBoxPanel)
+        .Require("classGuidePanel", r.classGuidePanel)
+        .Require("leaderBoardOriginalRankings", r.leaderBoardOriginalRankings)
+        .Require("leaderBoardSpeedRankings", r.leaderBoardSpeedRankings)
+        .Require("classGuideClassImage", r.classGuideClassImage)
+        .Require("classGuideClassText", r.classGuideClassText)
+        .Require("classGuideLvGauge", r.classGuideLvGauge)
+        .Require("classGuideOmGauge", r.classGuideOmGauge)
+        .Require("classGuideSmGauge", r.classGuideSmGauge)
+        .Require("classGuideMaxLv", r.classGuideMaxLv)
+        .Require("classGuideMaxOm", r.classGuideMaxOm)
+        .Require("classGuideMaxSm", r.classGuideMaxSm)
+        .Require("classGuideLvArrow", r.classGuideLvArrow)
+        .Require("classGuideOmArrow", r.classGuideOmArrow)
+        .Require("classGuideSmArrow", r.classGuideSmArrow)
+        .Require("classGuideCurrentLv", r.classGuideCurrentLv)
+        .Require("classGuideCurrentOm", r.classGuideCurrentOm)
+        .Require("classGuideCurrentSm", r.classGuideCurrentSm)
+        .Require("errorMessagePanel", r.errorMessagePanel)
+        .Require("errorMessageText", r.errorMessageText)
+        .Require("errorMessageTextLocalizer", r.errorMessageTextLocalizer)
+        .Require("errorMessageButton", r.errorMessageButton)
+        .Require("loadingPanel", r.loadingPanel)
+        .Require("loadingGauge", r.loadingGauge)
+        .Require("loadingText", r.loadingText)
+        .Require("loadingTip", r.loadingTip)
+        .Require("tutorialMessagePanel", r.tutorialMessagePanel)
+        .Require("originalModeGroundA", r.originalModeGroundA)
+        .Require("originalModeGroundB", r.originalModeGroundB)
+        .Require("speedModeGroundA", r.speedModeGroundA)
+        .Require("speedModeGroundB", r.speedModeGroundB)
+        .Require("languageValue", r.languageValue)
+        .Require("applyButton", r.applyButton)
+        .Require("adBonusButton", r.adBonusButton)
+        .Require("adPremiumBoxButton", r.adPremiumBoxButton)
+        .Require("mainBgm", r.mainBgm)
+        .Require("uiNegativeToggle", r.uiNegativeToggle)
+        .Require("bgmSlider", r.bgmSlider)
+        .Require("sfxSlider", r.sfxSlider)
+        .Done();
 }
 
 void MainMenu::Awake() {
@@ -111,109 +156,80 @@ void MainMenu::Awake() {
     Time::timeScale = 1.f;
     // The store outlives the menu scene; the builder makes it a root for that reason.
     if (!object().transform.parent()) object().DontDestroyOnLoad();
-    SetActive(loadingPanel, false);
-    SetActive(errorMessagePanel, false);
-    SetActive(onlineLeaderBoardPanel, false);
-    SetActive(skillDescriptionPanel, false);
-    SetActive(tutorialMessagePanel, false);
-    if (bgmSlider) bgmSlider->SetValueWithoutNotify(bgmVolume_);
-    if (sfxSlider) sfxSlider->SetValueWithoutNotify(sfxVolume_);
-    if (mainBgm) mainBgm->volume = bgmVolume_;
+    if (scene.bgmSlider) scene.bgmSlider->SetValueWithoutNotify(settings.bgmVolume);
+    if (scene.sfxSlider) scene.sfxSlider->SetValueWithoutNotify(settings.sfxVolume);
+    if (!HasScene()) return;
+    const SceneRefs& r = scene;
+    r.loadingPanel->SetActive(false);
+    r.errorMessagePanel->SetActive(false);
+    if (r.onlineLeaderBoardPanel) r.onlineLeaderBoardPanel->SetActive(false);
+    if (r.skillDescriptionPanel) r.skillDescriptionPanel->SetActive(false);
+    r.tutorialMessagePanel->SetActive(false);
+    r.mainBgm->volume = settings.bgmVolume;
 }
 
 void MainMenu::Start() {
-    // By now the save managers have loaded both files into the fields.
-    if (mainBgm) {
-        mainBgm->volume = bgmVolume_;
-        mainBgm->Play();
+    // By now the save managers have loaded both files into the records.
+    const SceneRefs& r = scene;
+    if (HasScene()) {
+        r.mainBgm->volume = settings.bgmVolume;
+        r.mainBgm->Play();
     }
 
     Object& owner = Owner();
-    owner.Watch<int32_t>([this] { return coin; },
+    owner.Watch<int32_t>([this] { return progress.coin; },
                          [this](const int32_t& v) {
-                             SetText(coinText, std::to_string(v));
+                             if (HasScene()) scene.coinText->text = std::to_string(v);
                              SaveProgress();
                          });
-    owner.Watch<int32_t>([this] { return jewel; },
+    owner.Watch<int32_t>([this] { return progress.jewel; },
                          [this](const int32_t& v) {
-                             SetText(jewelText, std::to_string(v));
+                             if (HasScene()) scene.jewelText->text = std::to_string(v);
                              SaveProgress();
                          });
 
     screenWidth_ = static_cast<float>(LetterBox::realWidth);
-    if (menuPanels[0]) {
-        menuPanels[0]->ApplyChain();
-        Vec3 p = menuPanels[0]->transform().position();
-        mainPosition_ = {p.x, p.y};
-    }
-    subPosition_ = {mainPosition_.x + screenWidth_, mainPosition_.y};
-
-    if (menuBars[0] && menuBars[1]) {
-        menuBars[0]->ApplyChain();
-        menuBars[1]->ApplyChain();
-        menuBarActivePositionY_ = static_cast<int32_t>(menuBars[0]->transform().position().y);
-        menuBarInactivePositionY_ = static_cast<int32_t>(menuBars[1]->transform().position().y);
-        menuBarMovingDistance_ = menuBarActivePositionY_ - menuBarInactivePositionY_;
-    }
-
-    for (int i = 1; i < kPageCount; ++i) PutAt(menuPanels[i], subPosition_);
-    PutAt(randomBoxPanel, subPosition_);
-    PutAt(classGuidePanel, subPosition_);
-
-    maxExp = level * 100;
-    HeaderSetting();
-    LocalRecordSetting();
+    maxExp = progress.level * 100;
     onMoving = false;
-    // The shop lists come with the shop; the advertisement buttons stay hidden.
-    SetActive(adBonusButton, false);
-    SetActive(adPremiumBoxButton, false);
-    ClassGuideSetting();
+    if (HasScene()) {
+        r.menuPanels[0]->ApplyChain();
+        Vec3 p = r.menuPanels[0]->transform().position();
+        mainPosition_ = {p.x, p.y};
+        subPosition_ = {mainPosition_.x + screenWidth_, mainPosition_.y};
 
-    SetActive(uiNegativeToggle, uiNegative);
+        r.menuBars[0]->ApplyChain();
+        r.menuBars[1]->ApplyChain();
+        menuBarActivePositionY_ = static_cast<int32_t>(r.menuBars[0]->transform().position().y);
+        menuBarInactivePositionY_ = static_cast<int32_t>(r.menuBars[1]->transform().position().y);
+        menuBarMovingDistance_ = menuBarActivePositionY_ - menuBarInactivePositionY_;
+
+        for (int i = 1; i < kPageCount; ++i) PutAt(r.menuPanels[i], subPosition_);
+        PutAt(r.randomBoxPanel, subPosition_);
+        PutAt(r.classGuidePanel, subPosition_);
+
+        HeaderSetting();
+        LocalRecordSetting();
+        // The shop lists come with the shop; the advertisement buttons stay hidden.
+        r.adBonusButton->SetActive(false);
+        r.adPremiumBoxButton->SetActive(false);
+        ClassGuideSetting();
+        r.uiNegativeToggle->SetActive(settings.uiNegative);
+    } else {
+        subPosition_ = {mainPosition_.x + screenWidth_, mainPosition_.y};
+    }
+
     started_ = true;
     SaveSettings();
 
-    if (originalModeGroundA && originalModeGroundB)
-        owner.StartSequence(GroundScrolling(originalModeGroundA, originalModeGroundB, 2.f));
-    if (speedModeGroundA && speedModeGroundB)
-        owner.StartSequence(GroundScrolling(speedModeGroundA, speedModeGroundB, 0.1f));
+    if (HasScene()) {
+        owner.StartSequence(GroundScrolling(r.originalModeGroundA, r.originalModeGroundB, 2.f));
+        owner.StartSequence(GroundScrolling(r.speedModeGroundA, r.speedModeGroundB, 0.1f));
+    }
 }
 
 void MainMenu::OnMenuSceneUnloaded() {
-    // The sliders' values are already kept in bgmVolume_ and sfxVolume_ by their handlers.
-    bgmSlider = sfxSlider = nullptr;
-    menuScene = nullptr;
-    tierImage = nullptr;
-    level_tier = nullptr;
-    expGauge = nullptr;
-    coinText = jewelText = coinRewardText = jewelRewardText = nullptr;
-    menuPanels.fill(nullptr);
-    menuBars.fill(nullptr);
-    menuBarsImage.fill(nullptr);
-    randomBoxPanel = classGuidePanel = nullptr;
-    leaderBoardOriginalRankings.fill(nullptr);
-    leaderBoardSpeedRankings.fill(nullptr);
-    classGuideClassImage = nullptr;
-    classGuideClassText = nullptr;
-    classGuideLvGauge = classGuideOmGauge = classGuideSmGauge = nullptr;
-    classGuideMaxLv = classGuideMaxOm = classGuideMaxSm = nullptr;
-    classGuideLvArrow = classGuideOmArrow = classGuideSmArrow = nullptr;
-    classGuideCurrentLv = classGuideCurrentOm = classGuideCurrentSm = nullptr;
-    errorMessagePanel = errorMessageButton = nullptr;
-    errorMessageText = nullptr;
-    errorMessageTextLocalizer = nullptr;
-    loadingPanel = nullptr;
-    loadingGauge = nullptr;
-    loadingText = nullptr;
-    loadingTip = nullptr;
-    tutorialMessagePanel = nullptr;
-    originalModeGroundA = originalModeGroundB = speedModeGroundA = speedModeGroundB = nullptr;
-    languageValue = nullptr;
-    applyButton = adBonusButton = adPremiumBoxButton = nullptr;
-    onlineLeaderBoardPanel = skillDescriptionPanel = nullptr;
-    mainBgm = nullptr;
-    sfxManager = nullptr;
-    uiNegativeToggle = nullptr;
+    // The sliders' values are already kept in the settings record by their handlers.
+    scene = {};
     onMoving = false;
     loading_ = false;
 }
@@ -232,45 +248,50 @@ void MainMenu::SaveSettings() {
 // ---- shown values ----
 
 void MainMenu::HeaderSetting() {
-    const int32_t t = std::clamp<int32_t>(tier, 0, kTopTier);
-    if (tierImage && static_cast<size_t>(t) < tierSprites.size()) tierImage->sprite = tierSprites[t];
+    if (!HasScene()) return;
+    const int32_t t = std::clamp<int32_t>(progress.tier, 0, kTopTier);
+    if (static_cast<size_t>(t) < tierSprites.size()) scene.tierImage->sprite = tierSprites[t];
     const std::string name = static_cast<size_t>(t) < tierNames.size() ? tierNames[t] : std::string();
-    SetText(level_tier, std::to_string(level) + " " + name);
-    const float ratio = maxExp > 0 ? static_cast<float>(exp) / static_cast<float>(maxExp) : 0.f;
-    SetAnchoredX(expGauge, ratio * 48.f - 48.f);
+    scene.level_tier->text = std::to_string(progress.level) + " " + name;
+    const float ratio = maxExp > 0 ? static_cast<float>(progress.exp) / static_cast<float>(maxExp) : 0.f;
+    SetAnchoredX(scene.expGauge, ratio * 48.f - 48.f);
 }
 
 void MainMenu::LocalRecordSetting() {
+    if (!HasScene()) return;
     for (size_t i = 0; i < 3; ++i) {
-        SetText(leaderBoardOriginalRankings[i], std::to_string(originalScores[i]));
-        SetText(leaderBoardSpeedRankings[i], std::to_string(speedScores[i]));
+        scene.leaderBoardOriginalRankings[i]->text = std::to_string(progress.originalScores[i]);
+        scene.leaderBoardSpeedRankings[i]->text = std::to_string(progress.speedScores[i]);
     }
 }
 
 void MainMenu::ClassGuideSetting() {
-    const int32_t t = std::clamp<int32_t>(tier, 0, kTopTier);
+    if (!HasScene()) return;
+    const SceneRefs& r = scene;
+    const int32_t t = std::clamp<int32_t>(progress.tier, 0, kTopTier);
     const int32_t k = t < kTopTier ? t : kTopTier - 1;
     const int32_t shown = k + 1;
-    if (classGuideClassImage && static_cast<size_t>(shown) < tierSprites.size())
-        classGuideClassImage->sprite = tierSprites[shown];
-    if (static_cast<size_t>(shown) < tierNames.size()) SetText(classGuideClassText, tierNames[shown]);
-    SetText(classGuideMaxLv, std::to_string(levelCondition[k]));
-    SetText(classGuideMaxOm, std::to_string(omCondition[k]));
-    SetText(classGuideMaxSm, std::to_string(smCondition[k]));
-    SetText(classGuideCurrentLv, std::to_string(level));
-    SetText(classGuideCurrentOm, std::to_string(originalScores[0]));
-    SetText(classGuideCurrentSm, std::to_string(speedScores[0]));
-    GuidePair(classGuideLvGauge, classGuideLvArrow, level, levelCondition[k]);
-    GuidePair(classGuideOmGauge, classGuideOmArrow, originalScores[0], omCondition[k]);
-    GuidePair(classGuideSmGauge, classGuideSmArrow, speedScores[0], smCondition[k]);
+    if (static_cast<size_t>(shown) < tierSprites.size()) r.classGuideClassImage->sprite = tierSprites[shown];
+    if (static_cast<size_t>(shown) < tierNames.size()) r.classGuideClassText->text = tierNames[shown];
+    const int32_t om = progress.originalScores[0], sm = progress.speedScores[0];
+    r.classGuideMaxLv->text = std::to_string(levelCondition[k]);
+    r.classGuideMaxOm->text = std::to_string(omCondition[k]);
+    r.classGuideMaxSm->text = std::to_string(smCondition[k]);
+    r.classGuideCurrentLv->text = std::to_string(progress.level);
+    r.classGuideCurrentOm->text = std::to_string(om);
+    r.classGuideCurrentSm->text = std::to_string(sm);
+    GuidePair(r.classGuideLvGauge, r.classGuideLvArrow, progress.level, levelCondition[k]);
+    GuidePair(r.classGuideOmGauge, r.classGuideOmArrow, om, omCondition[k]);
+    GuidePair(r.classGuideSmGauge, r.classGuideSmArrow, sm, smCondition[k]);
 }
 
 bool MainMenu::ClassUpCheck() {
-    if (tier >= kTopTier) return false;
-    const int32_t t = std::max<int32_t>(tier, 0);
-    if (level < levelCondition[t] || originalScores[0] < omCondition[t] || speedScores[0] < smCondition[t])
+    if (progress.tier >= kTopTier) return false;
+    const int32_t t = std::max<int32_t>(progress.tier, 0);
+    if (progress.level < levelCondition[t] || progress.originalScores[0] < omCondition[t] ||
+        progress.speedScores[0] < smCondition[t])
         return false;
-    tier = t + 1;
+    progress.tier = t + 1;
     SaveProgress();
     return true;
 }
@@ -278,7 +299,7 @@ bool MainMenu::ClassUpCheck() {
 // ---- pages ----
 
 void MainMenu::MenuToMenu(int num) {
-    if (onMoving || num < 0 || num >= kPageCount) return;
+    if (!HasScene() || onMoving || num < 0 || num >= kPageCount) return;
     Owner().StartSequence(PageMove(num));
 }
 
@@ -288,29 +309,30 @@ Sequence MainMenu::PageMove(int num) {
         onMoving = false;
         co_return;
     }
+    const SceneRefs& r = scene;
     const int from = currentMenuNumber_;
-    if (menuBarsImage[num]) menuBarsImage[num]->sprite = activeMenuBarIcons[num];
-    if (menuBarsImage[from]) menuBarsImage[from]->sprite = inactiveMenuBarIcons[from];
+    r.menuBarsImage[num]->sprite = r.activeMenuBarIcons[num];
+    r.menuBarsImage[from]->sprite = r.inactiveMenuBarIcons[from];
     Sound(0);
 
-    if (menuBars[num])
-        Tween::MoveYBy(menuBars[num]->object(), static_cast<float>(menuBarMovingDistance_), movingTime,
-                       Ease::EaseOutElastic);
-    if (menuPanels[num]) Tween::MoveXBy(menuPanels[num]->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
-    if (menuPanels[from]) Tween::MoveXBy(menuPanels[from]->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
+    Tween::MoveYBy(r.menuBars[num]->object(), static_cast<float>(menuBarMovingDistance_), movingTime,
+                   Ease::EaseOutElastic);
+    Tween::MoveXBy(r.menuPanels[num]->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
+    Tween::MoveXBy(r.menuPanels[from]->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
     const Vec2 camFrom = Camera::position;
-    const Vec2 camTo = movingPoints[num];
+    const Vec2 camTo = r.movingPoints[num];
     Tween::Value(Owner(), 0.f, 1.f, movingTime, Ease::EaseOutExpo, [camFrom, camTo](float t) {
         Camera::position = {camFrom.x + (camTo.x - camFrom.x) * t, camFrom.y + (camTo.y - camFrom.y) * t};
     });
-    PutY(menuBars[from], static_cast<float>(menuBarInactivePositionY_));
-    if (num == kSettingsPage) SetActive(applyButton, false);
+    PutY(r.menuBars[from], static_cast<float>(menuBarInactivePositionY_));
+    if (num == kSettingsPage) r.applyButton->SetActive(false);
 
     co_await Wait(movingTime + 0.02f);
 
-    PutY(menuBars[num], static_cast<float>(menuBarActivePositionY_));
-    PutAt(menuPanels[num], mainPosition_);
-    PutAt(menuPanels[from], subPosition_);
+    // The sequence is owned by the scene, so the references are still there.
+    PutY(scene.menuBars[num], static_cast<float>(menuBarActivePositionY_));
+    PutAt(scene.menuPanels[num], mainPosition_);
+    PutAt(scene.menuPanels[from], subPosition_);
     currentMenuNumber_ = num;
     onMoving = false;
 }
@@ -318,90 +340,96 @@ Sequence MainMenu::PageMove(int num) {
 // ---- class guide ----
 
 void MainMenu::ClassGuideOpen() {
-    if (onMoving) return;
+    if (!HasScene() || onMoving) return;
     ClassGuideSetting();
     Sound(1);
-    PutAt(classGuidePanel, mainPosition_);
+    PutAt(scene.classGuidePanel, mainPosition_);
 }
 
 void MainMenu::ClassGuideClose() {
+    if (!HasScene()) return;
     Sound(1);
-    PutAt(classGuidePanel, subPosition_);
+    PutAt(scene.classGuidePanel, subPosition_);
 }
 
 // ---- panels of later screens ----
 
 void MainMenu::OpenOnlineLeaderBoardMainPanel() {
-    if (onMoving) return;
+    if (!HasScene() || onMoving) return;
     if (!Device::InternetReachable()) {
         ErrorMessageOn("network_error");
         return;
     }
-    if (!onlineLeaderBoardPanel) {
+    if (!scene.onlineLeaderBoardPanel) {
         ErrorMessageOn("menu_soon_leaderboard");
         return;
     }
     Sound(1);
-    onlineLeaderBoardPanel->SetActive(true);
+    scene.onlineLeaderBoardPanel->SetActive(true);
 }
 
 void MainMenu::CloseOnlineLeaderBoardMainPanel() {
-    if (onMoving) return;
+    if (!HasScene() || onMoving) return;
     Sound(1);
-    SetActive(onlineLeaderBoardPanel, false);
+    if (scene.onlineLeaderBoardPanel) scene.onlineLeaderBoardPanel->SetActive(false);
 }
 
 void MainMenu::OpenSkillDescription() {
-    if (onMoving) return;
-    if (!skillDescriptionPanel) {
+    if (!HasScene() || onMoving) return;
+    if (!scene.skillDescriptionPanel) {
         ErrorMessageOn("menu_soon_skills");
         return;
     }
     Sound(1);
-    skillDescriptionPanel->SetActive(true);
+    scene.skillDescriptionPanel->SetActive(true);
 }
 
 void MainMenu::CloseSkillDescription() {
-    if (onMoving) return;
+    if (!HasScene() || onMoving) return;
     Sound(1);
-    SetActive(skillDescriptionPanel, false);
+    if (scene.skillDescriptionPanel) scene.skillDescriptionPanel->SetActive(false);
 }
 
 // ---- error pop-up ----
 
 void MainMenu::ErrorMessageOn(const std::string& key) {
-    if (errorMessageTextLocalizer) {
-        errorMessageTextLocalizer->key = key;
-        errorMessageTextLocalizer->Apply();
+    if (!HasScene()) {
+        Log::Write("MainMenu: no menu scene to show " + key);
+        return;
     }
-    SetActive(errorMessageButton, false);
-    SetActive(errorMessagePanel, true);
+    const SceneRefs& r = scene;
+    r.errorMessageTextLocalizer->key = key;
+    r.errorMessageTextLocalizer->Apply();
+    r.errorMessageButton->SetActive(false);
+    r.errorMessagePanel->SetActive(true);
     Sound(2);
-    if (errorMessagePanel) errorMessagePanel->StartSequence(ErrorFlash(errorMessageText, errorMessageButton));
-    else SetActive(errorMessageButton, true);
+    r.errorMessagePanel->StartSequence(ErrorFlash(r.errorMessageText, r.errorMessageButton));
 }
 
 void MainMenu::ErrorMessageOff() {
+    if (!HasScene()) return;
     Sound(1);
-    SetActive(errorMessagePanel, false);
+    scene.errorMessagePanel->SetActive(false);
 }
 
 // ---- settings ----
 
 void MainMenu::ApplyLanguage() {
-    LocalizationSystem::SetLanguage(currentLanguage);
-    if (languageValue) languageValue->Apply();
+    LocalizationSystem::SetLanguage(settings.language);
+    if (HasScene()) scene.languageValue->Apply();
 }
 
 void MainMenu::LanguageChangeLeft() {
-    currentLanguage = currentLanguage <= 0 ? kLanguageCount - 1 : std::min(currentLanguage, kLanguageCount) - 1;
-    SetActive(applyButton, true);
+    int32_t& l = settings.language;
+    l = l <= 0 ? kLanguageCount - 1 : std::min(l, kLanguageCount) - 1;
+    if (HasScene()) scene.applyButton->SetActive(true);
     ApplyLanguage();
 }
 
 void MainMenu::LanguageChangeRight() {
-    currentLanguage = (currentLanguage < 0 || currentLanguage >= kLanguageCount - 1) ? 0 : currentLanguage + 1;
-    SetActive(applyButton, true);
+    int32_t& l = settings.language;
+    l = (l < 0 || l >= kLanguageCount - 1) ? 0 : l + 1;
+    if (HasScene()) scene.applyButton->SetActive(true);
     ApplyLanguage();
 }
 
@@ -411,31 +439,31 @@ void MainMenu::LanguageChangeApply() {
 }
 
 void MainMenu::BgmSettings() {
-    if (bgmSlider) bgmVolume_ = bgmSlider->value();
-    if (mainBgm) mainBgm->volume = bgmVolume_;
+    if (scene.bgmSlider) settings.bgmVolume = scene.bgmSlider->value();
+    if (HasScene()) scene.mainBgm->volume = settings.bgmVolume;
     SaveSettings();
 }
 
 void MainMenu::SfxSettings() {
-    if (sfxSlider) sfxVolume_ = sfxSlider->value();
-    if (sfxManager) sfxManager->VolumeSetting();
+    if (scene.sfxSlider) settings.sfxVolume = scene.sfxSlider->value();
+    if (scene.sfxManager) scene.sfxManager->VolumeSetting();
     else if (AudioManager::instance) AudioManager::instance->VolumeSetting();
     SaveSettings();
 }
 
 void MainMenu::UINegativeSettings() {
-    uiNegative = !uiNegative;
-    SetActive(uiNegativeToggle, uiNegative);
-    Log::Write(uiNegative ? "True" : "False");
+    settings.uiNegative = !settings.uiNegative;
+    if (HasScene()) scene.uiNegativeToggle->SetActive(settings.uiNegative);
+    Log::Write(settings.uiNegative ? "True" : "False");
     SaveSettings();
 }
 
 // ---- game start and loading ----
 
 void MainMenu::GameStart(int sceneIndex) {
-    if (sceneIndex == kTutorialScene || !tutorialed) {
+    if (sceneIndex == kTutorialScene || !settings.tutorialed) {
         Sound(1);
-        SetActive(tutorialMessagePanel, true);
+        if (HasScene()) scene.tutorialMessagePanel->SetActive(true);
         return;
     }
     if (!loading_) Owner().StartSequence(LoadingSequence(sceneIndex));
@@ -447,37 +475,40 @@ void MainMenu::OpenTutorialScene() {
 
 void MainMenu::CloseTutorialMessage() {
     Sound(1);
-    tutorialed = true;
+    settings.tutorialed = true;
     SaveSettings();
-    SetActive(tutorialMessagePanel, false);
+    if (HasScene()) scene.tutorialMessagePanel->SetActive(false);
 }
 
 Sequence MainMenu::LoadingSequence(int sceneIndex) {
     if (!SceneManager::exists(sceneIndex)) {
         // Modes of later updates have no scene yet: say so instead of a loading screen that never ends.
         Log::Write("MainMenu: scene " + std::to_string(sceneIndex) + " is not in this build");
-        SetActive(tutorialMessagePanel, false);
+        if (HasScene()) scene.tutorialMessagePanel->SetActive(false);
         ErrorMessageOn(sceneIndex == kTutorialScene ? "menu_soon_tutorial"
                        : sceneIndex == 2           ? "menu_soon_speed"
                                                    : "menu_soon_mode");
         co_return;
     }
     loading_ = true;
-    if (loadingTip) {
-        loadingTip->key = "loading_tip_" + std::to_string(Random::Range(1, 2));
-        loadingTip->Apply();
+    const bool shown = HasScene();  // a store without its scene loads without a loading screen
+    if (shown) {
+        scene.loadingTip->key = "loading_tip_" + std::to_string(Random::Range(1, 2));
+        scene.loadingTip->Apply();
     }
     auto op = SceneManager::LoadSceneAsync(sceneIndex);
-    SetActive(loadingPanel, true);
+    if (shown) scene.loadingPanel->SetActive(true);
     while (!op->isDone) {
         const float p = std::clamp(op->progress / 0.9f, 0.f, 1.f) * 100.f;
-        SetAnchoredX(loadingGauge, p - 100.f);
-        SetText(loadingText, FormatN0(p) + "%");
+        if (shown) {
+            SetAnchoredX(scene.loadingGauge, p - 100.f);
+            scene.loadingText->text = FormatN0(p) + "%";
+        }
         co_await NextFrame();
     }
     // Reached only when the load failed: the scene change would have ended this sequence.
     loading_ = false;
-    SetActive(loadingPanel, false);
+    if (HasScene()) scene.loadingPanel->SetActive(false);
 }
 
 // ---- decorations ----
@@ -496,20 +527,22 @@ Sequence MainMenu::GroundScrolling(Transform* a, Transform* b, float delay) {
 }
 
 void MainMenu::RewardCoinAndJewel(int32_t rewardCoin, int32_t rewardJewel) {
-    SetText(coinRewardText, "+" + std::to_string(rewardCoin));
-    SetText(jewelRewardText, "+" + std::to_string(rewardJewel));
-    if (coinRewardText) coinRewardText->object().SetActive(true);
-    if (jewelRewardText) jewelRewardText->object().SetActive(true);
-    SetActive(adBonusButton, false);
-    if (coinRewardText) Tween::MoveYBy(coinRewardText->object(), 16.f, 2.f, Ease::EaseOutExpo);
-    if (jewelRewardText) Tween::MoveYBy(jewelRewardText->object(), 16.f, 2.f, Ease::EaseOutExpo);
+    if (!HasScene()) return;  // the reward is already added; there is nothing to show it on
+    const SceneRefs& r = scene;
+    r.coinRewardText->text = "+" + std::to_string(rewardCoin);
+    r.jewelRewardText->text = "+" + std::to_string(rewardJewel);
+    r.coinRewardText->object().SetActive(true);
+    r.jewelRewardText->object().SetActive(true);
+    r.adBonusButton->SetActive(false);
+    Tween::MoveYBy(r.coinRewardText->object(), 16.f, 2.f, Ease::EaseOutExpo);
+    Tween::MoveYBy(r.jewelRewardText->object(), 16.f, 2.f, Ease::EaseOutExpo);
     Owner().StartSequence(RewardDisplay());
 }
 
 Sequence MainMenu::RewardDisplay() {
     co_await Wait(2.1f);
-    if (coinRewardText) coinRewardText->object().SetActive(false);
-    if (jewelRewardText) jewelRewardText->object().SetActive(false);
+    scene.coinRewardText->object().SetActive(false);
+    scene.jewelRewardText->object().SetActive(false);
 }
 
 }  // namespace mw

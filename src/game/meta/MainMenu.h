@@ -11,6 +11,9 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sequence.h"
+#include "engine/Wiring.h"
+#include "game/meta/SaveClass.h"
+#include "game/meta/SettingsSaveClass.h"
 
 namespace mw {
 
@@ -41,100 +44,100 @@ public:
     static constexpr int kMenuScene = 0;
     static constexpr int kTutorialScene = 3;
 
-    // ---- progress: the progress file's members ----
-    std::string myID;
+    // ---- what survives the menu scene: the two files' records, loaded and saved whole ----
+    // The progress file's record (level 1, item 0 of each kind owned, until a file is loaded).
+    SaveClass progress = SaveClass::FirstLaunch("");
+    // The settings file's record; the volumes are the sliders' values (1 until a file says otherwise).
+    SettingsSaveClass settings{.bgmVolume = 1.f, .sfxVolume = 1.f};
+    // The design's name for the chosen language (0 English, 1 Japanese, 2 Korean).
+    int32_t& currentLanguage = settings.language;
+
     std::string id = "Pilot";    // leaderboard display name, scene
     std::string os = "desktop";  // leaderboard platform tag, scene
-    int32_t level = 1;
-    int32_t tier = 0;
-    int32_t exp = 0;
-    int32_t coin = 0;
-    int32_t jewel = 0;
-    std::array<int32_t, 3> originalScores{};  // best first
-    std::array<int32_t, 3> speedScores{};
-    int32_t currentWeaponID = 0;
-    int32_t currentEffectID = 0;
-    std::array<bool, 99> holdWeapons{true};  // item 0 of each kind is owned from the start
-    std::array<bool, 99> holdEffects{true};
+    int32_t maxExp = 100;        // level × 100, worked out on the first frame
 
-    // ---- settings: the settings file's members ----
-    int32_t currentLanguage = 0;  // 0 English, 1 Japanese, 2 Korean
-    bool tutorialed = false;
-    bool uiNegative = false;
-    // The volume sliders of the settings page while the menu scene is loaded, else null. Their
-    // values are kept here too, so the volumes stay readable after the scene has gone.
-    Slider* bgmSlider = nullptr;
-    Slider* sfxSlider = nullptr;
-
-    // Music and effects volume, 0..1: the sliders' values (1 until a menu or settings file says otherwise).
-    float BgmVolume() const { return bgmVolume_; }
-    float SfxVolume() const { return sfxVolume_; }
-    // Sets a volume through its slider when the menu scene is loaded (so the slider's handler runs),
-    // else the kept value only. The settings loader uses these.
-    void SetBgmVolume(float v);
-    void SetSfxVolume(float v);
-
-    int32_t maxExp = 100;  // level × 100, worked out on the first frame
-
-    // ---- tiers (scene data) ----
+    // Tiers: designer data, read by the result panels in the game scenes too.
     std::vector<std::string> tierNames{"novice", "intermediate", "expert", "artisan", "master", "overlord", "GOD"};
     std::vector<std::string> tierSprites{"tier_0", "tier_1", "tier_2", "tier_3", "tier_4", "tier_5", "tier_6"};
 
-    // ---- scene references (set by the menu scene's builder; null outside the menu scene) ----
-    Object* menuScene = nullptr;  // owns the menu's sequences, watches and tweens: they end with the scene
-    Image* tierImage = nullptr;
-    Text* level_tier = nullptr;
-    RectTransform* expGauge = nullptr;  // anchored x from -48 (empty) to 0 (full)
-    Text* coinText = nullptr;
-    Text* jewelText = nullptr;
-    Text* coinRewardText = nullptr;
-    Text* jewelRewardText = nullptr;
-    std::array<Vec2, kPageCount> movingPoints{};  // camera position per page, world units
-    std::array<RectTransform*, kPageCount> menuPanels{};
-    std::array<RectTransform*, kPageCount> menuBars{};
-    std::array<Image*, kPageCount> menuBarsImage{};
-    std::array<std::string, kPageCount> activeMenuBarIcons{};
-    std::array<std::string, kPageCount> inactiveMenuBarIcons{};
-    RectTransform* randomBoxPanel = nullptr;
-    RectTransform* classGuidePanel = nullptr;
-    std::array<Text*, 3> leaderBoardOriginalRankings{};
-    std::array<Text*, 3> leaderBoardSpeedRankings{};
-    Image* classGuideClassImage = nullptr;
-    Text* classGuideClassText = nullptr;
-    RectTransform* classGuideLvGauge = nullptr;  // anchored x from -100 (empty) to 0 (full)
-    RectTransform* classGuideOmGauge = nullptr;
-    RectTransform* classGuideSmGauge = nullptr;
-    Text* classGuideMaxLv = nullptr;
-    Text* classGuideMaxOm = nullptr;
-    Text* classGuideMaxSm = nullptr;
-    RectTransform* classGuideLvArrow = nullptr;  // anchored x from -50 to 50, y -20
-    RectTransform* classGuideOmArrow = nullptr;
-    RectTransform* classGuideSmArrow = nullptr;
-    Text* classGuideCurrentLv = nullptr;
-    Text* classGuideCurrentOm = nullptr;
-    Text* classGuideCurrentSm = nullptr;
-    Object* errorMessagePanel = nullptr;
-    Text* errorMessageText = nullptr;
-    TextLocalizerUI* errorMessageTextLocalizer = nullptr;
-    Object* errorMessageButton = nullptr;
-    Object* loadingPanel = nullptr;
-    RectTransform* loadingGauge = nullptr;  // anchored x from -100 to 0
-    Text* loadingText = nullptr;
-    TextLocalizerUI* loadingTip = nullptr;
-    Object* tutorialMessagePanel = nullptr;
-    Transform* originalModeGroundA = nullptr;
-    Transform* originalModeGroundB = nullptr;
-    Transform* speedModeGroundA = nullptr;
-    Transform* speedModeGroundB = nullptr;
-    TextLocalizerUI* languageValue = nullptr;
-    Object* applyButton = nullptr;
-    Object* adBonusButton = nullptr;
-    Object* adPremiumBoxButton = nullptr;
-    Object* onlineLeaderBoardPanel = nullptr;  // none yet: its button says so
-    Object* skillDescriptionPanel = nullptr;   // none yet: its button says so
-    AudioSource* mainBgm = nullptr;
-    SfxManager* sfxManager = nullptr;
-    Object* uiNegativeToggle = nullptr;  // the layout toggle's check mark
+    // Music and effects volume, 0..1.
+    float BgmVolume() const { return settings.bgmVolume; }
+    float SfxVolume() const { return settings.sfxVolume; }
+    // Sets a volume through its slider while the settings page is there (so the slider's handler
+    // runs), else the kept value only. The settings loader uses these.
+    void SetBgmVolume(float v);
+    void SetSfxVolume(float v);
+
+    // ---- what dies with the menu scene: set by its builder, checked by CheckSceneReferences when
+    //      the scene is built, forgotten in one statement (OnMenuSceneUnloaded). Every pointer is
+    //      required unless it says "optional". ----
+    struct SceneRefs {
+        Object* menuScene = nullptr;  // owns the menu's sequences, watches and tweens: they end with the scene
+        Image* tierImage = nullptr;
+        Text* level_tier = nullptr;
+        RectTransform* expGauge = nullptr;  // anchored x from -48 (empty) to 0 (full)
+        Text* coinText = nullptr;
+        Text* jewelText = nullptr;
+        Text* coinRewardText = nullptr;
+        Text* jewelRewardText = nullptr;
+        std::array<Vec2, kPageCount> movingPoints{};  // camera position per page, world units
+        std::array<RectTransform*, kPageCount> menuPanels{};
+        std::array<RectTransform*, kPageCount> menuBars{};
+        std::array<Image*, kPageCount> menuBarsImage{};
+        std::array<std::string, kPageCount> activeMenuBarIcons{};
+        std::array<std::string, kPageCount> inactiveMenuBarIcons{};
+        RectTransform* randomBoxPanel = nullptr;
+        RectTransform* classGuidePanel = nullptr;
+        std::array<Text*, 3> leaderBoardOriginalRankings{};
+        std::array<Text*, 3> leaderBoardSpeedRankings{};
+        Image* classGuideClassImage = nullptr;
+        Text* classGuideClassText = nullptr;
+        RectTransform* classGuideLvGauge = nullptr;  // anchored x from -100 (empty) to 0 (full)
+        RectTransform* classGuideOmGauge = nullptr;
+        RectTransform* classGuideSmGauge = nullptr;
+        Text* classGuideMaxLv = nullptr;
+        Text* classGuideMaxOm = nullptr;
+        Text* classGuideMaxSm = nullptr;
+        RectTransform* classGuideLvArrow = nullptr;  // anchored x from -50 to 50, y -20
+        RectTransform* classGuideOmArrow = nullptr;
+        RectTransform* classGuideSmArrow = nullptr;
+        Text* classGuideCurrentLv = nullptr;
+        Text* classGuideCurrentOm = nullptr;
+        Text* classGuideCurrentSm = nullptr;
+        Object* errorMessagePanel = nullptr;
+        Text* errorMessageText = nullptr;
+        TextLocalizerUI* errorMessageTextLocalizer = nullptr;
+        Object* errorMessageButton = nullptr;
+        Object* loadingPanel = nullptr;
+        RectTransform* loadingGauge = nullptr;  // anchored x from -100 to 0
+        Text* loadingText = nullptr;
+        TextLocalizerUI* loadingTip = nullptr;
+        Object* tutorialMessagePanel = nullptr;
+        Transform* originalModeGroundA = nullptr;
+        Transform* originalModeGroundB = nullptr;
+        Transform* speedModeGroundA = nullptr;
+        Transform* speedModeGroundB = nullptr;
+        TextLocalizerUI* languageValue = nullptr;
+        Object* applyButton = nullptr;
+        Object* adBonusButton = nullptr;
+        Object* adPremiumBoxButton = nullptr;
+        Object* onlineLeaderBoardPanel = nullptr;  // optional: without one its button says it is coming
+        Object* skillDescriptionPanel = nullptr;   // optional: without one its button says it is coming
+        AudioSource* mainBgm = nullptr;
+        SfxManager* sfxManager = nullptr;  // optional: without one the app's AudioManager takes the volume
+        Object* uiNegativeToggle = nullptr;  // the layout toggle's check mark
+        // The settings page's volume sliders. The settings loader sets the volumes through them, so
+        // they are looked at on their own: a store whose page is gone keeps the values.
+        Slider* bgmSlider = nullptr;
+        Slider* sfxSlider = nullptr;
+    };
+    SceneRefs scene;
+
+    // The builder's last step: every required reference of `scene` is there (see engine/Wiring.h).
+    // Test scenes that leave parts out on purpose pass StandIn.
+    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
+    // The menu scene is there (a store created without it, or one that outlived it, shows nothing).
+    bool HasScene() const { return scene.menuScene != nullptr; }
 
     // ---- bound to buttons and sliders ----
     void MenuToMenu(int num);
@@ -181,7 +184,7 @@ public:
     // True once the first frame has applied the loaded settings (settings saves wait for it).
     bool started() const { return started_; }
 
-    // The menu scene is being discarded: forget its widgets, keep the data.
+    // The menu scene is being discarded: forget what it provided, keep the records.
     void OnMenuSceneUnloaded();
 
     void Awake() override;
@@ -196,8 +199,6 @@ private:
     Sequence GroundScrolling(Transform* a, Transform* b, float delay);
     Sequence RewardDisplay();
 
-    float bgmVolume_ = 1.f;
-    float sfxVolume_ = 1.f;
     float screenWidth_ = 1080.f;
     Vec2 mainPosition_{};
     Vec2 subPosition_{};

@@ -73,7 +73,7 @@ void ResultPanelBase::GameOver() {
         return;
     }
     if (backgroundImage) backgroundImage->object().SetActive(true);
-    if (GameManagerBase* gm = Manager()) SetActive(gm->touchGuard, true);
+    if (GameManagerBase* gm = Manager()) SetActive(gm->hud.touchGuard, true);
     ScoreCheck();
     DataSave();
     StartSequence(Phase1());
@@ -105,8 +105,8 @@ void ResultPanelBase::ScoreCheck() {
     MainMenu* menu = MainMenu::instance;
     resultScore = gm ? gm->currentScore : 0;
     std::array<int32_t, 3>& scores = menu ? rules_.records(*menu) : soloScores_;
-    int32_t& level = menu ? menu->level : soloLevel_;
-    int32_t& exp = menu ? menu->exp : soloExp_;
+    int32_t& level = menu ? menu->progress.level : soloLevel_;
+    int32_t& exp = menu ? menu->progress.exp : soloExp_;
 
     isNewRecord = InsertScore(scores, resultScore);
 
@@ -138,8 +138,8 @@ void ResultPanelBase::DataSave() {
         Log::Write("ResultPanel: no menu store, results shown but not saved");
         return;
     }
-    menu->coin += earnedCoin_;
-    menu->jewel += earnedJewel_;
+    menu->progress.coin += earnedCoin_;
+    menu->progress.jewel += earnedJewel_;
     if (SaveData* sd = SaveData::sd)
         sd->Save();
     else
@@ -237,7 +237,7 @@ Sequence ResultPanelBase::Promotion() {
     SetActive(promotionPanel, true);
     if (promotionEffect) promotionEffect->object().SetActive(true);
     if (MainMenu* menu = MainMenu::instance) {
-        const size_t t = static_cast<size_t>(std::clamp<int32_t>(menu->tier, 0, MainMenu::kTopTier));
+        const size_t t = static_cast<size_t>(std::clamp<int32_t>(menu->progress.tier, 0, MainMenu::kTopTier));
         if (classImage && t < menu->tierSprites.size()) classImage->sprite = menu->tierSprites[t];
         if (t < menu->tierNames.size()) SetText(classText, menu->tierNames[t]);
     }
@@ -332,11 +332,11 @@ void ResultPanelBase::ReviveOnButton() {
         (*rules_.rewardedAd)();
     } else {
         MainMenu* menu = MainMenu::instance;
-        if (!menu || menu->jewel < kRevivePrice) {
+        if (!menu || menu->progress.jewel < kRevivePrice) {
             ErrorMessageOn();
             return;
         }
-        menu->jewel -= kRevivePrice;
+        menu->progress.jewel -= kRevivePrice;
     }
     StartSequence(CloseRevive());
     if (GameManagerBase* gm = Manager()) gm->SendRevive();

@@ -8,22 +8,9 @@
 #include "game/meta/SaveClass.h"
 #include "game/meta/SaveFile.h"
 
-#include <algorithm>
-#include <iterator>
 #include <random>
 
 namespace mw {
-
-namespace {
-
-// Copies over the shorter of the two lengths, so stores of other sizes never overrun.
-template <typename To, typename From>
-void CopyOver(To& to, const From& from) {
-    const size_t n = std::min(std::size(to), std::size(from));
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
-}
-
-}  // namespace
 
 void SaveData::Awake() {
     if (sd && sd != this && &sd->object() != &object()) sd->object().Destroy();
@@ -66,21 +53,8 @@ void SaveData::Save() {
         Log::Write("SaveData: no menu store, progress not saved");
         return;
     }
-    if (mainMenu->myID.empty()) mainMenu->myID = MakeID();
-    SaveClass s;
-    s.myID = mainMenu->myID;
-    s.level = mainMenu->level;
-    s.tier = mainMenu->tier;
-    s.exp = mainMenu->exp;
-    s.coin = mainMenu->coin;
-    s.jewel = mainMenu->jewel;
-    CopyOver(s.originalScores, mainMenu->originalScores);
-    CopyOver(s.speedScores, mainMenu->speedScores);
-    s.currentWeaponID = mainMenu->currentWeaponID;
-    s.currentEffectID = mainMenu->currentEffectID;
-    CopyOver(s.holdWeapons, mainMenu->holdWeapons);
-    CopyOver(s.holdEffects, mainMenu->holdEffects);
-    if (Storage::WriteFile(kFileName, SaveClass::Encode(s))) Log::Write("*** S A V E ***");
+    if (mainMenu->progress.myID.empty()) mainMenu->progress.myID = MakeID();
+    if (Storage::WriteFile(kFileName, SaveClass::Encode(mainMenu->progress))) Log::Write("*** S A V E ***");
 }
 
 void SaveData::Load() {
@@ -103,18 +77,7 @@ void SaveData::Load() {
         Log::Write("SaveData: no menu store to load into");
         return;
     }
-    mainMenu->myID = s.myID;
-    mainMenu->level = s.level;
-    mainMenu->tier = s.tier;
-    mainMenu->exp = s.exp;
-    mainMenu->coin = s.coin;
-    mainMenu->jewel = s.jewel;
-    CopyOver(mainMenu->originalScores, s.originalScores);
-    CopyOver(mainMenu->speedScores, s.speedScores);
-    CopyOver(mainMenu->holdWeapons, s.holdWeapons);
-    CopyOver(mainMenu->holdEffects, s.holdEffects);
-    mainMenu->currentWeaponID = s.currentWeaponID;
-    mainMenu->currentEffectID = s.currentEffectID;
+    mainMenu->progress = s;
     Log::Write("*** L O A D ***");
     Log::Write("my ID: " + s.myID);
 }

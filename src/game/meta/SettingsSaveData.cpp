@@ -44,13 +44,7 @@ void SettingsSaveData::Save() {
         Log::Write("SettingsSaveData: no menu store, settings not saved");
         return;
     }
-    SettingsSaveClass s;
-    s.bgmVolume = mainMenu->BgmVolume();
-    s.sfxVolume = mainMenu->SfxVolume();
-    s.uiNegative = mainMenu->uiNegative;
-    s.language = mainMenu->currentLanguage;
-    s.tutorialed = mainMenu->tutorialed;
-    if (Storage::WriteFile(kFileName, SettingsSaveClass::Encode(s))) Log::Write("*** Settings S A V E ***");
+    if (Storage::WriteFile(kFileName, SettingsSaveClass::Encode(mainMenu->settings))) Log::Write("*** Settings S A V E ***");
 }
 
 void SettingsSaveData::Load() {
@@ -74,10 +68,9 @@ void SettingsSaveData::Load() {
         return;
     }
     loading_ = true;
-    mainMenu->uiNegative = s.uiNegative;
-    mainMenu->currentLanguage = s.language;
-    mainMenu->tutorialed = s.tutorialed;
-    mainMenu->SetBgmVolume(s.bgmVolume);  // through the sliders while the menu scene is loaded
+    // The whole record; the volumes then go through the sliders too, so their handlers run.
+    mainMenu->settings = s;
+    mainMenu->SetBgmVolume(s.bgmVolume);
     mainMenu->SetSfxVolume(s.sfxVolume);
     loading_ = false;
     Log::Write("*** Settings L O A D ***");

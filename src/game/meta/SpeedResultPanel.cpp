@@ -9,7 +9,7 @@ namespace mw {
 namespace {
 const ResultPanelBase::Rules kSpeedRules{
     []() -> GameManagerBase* { return SpeedModeManager::instance; },
-    [](MainMenu& menu) -> std::array<int32_t, 3>& { return menu.speedScores; },
+    [](MainMenu& menu) -> std::array<int32_t, 3>& { return menu.progress.speedScores; },
     // The score itself, passed through single precision.
     [](int32_t score) { return static_cast<int32_t>(static_cast<float>(score)); },
     [] { SceneManager::LoadScene(2); },

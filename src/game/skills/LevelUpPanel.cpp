@@ -103,7 +103,7 @@ void LevelUpPanel::FirstSettings() {
             else Log::Write("LevelUpPanel: the skill icon template has no SkillIcon");
         }
     }
-    uiNegative = MainMenu::instance ? MainMenu::instance->uiNegative : false;
+    uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
     if (uiNegative) {
         CopyPlace(levelUpEffect, negativeLevelUpEffectPosition);
         // The block waits on the far side of its panel in this layout, so it slides in the other way.

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/common/BuildHelpers.h"
+#include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
 #include "game/core/LifeIconRow.h"
 #include "game/core/Planet.h"
@@ -215,16 +216,15 @@ ResultPanel& BuildResultPanel(Object* root) {
 struct Hud {
     Canvas* canvas = nullptr;
     Object* lifeRow = nullptr;
+    ResultPanel* result = nullptr;
+    GameHud manager;                 // what the game manager moves, fills and shows
     SkillBuilder::HudPlaces skills;  // what the level-up panel moves and fills
 };
 
-Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
-    Hud hud;
-    Canvas& canvas = Canvas::Create("HUD", kHudResolution, 0);
-    hud.canvas = &canvas;
-    Object* root = &canvas.object();
+// ---- parts of the HUD, in drawing order ----
 
-    // Life panel, top left (bottom left in the inverted layout).
+// Top left (bottom left in the inverted layout).
+void LifePanel(Object* root, Hud& hud) {
     RectTransform& life = Rect("LifePanel", root, {0, 1}, {0, 1}, {4, -4}, {72, 14});
     AddImage(life, "panel_dark", {1, 1, 1, 0.6f});
     RectTransform& row = Rect("LifeRow", &life.object(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {72, 14});
@@ -232,59 +232,97 @@ Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
     layout.firstPosition = {-30, 0};
     layout.spacing = 12;
     hud.lifeRow = &row.object();
+    hud.manager.lifePanel = hud.manager.negativeLifeObj = &life;
+}
 
-    // Score panel, top right beside the pause button.
+// Top right, beside the pause button.
+void ScorePanel(Object* root, Hud& hud) {
     RectTransform& score = Rect("ScorePanel", root, {1, 1}, {1, 1}, {-24, -4}, {64, 14});
     AddImage(score, "panel_dark", {1, 1, 1, 0.6f});
-    Text& scoreText = AddText(Rect("ScoreText", &score.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 12}), "0",
-                              8, TextAlign::MiddleRight);
+    hud.manager.scoreText = &AddText(
+        Rect("ScoreText", &score.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 12}), "0", 8, TextAlign::MiddleRight);
+    hud.manager.scorePanel = hud.manager.negativeScoreObj = &score;
+}
 
-    // Experience panel, bottom.
+// Bottom: the experience gauge, with the home the level-up panel brings it back to.
+void ExpPanel(Object* root, Hud& hud) {
     RectTransform& exp = Rect("ExpPanel", root, {0.5f, 0}, {0.5f, 0}, {0, 4}, {112, 14});
-    RectTransform& expGauge = Gauge(&exp.object(), "ExpGauge", {0.5f, 0.5f}, {0, 0}, 6, "gauge_back", "gauge_fill");
-    RectTransform& expHome = Rect("ExpGaugePosition", &exp.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform& gauge = Gauge(&exp.object(), "ExpGauge", {0.5f, 0.5f}, {0, 0}, 6, "gauge_back", "gauge_fill");
+    RectTransform& home = Rect("ExpGaugePosition", &exp.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    hud.manager.expPanel = hud.manager.negativeExpObj = &exp;
+    hud.manager.expGauge = &gauge;
+    hud.manager.expGaugePosition = &home;
+    hud.skills.expGauge = gauge.transform().parent()->parent()->object().Get<RectTransform>();
+}
 
-    // Skills panel, above the experience panel: where the level-up choices appear.
+// Above the experience panel: where the level-up choices appear.
+void SkillsPanel(Object* root, Hud& hud) {
     RectTransform& skills = Rect("SkillsPanel", root, {0.5f, 0}, {0.5f, 0}, {0, 20}, {160, 30});
-    RectTransform& skillsHome = Rect("SkillsIconPosition", &skills.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform& home = Rect("SkillsIconPosition", &skills.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    hud.manager.skillsPanel = hud.manager.negativeSkillsObj = &skills;
+    hud.manager.skillsIconPosition = &home;
+    hud.skills.skillsPanel = &skills;
+    hud.skills.skillsHome = &home;
+}
 
-    // Inverted layout: where each panel goes instead.
-    RectTransform& negLife = Rect("NegativeLifePosition", root, {0, 0}, {0, 0}, {4, 4}, {72, 14});
-    RectTransform& negScore = Rect("NegativeScorePosition", root, {1, 0}, {1, 0}, {-24, 4}, {64, 14});
-    RectTransform& negExp = Rect("NegativeExpPosition", root, {0.5f, 1}, {0.5f, 1}, {0, -4}, {112, 14});
-    RectTransform& negSkills = Rect("NegativeSkillsPosition", root, {0.5f, 1}, {0.5f, 1}, {0, -20}, {160, 30});
+// Inverted layout: where each panel goes instead.
+void InvertedLayoutPlaces(Object* root, Hud& hud) {
+    hud.manager.negativeLifePosition = &Rect("NegativeLifePosition", root, {0, 0}, {0, 0}, {4, 4}, {72, 14});
+    hud.manager.negativeScorePosition = &Rect("NegativeScorePosition", root, {1, 0}, {1, 0}, {-24, 4}, {64, 14});
+    hud.manager.negativeExpPosition = &Rect("NegativeExpPosition", root, {0.5f, 1}, {0.5f, 1}, {0, -4}, {112, 14});
+    hud.manager.negativeSkillsPosition =
+        &Rect("NegativeSkillsPosition", root, {0.5f, 1}, {0.5f, 1}, {0, -20}, {160, 30});
+}
 
-    // Pause button, top right.
+// Top right.
+void PauseButton(Object* root, GameManager& gm, Hud& hud) {
     RectTransform& pause = Rect("PauseButton", root, {1, 1}, {1, 1}, {-4, -3}, {16, 16});
     AddImage(pause, "pause_button", Color::White(), true);
     pause.object().Add<Button>().onClick.AddListener([g = &gm] { g->PauseButton(); });
+    hud.manager.pauseButton = &pause;
+}
 
-    // Combo panel, under the life panel.
+// Under the life panel; the player shows it from the second hit of a combo.
+void ComboPanel(Object* root, Player& player) {
     RectTransform& combo = Rect("ComboPanel", root, {0, 1}, {0, 1}, {4, -22}, {40, 18});
     RectTransform& comboText = Rect("ComboText", &combo.object(), {0, 1}, {0, 1}, {0, 0}, {40, 12});
-    Text& comboLabel = AddText(comboText, "0", 8, TextAlign::MiddleLeft);
+    player.comboText = &AddText(comboText, "0", 8, TextAlign::MiddleLeft);
     RectTransform& comboBox = Rect("ComboBox", &combo.object(), {0, 0}, {0, 0}, {0, 0}, {32, 5});
     AddImage(comboBox, "combo_bar");
+    player.comboPanel = &combo.object();
+    player.comboBox = &comboBox;
+}
 
-    // Info texts: the combo bonus text waits at the hidden x, the level-up text marks the shown x.
+// The combo bonus text waits at the hidden x, the level-up text marks the shown x.
+void InfoTexts(Object* root, Hud& hud) {
     RectTransform& comboBonus = Rect("ComboBonusText", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 70}, {120, 14});
     AddText(comboBonus, Localised("game_combo_bonus"), 10);
     RectTransform& levelUp = Rect("LevelUpText", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {120, 14});
     AddText(levelUp, Localised("game_level_up"), 10);
+    hud.manager.comboBonusText = &comboBonus;
+    hud.manager.levelUpText = &levelUp;
+}
 
-    // Countdown images.
+void Countdown(Object* root, Hud& hud) {
     RectTransform& countdown = Rect("Countdown", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 64});
     RectTransform& ready = Rect("Ready", &countdown.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 32}, {100, 33});
     AddImage(ready, "countdown_ready");
     RectTransform& start = Rect("Start", &countdown.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 32}, {92, 30});
     AddImage(start, "countdown_start");
     start.object().SetActive(false);
+    hud.manager.readyTransform = &ready;
+    hud.manager.startTransform = &start;
+}
 
-    // Touch guard, under the pause and result panels so their buttons still take touches.
+// Under the pause and result panels, so their buttons still take touches.
+void TouchGuard(Object* root, Hud& hud) {
     RectTransform& guard = Stretch("TouchGuard", root);
     AddImage(guard, "", {0, 0, 0, 0.35f}, true);
+    hud.manager.touchGuard = &guard.object();
+}
 
-    // Pause panel.
+// Resume, retry, main menu, and the chosen skills' icons.
+void PausePanel(Object* root, GameManager& gm, Hud& hud) {
     RectTransform& pausePanel = Stretch("PausePanel", root);
     RectTransform& pauseBox = Rect("Window", &pausePanel.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 150});
     AddImage(pauseBox, "panel", Color::White(), true);
@@ -299,59 +337,51 @@ Hud BuildHud(GameManager& gm, Player& player, ResultPanel*& result) {
               [g = &gm] { g->RetryButton(); });
     AddButton(&pauseBox.object(), "MainmenuButton", {0, -60}, "icon_home", Localised("pause_main_menu"),
               [g = &gm] { g->MainmenuButton(); });
+    hud.manager.pausePanel = &pausePanel.object();
+}
 
-    // Result panel, under the loading panel.
-    result = &BuildResultPanel(root);
+// Under the loading panel.
+void ResultPanelPart(Object* root, Hud& hud) {
+    hud.result = &BuildResultPanel(root);
+    hud.manager.resultPanel = &hud.result->object();
+    hud.manager.revivePanel = hud.result->revivePanel;
+}
 
-    // Loading panel, over everything.
+// Over everything.
+void LoadingPanel(Object* root, Hud& hud) {
     RectTransform& loading = Stretch("LoadingPanel", root);
     AddImage(loading, "", {0, 0, 0, 1}, true);
-    RectTransform& loadingFill =
-        Gauge(&loading.object(), "LoadingGauge", {0.5f, 0.5f}, {0, -20}, 6, "loading_gauge_back", "loading_gauge_fill");
-    Text& loadingText =
-        AddText(Rect("LoadingText", &loading.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -34}, {100, 12}), "0%", 8);
-    Text& loadingTip =
-        AddText(Rect("LoadingTip", &loading.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {170, 40}), "", 8);
+    hud.manager.loadingGauge =
+        &Gauge(&loading.object(), "LoadingGauge", {0.5f, 0.5f}, {0, -20}, 6, "loading_gauge_back", "loading_gauge_fill");
+    hud.manager.loadingText =
+        &AddText(Rect("LoadingText", &loading.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -34}, {100, 12}), "0%", 8);
+    hud.manager.loadingTip =
+        &AddText(Rect("LoadingTip", &loading.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {170, 40}), "", 8);
+    hud.manager.loadingPanel = &loading.object();
+}
 
-    gm.lifePanel = &life;
-    gm.scorePanel = &score;
-    gm.expPanel = &exp;
-    gm.skillsPanel = &skills;
-    gm.scoreText = &scoreText;
-    gm.expGauge = &expGauge;
-    gm.expGaugePosition = &expHome;
-    gm.skillsIconPosition = &skillsHome;
-    gm.negativeLifeObj = &life;
-    gm.negativeLifePosition = &negLife;
-    gm.negativeScoreObj = &score;
-    gm.negativeScorePosition = &negScore;
-    gm.negativeExpObj = &exp;
-    gm.negativeExpPosition = &negExp;
-    gm.negativeSkillsObj = &skills;
-    gm.negativeSkillsPosition = &negSkills;
-    gm.pauseButton = &pause;
-    gm.comboBonusText = &comboBonus;
-    gm.levelUpText = &levelUp;
-    gm.readyTransform = &ready;
-    gm.startTransform = &start;
-    gm.touchGuard = &guard.object();
-    gm.pausePanel = &pausePanel.object();
-    gm.resultPanel = &result->object();
-    gm.loadingPanel = &loading.object();
-    gm.loadingGauge = &loadingFill;
-    gm.loadingText = &loadingText;
-    gm.loadingTip = &loadingTip;
-    gm.revivePanel = result->revivePanel;
-
+Hud BuildHud(GameManager& gm, Player& player) {
+    Hud hud;
+    Canvas& canvas = Canvas::Create("HUD", kHudResolution, 0);
+    hud.canvas = &canvas;
+    Object* root = &canvas.object();
     hud.skills.root = root;
-    hud.skills.expGauge = expGauge.transform().parent()->parent()->object().Get<RectTransform>();
-    hud.skills.skillsPanel = &skills;
-    hud.skills.skillsHome = &skillsHome;
 
-    player.comboPanel = &combo.object();
-    player.comboText = &comboLabel;
-    player.comboBox = &comboBox;
-    combo.object().SetActive(false);
+    LifePanel(root, hud);
+    ScorePanel(root, hud);
+    ExpPanel(root, hud);
+    SkillsPanel(root, hud);
+    InvertedLayoutPlaces(root, hud);
+    PauseButton(root, gm, hud);
+    ComboPanel(root, player);
+    InfoTexts(root, hud);
+    Countdown(root, hud);
+    TouchGuard(root, hud);
+    PausePanel(root, gm, hud);
+    ResultPanelPart(root, hud);
+    LoadingPanel(root, hud);
+
+    player.comboPanel->SetActive(false);
     return hud;
 }
 
@@ -362,16 +392,13 @@ void SetUpCamera() {
     Camera::orthographicSize = kCameraSize;
 }
 
-CoreObjects BuildCore() {
-    CoreObjects out;
-    SetUpCamera();
+namespace {
 
-    Object& managerObj = CreateObject("GameManager");
-    GameManager& gm = managerObj.Add<GameManager>();
-    out.gameManager = &gm;
+// ---- parts of the core, in creation order ----
 
-    // Planet: the whole picture, with the surface strip scrolling as two logical tiles (the
-    // renderer has no sprite masks to clip a drawn strip to the disc).
+// The whole picture, with the surface strip scrolling as two logical tiles (the renderer has no
+// sprite masks to clip a drawn strip to the disc), the planet's laser, and the scene's sounds.
+void BuildPlanet(CoreObjects& out) {
     Object& planetObj = CreateObject("Planet");
     planetObj.tag = "Planet";
     Sprite(planetObj, "planet", kPlanetOrder);
@@ -400,14 +427,16 @@ CoreObjects BuildCore() {
     planet.planetAudioSource = &planetSound;
     // The interface and effect sounds, and the game music the manager plays at the menu's volume.
     SceneAudio sound = BuildAudio(SceneMusic::Game, {{&planetSound, 1.f}});
-    gm.mainBgm = sound.music;
+    out.gameManager->mainBgm = sound.music;
     planet.planetLaserSfx = "planet_laser";
     planet.planetCrashSfx = "planet_crash";
     planet.rotateSpeed = 0.1f;
     out.planet = &planet;
     out.planetCollider = &planetCollider;
+}
 
-    // Weapon ends and the beam between them.
+// The two weapon ends and the beam between them.
+void BuildWeapons(CoreObjects& out) {
     Object& a = WeaponEnd("WeaponA", {-48, 0, -5});
     Object& b = WeaponEnd("WeaponB", {48, 0, -5});
     out.weaponA = &a;
@@ -431,11 +460,10 @@ CoreObjects BuildCore() {
     controller.weaponEffect = &beamObj;
     out.beam = &beam;
     out.weaponController = &controller;
+}
 
-    Object& touchObj = CreateObject("TouchControl");
-    out.touchControl = &touchObj.Add<TouchControl>();
-
-    // Player: the ring drawings and the combo bonus bursts.
+// The ring drawings and the combo bonus bursts.
+void BuildPlayer(CoreObjects& out) {
     Object& playerObj = CreateObject("Player");
     Player& player = playerObj.Add<Player>();
     for (int i = 0; i < 4; ++i) {
@@ -463,31 +491,51 @@ CoreObjects BuildCore() {
         player.comboBonusEffects[static_cast<size_t>(i)] = &burst;
     }
     out.player = &player;
+}
 
-    // Stone cleaner, inactive until a revive by advertisement.
+// Inactive until a revive by advertisement.
+void BuildStoneCleaner(CoreObjects& out) {
     Object& cleanerObj = CreateObject("StoneCleaner");
     cleanerObj.Add<CircleCollider2D>(kStoneCleanerRadius);
     out.stoneCleaner = &cleanerObj.Add<StoneCleaner>();
+}
 
-    ResultPanel* result = nullptr;
-    Hud hud = BuildHud(gm, player, result);
+// Everything the game manager was given, then the check that nothing is missing.
+void WireGameManager(GameManager& gm, const CoreObjects& out, const Hud& hud,
+                     const SkillBuilder::SkillObjects& skills) {
+    gm.planetCollider = out.planetCollider;
+    gm.planet = &out.planet->object();
+    gm.weapons = {out.weaponA, out.weaponB};
+    gm.subweapon = skills.subweapon;
+    gm.thirdParty = skills.thirdParty;
+    gm.stoneCleaner = &out.stoneCleaner->object();
+    gm.hud = hud.manager;
+    gm.CheckSceneReferences();
+}
 
-    // Level-up panel on the HUD, sub-weapon and third party.
-    SkillBuilder::SkillObjects skillObjects = SkillBuilder::BuildSkills(hud.skills);
-    out.levelUpPanel = skillObjects.levelUpPanel;
+}  // namespace
+
+CoreObjects BuildCore() {
+    CoreObjects out;
+    SetUpCamera();
+    out.gameManager = &CreateObject("GameManager").Add<GameManager>();
+
+    BuildPlanet(out);
+    BuildWeapons(out);
+    out.touchControl = &CreateObject("TouchControl").Add<TouchControl>();
+    BuildPlayer(out);
+    BuildStoneCleaner(out);
+
+    Hud hud = BuildHud(*out.gameManager, *out.player);
     out.hud = hud.canvas;
     out.lifeRow = hud.lifeRow;
-    out.resultPanel = result;
+    out.resultPanel = hud.result;
+    // Level-up panel on the HUD, sub-weapon and third party.
+    SkillBuilder::SkillObjects skills = SkillBuilder::BuildSkills(hud.skills);
+    out.levelUpPanel = skills.levelUpPanel;
 
-    Object& letterBoxObj = CreateObject("LetterBox");
-    letterBoxObj.Add<LetterBox>().mainCanvasScaler = hud.canvas;
-
-    gm.planetCollider = &planetCollider;
-    gm.planet = &planetObj;
-    gm.weapons = {&a, &b};
-    gm.subweapon = skillObjects.subweapon;
-    gm.thirdParty = skillObjects.thirdParty;
-    gm.stoneCleaner = &cleanerObj;
+    CreateObject("LetterBox").Add<LetterBox>().mainCanvasScaler = hud.canvas;
+    WireGameManager(*out.gameManager, out, hud, skills);
     return out;
 }
 

@@ -133,26 +133,26 @@ void BuildHeader(MainMenu& m, Object* root) {
     AddImage(header, "", kPanelColor, true);
     Object* h = &header.object();
 
-    m.tierImage = &AddImage(Rect("TierImage", h, {0, 0.5f}, {0, 0.5f}, {32, 0}, {192, 192}), "tier_0");
+    m.scene.tierImage = &AddImage(Rect("TierImage", h, {0, 0.5f}, {0, 0.5f}, {32, 0}, {192, 192}), "tier_0");
     AddLabel(Rect("LevelLabel", h, {0, 0.5f}, {0, 0.5f}, {250, 62}, {420, 40}), "common_level", kSmall,
              TextAlign::MiddleLeft, kSoft);
-    m.level_tier = &AddText(Rect("Level_Tier", h, {0, 0.5f}, {0, 0.5f}, {250, 12}, {480, 56}), "1 novice", kNormal,
+    m.scene.level_tier = &AddText(Rect("Level_Tier", h, {0, 0.5f}, {0, 0.5f}, {250, 12}, {480, 56}), "1 novice", kNormal,
                             TextAlign::MiddleLeft);
-    m.expGauge = &Gauge(h, "ExpGauge", {0, 0.5f}, {0, 0.5f}, {250, -66}, {52, 8}, {48, 4}, "gauge_back", "gauge_fill");
+    m.scene.expGauge = &Gauge(h, "ExpGauge", {0, 0.5f}, {0, 0.5f}, {250, -66}, {52, 8}, {48, 4}, "gauge_back", "gauge_fill");
 
     AddImage(Rect("CoinIcon", h, {1, 0.5f}, {1, 0.5f}, {-300, 52}, {72, 72}), "coin");
-    m.coinText = &AddText(Rect("CoinText", h, {1, 0.5f}, {1, 0.5f}, {-36, 52}, {250, 56}), "0", kNormal,
+    m.scene.coinText = &AddText(Rect("CoinText", h, {1, 0.5f}, {1, 0.5f}, {-36, 52}, {250, 56}), "0", kNormal,
                           TextAlign::MiddleRight, kGold);
     AddImage(Rect("JewelIcon", h, {1, 0.5f}, {1, 0.5f}, {-300, -52}, {72, 72}), "jewel");
-    m.jewelText = &AddText(Rect("JewelText", h, {1, 0.5f}, {1, 0.5f}, {-36, -52}, {250, 56}), "0", kNormal,
+    m.scene.jewelText = &AddText(Rect("JewelText", h, {1, 0.5f}, {1, 0.5f}, {-36, -52}, {250, 56}), "0", kNormal,
                            TextAlign::MiddleRight, kSoft);
 
     // Reward texts of the advertisement bonus: hidden until a reward is shown.
     RectTransform& coinReward = Rect("CoinRewardText", h, {1, 0.5f}, {1, 0.5f}, {-36, 0}, {250, 40});
-    m.coinRewardText = &AddText(coinReward, "+0", kSmall, TextAlign::MiddleRight, kGold);
+    m.scene.coinRewardText = &AddText(coinReward, "+0", kSmall, TextAlign::MiddleRight, kGold);
     coinReward.object().SetActive(false);
     RectTransform& jewelReward = Rect("JewelRewardText", h, {1, 0.5f}, {1, 0.5f}, {-36, -100}, {250, 40});
-    m.jewelRewardText = &AddText(jewelReward, "+0", kSmall, TextAlign::MiddleRight, kSoft);
+    m.scene.jewelRewardText = &AddText(jewelReward, "+0", kSmall, TextAlign::MiddleRight, kSoft);
     jewelReward.object().SetActive(false);
 }
 
@@ -170,12 +170,12 @@ void BuildTabBar(MainMenu& m, Object* root) {
         AddImage(tab, "", Color::Clear(), true);
         tab.object().Add<Button>().onClick.AddListener([mm = &m, i] { mm->MenuToMenu(i); });
         const std::string icon = icons[i];
-        m.activeMenuBarIcons[i] = icon + "_on";
-        m.inactiveMenuBarIcons[i] = icon + "_off";
-        m.menuBarsImage[i] = &AddImage(Rect("Icon", &tab.object(), {0.5f, 1}, {0.5f, 1}, {0, 0}, {120, 120}),
-                                       i == 0 ? m.activeMenuBarIcons[i] : m.inactiveMenuBarIcons[i]);
+        m.scene.activeMenuBarIcons[i] = icon + "_on";
+        m.scene.inactiveMenuBarIcons[i] = icon + "_off";
+        m.scene.menuBarsImage[i] = &AddImage(Rect("Icon", &tab.object(), {0.5f, 1}, {0.5f, 1}, {0, 0}, {120, 120}),
+                                       i == 0 ? m.scene.activeMenuBarIcons[i] : m.scene.inactiveMenuBarIcons[i]);
         AddLabel(Rect("Label", &tab.object(), {0.5f, 0}, {0.5f, 0}, {0, 4}, {250, 40}), keys[i], kSmall);
-        m.menuBars[i] = &tab;
+        m.scene.menuBars[i] = &tab;
     }
 }
 
@@ -208,10 +208,10 @@ Object* ModeCard(MainMenu& m, Object* page, const std::string& name, float y, co
 void BuildPlayPage(MainMenu& m, Object* root) {
     RectTransform& page = Page(root, "PlayPage");
     Object* p = &page.object();
-    ModeCard(m, p, "OriginalMode", -40, "planet_surface", {0.16f, 0.36f, 0.78f, 1}, "menu_mode_original", 1, m.originalModeGroundA,
-             m.originalModeGroundB);
-    ModeCard(m, p, "SpeedMode", -600, "planet_speed_surface", {0.30f, 0.16f, 0.10f, 1}, "menu_mode_speed", 2, m.speedModeGroundA,
-             m.speedModeGroundB);
+    ModeCard(m, p, "OriginalMode", -40, "planet_surface", {0.16f, 0.36f, 0.78f, 1}, "menu_mode_original", 1, m.scene.originalModeGroundA,
+             m.scene.originalModeGroundB);
+    ModeCard(m, p, "SpeedMode", -600, "planet_speed_surface", {0.30f, 0.16f, 0.10f, 1}, "menu_mode_speed", 2, m.scene.speedModeGroundA,
+             m.scene.speedModeGroundB);
     RectTransform& row = Rect("MoreButtons", p, {0.5f, 0}, {0.5f, 0}, {0, 60}, {960, 320});
     Object* r = &row.object();
     AddButton(r, "TutorialButton", {-245, 80}, {470, 110}, "button", "menu_mode_tutorial",
@@ -220,7 +220,7 @@ void BuildPlayPage(MainMenu& m, Object* root) {
               [mm = &m] { mm->ClassGuideOpen(); });
     AddButton(r, "SkillListButton", {0, -60}, {470, 110}, "button", "menu_skill_list",
               [mm = &m] { mm->OpenSkillDescription(); });
-    m.menuPanels[0] = &page;
+    m.scene.menuPanels[0] = &page;
 }
 
 void BuildShopPage(MainMenu& m, Object* root) {
@@ -253,9 +253,9 @@ void BuildShopPage(MainMenu& m, Object* root) {
     // The advertisement buttons exist for the ads flow and stay hidden.
     RectTransform& adBonus = Centered("AdBonusButton", p, {0, -600}, {10, 10});
     RectTransform& adPremium = Centered("AdPremiumBoxButton", p, {0, -600}, {10, 10});
-    m.adBonusButton = &adBonus.object();
-    m.adPremiumBoxButton = &adPremium.object();
-    m.menuPanels[1] = &page;
+    m.scene.adBonusButton = &adBonus.object();
+    m.scene.adPremiumBoxButton = &adPremium.object();
+    m.scene.menuPanels[1] = &page;
 }
 
 void BuildRecordsPage(MainMenu& m, Object* root) {
@@ -276,13 +276,13 @@ void BuildRecordsPage(MainMenu& m, Object* root) {
             Text& score = AddText(Rect("Score" + std::to_string(i + 1), &card.object(), {1, 0.5f}, {1, 0.5f}, {-60, y},
                                        {500, 56}),
                                   "0", kNormal, TextAlign::MiddleRight);
-            (mode == 0 ? m.leaderBoardOriginalRankings : m.leaderBoardSpeedRankings)[i] = &score;
+            (mode == 0 ? m.scene.leaderBoardOriginalRankings : m.scene.leaderBoardSpeedRankings)[i] = &score;
         }
     }
     Button& world = AddButton(p, "WorldRankingButton", {0, -560}, {720, 110}, "button", "records_world_ranking",
                               [mm = &m] { mm->OpenOnlineLeaderBoardMainPanel(); });
     AddImage(Rect("Icon", &world.object(), {0, 0.5f}, {0, 0.5f}, {24, 0}, {72, 72}), "icon_trophy");
-    m.menuPanels[2] = &page;
+    m.scene.menuPanels[2] = &page;
 }
 
 Slider& VolumeSlider(Object* parent, const std::string& name, Vec2 pos) {
@@ -318,12 +318,12 @@ void BuildSettingsPage(MainMenu& m, Object* root) {
     };
 
     row("Bgm", -90, "icon_music", "settings_bgm");
-    m.bgmSlider = &VolumeSlider(c, "BgmSlider", {0, -200 + kHalf});
-    m.bgmSlider->onValueChanged.AddListener([mm = &m](float) { mm->BgmSettings(); });
+    m.scene.bgmSlider = &VolumeSlider(c, "BgmSlider", {0, -200 + kHalf});
+    m.scene.bgmSlider->onValueChanged.AddListener([mm = &m](float) { mm->BgmSettings(); });
 
     row("Sfx", -330, "icon_sound", "settings_sfx");
-    m.sfxSlider = &VolumeSlider(c, "SfxSlider", {0, -440 + kHalf});
-    m.sfxSlider->onValueChanged.AddListener([mm = &m](float) { mm->SfxSettings(); });
+    m.scene.sfxSlider = &VolumeSlider(c, "SfxSlider", {0, -440 + kHalf});
+    m.scene.sfxSlider->onValueChanged.AddListener([mm = &m](float) { mm->SfxSettings(); });
 
     row("UINegative", -590, "icon_mirror", "settings_ui_negative");
     RectTransform& toggle = Rect("UINegativeToggle", c, {1, 1}, {1, 0.5f}, {-60, -590}, {112, 112});
@@ -331,19 +331,19 @@ void BuildSettingsPage(MainMenu& m, Object* root) {
     toggle.object().Add<Button>().onClick.AddListener([mm = &m] { mm->UINegativeSettings(); });
     RectTransform& check = Stretch("Check", &toggle.object());
     AddImage(check, "toggle_on");
-    m.uiNegativeToggle = &check.object();
+    m.scene.uiNegativeToggle = &check.object();
 
     row("Language", -770, "icon_language", "settings_language");
     AddIconButton(c, "LanguageLeft", {-260, -880 + kHalf}, 96, "icon_arrow_left", [mm = &m] { mm->LanguageChangeLeft(); });
-    m.languageValue = &AddLabel(Centered("LanguageValue", c, {0, -880 + kHalf}, {400, 64}), "settings_language_value");
+    m.scene.languageValue = &AddLabel(Centered("LanguageValue", c, {0, -880 + kHalf}, {400, 64}), "settings_language_value");
     AddIconButton(c, "LanguageRight", {260, -880 + kHalf}, 96, "icon_arrow_right",
                   [mm = &m] { mm->LanguageChangeRight(); });
 
     Button& apply = AddButton(c, "ApplyButton", {0, -1030 + kHalf}, {420, 110}, "button_gold", "settings_apply",
                               [mm = &m] { mm->LanguageChangeApply(); });
-    m.applyButton = &apply.object();
+    m.scene.applyButton = &apply.object();
     apply.object().SetActive(false);
-    m.menuPanels[3] = &page;
+    m.scene.menuPanels[3] = &page;
 }
 
 void BuildClassGuide(MainMenu& m, Object* root) {
@@ -353,16 +353,16 @@ void BuildClassGuide(MainMenu& m, Object* root) {
     AddLabel(Rect("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -40}, {960, 80}), "classguide_title", kLarge);
     AddLabel(Rect("Next", p, {0.5f, 1}, {0.5f, 1}, {0, -130}, {960, 48}), "classguide_next", kSmall,
              TextAlign::MiddleCenter, kSoft);
-    m.classGuideClassImage = &AddImage(Rect("ClassImage", p, {0.5f, 1}, {0.5f, 1}, {0, -180}, {192, 192}), "tier_1");
-    m.classGuideClassText =
+    m.scene.classGuideClassImage = &AddImage(Rect("ClassImage", p, {0.5f, 1}, {0.5f, 1}, {0, -180}, {192, 192}), "tier_1");
+    m.scene.classGuideClassText =
         &AddText(Rect("ClassText", p, {0.5f, 1}, {0.5f, 1}, {0, -390}, {960, 72}), "intermediate", kLarge,
                  TextAlign::MiddleCenter, kGold);
 
     const char* keys[] = {"classguide_level", "classguide_original_best", "classguide_speed_best"};
-    RectTransform** gauges[] = {&m.classGuideLvGauge, &m.classGuideOmGauge, &m.classGuideSmGauge};
-    RectTransform** arrows[] = {&m.classGuideLvArrow, &m.classGuideOmArrow, &m.classGuideSmArrow};
-    Text** maxes[] = {&m.classGuideMaxLv, &m.classGuideMaxOm, &m.classGuideMaxSm};
-    Text** currents[] = {&m.classGuideCurrentLv, &m.classGuideCurrentOm, &m.classGuideCurrentSm};
+    RectTransform** gauges[] = {&m.scene.classGuideLvGauge, &m.scene.classGuideOmGauge, &m.scene.classGuideSmGauge};
+    RectTransform** arrows[] = {&m.scene.classGuideLvArrow, &m.scene.classGuideOmArrow, &m.scene.classGuideSmArrow};
+    Text** maxes[] = {&m.scene.classGuideMaxLv, &m.scene.classGuideMaxOm, &m.scene.classGuideMaxSm};
+    Text** currents[] = {&m.scene.classGuideCurrentLv, &m.scene.classGuideCurrentOm, &m.scene.classGuideCurrentSm};
     for (int i = 0; i < 3; ++i) {
         const float y = -520.f - 280.f * static_cast<float>(i);
         AddLabel(Rect(std::string("Label") + std::to_string(i), p, {0, 1}, {0, 0.5f}, {60, y}, {900, 48}), keys[i],
@@ -380,11 +380,11 @@ void BuildClassGuide(MainMenu& m, Object* root) {
         *arrows[i] = &arrow;
     }
     AddButton(p, "CloseButton", {0, -700}, {420, 110}, "button", "common_close", [mm = &m] { mm->ClassGuideClose(); });
-    m.classGuidePanel = &panel;
+    m.scene.classGuidePanel = &panel;
 
     // The random boxes' sliding panel waits beside the screen like the guide; it is empty until the
     // boxes are built.
-    m.randomBoxPanel = &Page(root, "RandomBoxPanel");
+    m.scene.randomBoxPanel = &Page(root, "RandomBoxPanel");
 }
 
 void BuildTutorialPrompt(MainMenu& m, Object* root) {
@@ -398,7 +398,7 @@ void BuildTutorialPrompt(MainMenu& m, Object* root) {
               [mm = &m] { mm->OpenTutorialScene(); });
     AddButton(o, "TutorialNo", {0, -270}, {640, 110}, "button", "menu_tutorial_prompt_no",
               [mm = &m] { mm->CloseTutorialMessage(); });
-    m.tutorialMessagePanel = panel;
+    m.scene.tutorialMessagePanel = panel;
 }
 
 void BuildErrorPopUp(MainMenu& m, Object* root) {
@@ -406,12 +406,12 @@ void BuildErrorPopUp(MainMenu& m, Object* root) {
     RectTransform& w = PopUp(root, "ErrorMessagePanel", {920, 560}, panel);
     Object* o = &w.object();
     RectTransform& text = Rect("ErrorMessageText", o, {0.5f, 1}, {0.5f, 1}, {0, -50}, {820, 300});
-    m.errorMessageTextLocalizer = &AddLabel(text, "network_error", kNormal);
-    m.errorMessageText = text.object().Get<Text>();
+    m.scene.errorMessageTextLocalizer = &AddLabel(text, "network_error", kNormal);
+    m.scene.errorMessageText = text.object().Get<Text>();
     Button& close = AddButton(o, "ErrorMessageButton", {0, -170}, {420, 110}, "button", "common_close",
                               [mm = &m] { mm->ErrorMessageOff(); });
-    m.errorMessageButton = &close.object();
-    m.errorMessagePanel = panel;
+    m.scene.errorMessageButton = &close.object();
+    m.scene.errorMessagePanel = panel;
 }
 
 void BuildLoadingPanel(MainMenu& m, Object* root) {
@@ -420,12 +420,12 @@ void BuildLoadingPanel(MainMenu& m, Object* root) {
     Object* p = &panel.object();
     AddImage(Centered("Emblem", p, {0, 300}, {192, 192}), "loading_emblem");
     AddLabel(Centered("LoadingLabel", p, {0, 120}, {900, 72}), "loading_label", kLarge);
-    m.loadingGauge = &Gauge(p, "LoadingGauge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {104, 10}, {100, 6},
+    m.scene.loadingGauge = &Gauge(p, "LoadingGauge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {104, 10}, {100, 6},
                             "loading_gauge_back", "loading_gauge_fill");
-    m.loadingText = &AddText(Centered("LoadingText", p, {0, -100}, {600, 56}), "0%", kNormal);
-    m.loadingTip = &AddLabel(Centered("LoadingTip", p, {0, -320}, {900, 240}), "loading_tip_1", kNormal,
+    m.scene.loadingText = &AddText(Centered("LoadingText", p, {0, -100}, {600, 56}), "0%", kNormal);
+    m.scene.loadingTip = &AddLabel(Centered("LoadingTip", p, {0, -320}, {900, 240}), "loading_tip_1", kNormal,
                              TextAlign::MiddleCenter, kSoft);
-    m.loadingPanel = p;
+    m.scene.loadingPanel = p;
 }
 
 }  // namespace
@@ -454,11 +454,11 @@ void BuildMenuScene() {
 
     Canvas& canvas = Canvas::Create("MenuCanvas", {1080, 2160}, 0);
     Object* root = &canvas.object();
-    m.menuScene = root;
+    m.scene.menuScene = root;
     root->Add<MenuSceneLink>(&m);
     auto& music = root->Add<AudioSource>("music_menu");
     music.loop = true;
-    m.mainBgm = &music;
+    m.scene.mainBgm = &music;
 
     CreateObject("LetterBox").Add<LetterBox>().mainCanvasScaler = &canvas;
 
@@ -475,7 +475,8 @@ void BuildMenuScene() {
     BuildLoadingPanel(m, root);
 
     // The backdrop slides a little with each page.
-    m.movingPoints = {Vec2{0, 0}, Vec2{24, 0}, Vec2{48, 0}, Vec2{72, 0}};
+    m.scene.movingPoints = {Vec2{0, 0}, Vec2{24, 0}, Vec2{48, 0}, Vec2{72, 0}};
+    m.CheckSceneReferences();
 }
 
 }  // namespace mw

@@ -1,10 +1,14 @@
 // Lives, experience, game over, revive, pause and scene loads of the original mode's manager.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -31,7 +35,7 @@ protected:
         for (Object* o : gm->lifes)
             for (Object* v : gm->voidLifes) EXPECT_NE(o, v);
     }
-    float GaugeX() const { return gm->expGauge->anchoredPosition().x; }
+    float GaugeX() const { return gm->hud.expGauge->anchoredPosition().x; }
 };
 
 TEST_F(GameManagerTest, StartsWithFiveLivesAndTheHudOffScreen) {
@@ -40,15 +44,15 @@ TEST_F(GameManagerTest, StartsWithFiveLivesAndTheHudOffScreen) {
     ExpectIcons();
     EXPECT_EQ(gm->realHeight, 2160);
     // The panels wait one play-area height away and come back to where they were designed.
-    EXPECT_FLOAT_EQ(gm->lifePanel->transform().position().y, gm->lifePanelPosition.y + 2160.f);
-    EXPECT_FLOAT_EQ(gm->expPanel->transform().position().y, gm->expPanelPosition.y - 2160.f);
-    EXPECT_FALSE(gm->pausePanel->activeSelf());
-    EXPECT_FALSE(gm->resultPanel->activeSelf());
+    EXPECT_FLOAT_EQ(gm->hud.lifePanel->transform().position().y, gm->lifePanelPosition.y + 2160.f);
+    EXPECT_FLOAT_EQ(gm->hud.expPanel->transform().position().y, gm->expPanelPosition.y - 2160.f);
+    EXPECT_FALSE(gm->hud.pausePanel->activeSelf());
+    EXPECT_FALSE(gm->hud.resultPanel->activeSelf());
     Seconds(5.0);
-    EXPECT_FLOAT_EQ(gm->lifePanel->transform().position().y, gm->lifePanelPosition.y);
-    EXPECT_FLOAT_EQ(gm->skillsPanel->transform().position().y, gm->skillsPanelPosition.y);
-    EXPECT_FALSE(gm->readyTransform->object().activeSelf());
-    EXPECT_FALSE(gm->startTransform->object().activeSelf());
+    EXPECT_FLOAT_EQ(gm->hud.lifePanel->transform().position().y, gm->lifePanelPosition.y);
+    EXPECT_FLOAT_EQ(gm->hud.skillsPanel->transform().position().y, gm->skillsPanelPosition.y);
+    EXPECT_FALSE(gm->hud.readyTransform->object().activeSelf());
+    EXPECT_FALSE(gm->hud.startTransform->object().activeSelf());
 }
 
 struct ExpCase {
@@ -131,7 +135,7 @@ TEST_F(GameManagerTest, GaugeStaysFullWhileTheChoiceIsOpen) {
 TEST_F(GameManagerTest, ScoreTextFollowsTheScore) {
     gm->currentScore = 1234567;
     Frames(1);
-    EXPECT_EQ(gm->scoreText->text, "1234567");
+    EXPECT_EQ(gm->hud.scoreText->text, "1234567");
 }
 
 TEST_F(GameManagerTest, CrashLosesLivesAndSwapsIcons) {
@@ -197,15 +201,15 @@ TEST_F(GameManagerTest, GameOverParksTheWeaponAndShowsTheResults) {
     for (Object* w : gm->weapons) EXPECT_EQ(w->transform.position(), Vec3(0, 0, -20));
     EXPECT_FALSE(gm->planet->activeSelf());
     Seconds(0.7);
-    EXPECT_FALSE(gm->resultPanel->activeSelf());
+    EXPECT_FALSE(gm->hud.resultPanel->activeSelf());
     Seconds(0.2);
-    ASSERT_TRUE(gm->resultPanel->activeSelf());
+    ASSERT_TRUE(gm->hud.resultPanel->activeSelf());
     EXPECT_TRUE(core.resultPanel->mainPanel->activeSelf());
     EXPECT_EQ(core.resultPanel->resultScore, 4321);
-    EXPECT_TRUE(gm->touchGuard->activeSelf());
+    EXPECT_TRUE(gm->hud.touchGuard->activeSelf());
     // The HUD slides out again.
     Seconds(2.5);
-    EXPECT_FLOAT_EQ(gm->lifePanel->transform().position().y, gm->lifePanelPosition.y + 2160.f);
+    EXPECT_FLOAT_EQ(gm->hud.lifePanel->transform().position().y, gm->lifePanelPosition.y + 2160.f);
 }
 
 TEST_F(GameManagerTest, ReviveRestoresPlayWithThreeSecondsOfProtection) {
@@ -235,24 +239,24 @@ TEST_F(GameManagerTest, PauseFreezesTheCountdownAndResumeGoesOn) {
     Seconds(0.5);
     gm->PauseButton();
     EXPECT_FLOAT_EQ(Time::timeScale, 0.f);
-    EXPECT_TRUE(gm->pausePanel->activeSelf());
-    EXPECT_TRUE(gm->touchGuard->activeSelf());
+    EXPECT_TRUE(gm->hud.pausePanel->activeSelf());
+    EXPECT_TRUE(gm->hud.touchGuard->activeSelf());
     Frames(600);  // ten seconds of real time
-    EXPECT_TRUE(gm->readyTransform->object().activeSelf()) << "the countdown stands still";
-    EXPECT_FALSE(gm->startTransform->object().activeSelf());
+    EXPECT_TRUE(gm->hud.readyTransform->object().activeSelf()) << "the countdown stands still";
+    EXPECT_FALSE(gm->hud.startTransform->object().activeSelf());
     gm->currentScore = 77;
     Frames(1);
-    EXPECT_EQ(gm->scoreText->text, "77") << "subscriptions keep running";
+    EXPECT_EQ(gm->hud.scoreText->text, "77") << "subscriptions keep running";
 
     gm->ResumeButton();
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
-    EXPECT_FALSE(gm->pausePanel->activeSelf());
-    EXPECT_FALSE(gm->touchGuard->activeSelf());
+    EXPECT_FALSE(gm->hud.pausePanel->activeSelf());
+    EXPECT_FALSE(gm->hud.touchGuard->activeSelf());
     // The ready image had about 1.3 s to go (each wait ends on a frame), then the start image.
     Seconds(0.5);
-    EXPECT_FALSE(gm->startTransform->object().activeSelf());
+    EXPECT_FALSE(gm->hud.startTransform->object().activeSelf());
     Seconds(0.5);
-    EXPECT_TRUE(gm->startTransform->object().activeSelf());
+    EXPECT_TRUE(gm->hud.startTransform->object().activeSelf());
 }
 
 TEST_F(GameManagerTest, TappingThePauseAndResumeButtons) {
@@ -264,13 +268,13 @@ TEST_F(GameManagerTest, TappingThePauseAndResumeButtons) {
         backend.Up(3, c.x, c.y);
         Frames(2);
     };
-    tap(*gm->pauseButton);
-    ASSERT_TRUE(gm->pausePanel->activeSelf());
+    tap(*gm->hud.pauseButton);
+    ASSERT_TRUE(gm->hud.pausePanel->activeSelf());
     EXPECT_EQ(TouchControl::tc, 0);
     Object* resume = Scene::Live().Find("ResumeButton");
     ASSERT_NE(resume, nullptr);
     tap(*resume->Get<RectTransform>());
-    EXPECT_FALSE(gm->pausePanel->activeSelf());
+    EXPECT_FALSE(gm->hud.pausePanel->activeSelf());
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
 }
 
@@ -280,17 +284,17 @@ TEST_F(GameManagerTest, AppPauseOpensThePausePanel) {
     Frames(1);
     EXPECT_TRUE(log.Contains("Application Pause"));
     EXPECT_FLOAT_EQ(Time::timeScale, 0.f);
-    EXPECT_TRUE(gm->pausePanel->activeSelf());
-    EXPECT_TRUE(gm->touchGuard->activeSelf());
+    EXPECT_TRUE(gm->hud.pausePanel->activeSelf());
+    EXPECT_TRUE(gm->hud.touchGuard->activeSelf());
 }
 
 TEST_F(GameManagerTest, LoadProgressText) {
     gm->ShowLoadProgress(0.45f);
-    EXPECT_EQ(gm->loadingText->text, "50%");
-    EXPECT_FLOAT_EQ(gm->loadingGauge->anchoredPosition().x, -50.f);
+    EXPECT_EQ(gm->hud.loadingText->text, "50%");
+    EXPECT_FLOAT_EQ(gm->hud.loadingGauge->anchoredPosition().x, -50.f);
     gm->ShowLoadProgress(0.95f);
-    EXPECT_EQ(gm->loadingText->text, "100%");
-    EXPECT_FLOAT_EQ(gm->loadingGauge->anchoredPosition().x, 0.f);
+    EXPECT_EQ(gm->hud.loadingText->text, "100%");
+    EXPECT_FLOAT_EQ(gm->hud.loadingGauge->anchoredPosition().x, 0.f);
 }
 
 TEST_F(GameManagerTest, RetryLoadsANewGameBehindTheLoadingPanel) {
@@ -299,15 +303,38 @@ TEST_F(GameManagerTest, RetryLoadsANewGameBehindTheLoadingPanel) {
     gm->PauseButton();
     gm->RetryButton();
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
-    EXPECT_TRUE(gm->loadingPanel->activeSelf());
+    EXPECT_TRUE(gm->hud.loadingPanel->activeSelf());
     EXPECT_TRUE(gm->loadingTipKey == "loading_tip_1" || gm->loadingTipKey == "loading_tip_2");
-    EXPECT_FALSE(gm->loadingTip->text.empty());
+    EXPECT_FALSE(gm->hud.loadingTip->text.empty());
     EXPECT_NE(SceneManager::activeIndex(), 1);
     for (int i = 0; i < 10 && SceneManager::activeIndex() != 1; ++i) Frames(1);
     EXPECT_EQ(SceneManager::activeIndex(), 1);
     ASSERT_NE(GameManager::instance, nullptr);
     EXPECT_EQ(GameManager::instance->currentScore, 0);
-    EXPECT_FALSE(GameManager::instance->loadingPanel->activeSelf());
+    EXPECT_FALSE(GameManager::instance->hud.loadingPanel->activeSelf());
+}
+
+// A HUD reference added without adding it to the check would be skipped in silence: with any one
+// of them gone, the check names the manager and fails.
+TEST_F(GameManagerTest, EveryHudReferenceIsCheckedWhenTheSceneIsBuilt) {
+    static_assert(std::is_trivially_copyable_v<GameHud> && sizeof(GameHud) % sizeof(void*) == 0,
+                  "the HUD holds references only");
+    constexpr size_t kSlots = sizeof(GameHud) / sizeof(void*);
+    const GameHud built = gm->hud;
+    for (size_t i = 0; i < kSlots; ++i) {
+        std::array<void*, kSlots> slots;
+        std::memcpy(slots.data(), &built, sizeof built);
+        ASSERT_NE(slots[i], nullptr) << "slot " << i << " was built";
+        slots[i] = nullptr;
+        std::memcpy(static_cast<void*>(&gm->hud), slots.data(), sizeof built);
+        try {
+            gm->CheckSceneReferences();
+            ADD_FAILURE() << "HUD slot " << i << " is not checked";
+        } catch (const WiringError& e) {
+            EXPECT_NE(std::string(e.what()).find("GameManager: the scene is missing "), std::string::npos);
+        }
+    }
+    gm->hud = built;
 }
 
 }  // namespace

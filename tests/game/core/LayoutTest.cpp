@@ -19,33 +19,33 @@ class LayoutTest : public test::EngineFixture {};
 TEST_F(LayoutTest, InvertedLayoutSwapsThePanelsAndTheirDirections) {
     {
         Scene::BuildScope scope;
-        CreateObject("Menu").Add<MainMenu>().uiNegative = true;
+        CreateObject("Menu").Add<MainMenu>().settings.uiNegative = true;
     }
     test::BuildCoreScene();
     GameManager* gm = GameManager::instance;
     Frames(1);
     ASSERT_TRUE(gm->uiNegative);
-    const std::pair<RectTransform*, RectTransform*> pairs[] = {{gm->negativeLifeObj, gm->negativeLifePosition},
-                                                               {gm->negativeScoreObj, gm->negativeScorePosition},
-                                                               {gm->negativeExpObj, gm->negativeExpPosition},
-                                                               {gm->negativeSkillsObj, gm->negativeSkillsPosition}};
+    const std::pair<RectTransform*, RectTransform*> pairs[] = {{gm->hud.negativeLifeObj, gm->hud.negativeLifePosition},
+                                                               {gm->hud.negativeScoreObj, gm->hud.negativeScorePosition},
+                                                               {gm->hud.negativeExpObj, gm->hud.negativeExpPosition},
+                                                               {gm->hud.negativeSkillsObj, gm->hud.negativeSkillsPosition}};
     for (auto [obj, place] : pairs) {
         EXPECT_EQ(obj->anchorMin(), place->anchorMin());
         EXPECT_EQ(obj->pivot(), place->pivot());
     }
     // The life panel now sits at the bottom, waits below the screen and rises into place.
-    EXPECT_FLOAT_EQ(gm->lifePanelPosition.y, gm->negativeLifePosition->transform().position().y);
+    EXPECT_FLOAT_EQ(gm->lifePanelPosition.y, gm->hud.negativeLifePosition->transform().position().y);
     EXPECT_LT(gm->lifePanelPosition.y, 1080.f);
-    EXPECT_FLOAT_EQ(gm->lifePanel->transform().position().y, gm->lifePanelPosition.y - 2160.f);
-    EXPECT_FLOAT_EQ(gm->expPanel->transform().position().y, gm->expPanelPosition.y + 2160.f);
+    EXPECT_FLOAT_EQ(gm->hud.lifePanel->transform().position().y, gm->lifePanelPosition.y - 2160.f);
+    EXPECT_FLOAT_EQ(gm->hud.expPanel->transform().position().y, gm->expPanelPosition.y + 2160.f);
     EXPECT_GT(gm->expPanelPosition.y, 1080.f);
     // The level-up panel gets the gauge's home as designed for this layout, not the parked place.
     const float home = LevelUpPanel::instance->originalExpPosition.y;
     EXPECT_GT(home, 1080.f);
     EXPECT_LT(home, 2160.f);
     Seconds(5.0);
-    EXPECT_FLOAT_EQ(gm->lifePanel->transform().position().y, gm->lifePanelPosition.y);
-    EXPECT_FLOAT_EQ(gm->expPanel->transform().position().y, gm->expPanelPosition.y);
+    EXPECT_FLOAT_EQ(gm->hud.lifePanel->transform().position().y, gm->lifePanelPosition.y);
+    EXPECT_FLOAT_EQ(gm->hud.expPanel->transform().position().y, gm->expPanelPosition.y);
 }
 
 class SoundTest : public test::CoreSceneFixture {};

@@ -69,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(Table, ComboBonus,
                                            BonusCase{400, 2.6f, 1.05f * 1.1f * 1.1f * 1.15f * 1.15f * 1.15f * 1.15f * 1.2f}));
 
 TEST_F(PlayerTest, ComboBonusSlidesItsInfoTextIn) {
-    const float hiddenX = gm->comboBonusText->transform().position().x;
+    const float hiddenX = gm->hud.comboBonusText->transform().position().x;
     Kills(50);
     Seconds(1.0);
-    EXPECT_NEAR(gm->comboBonusText->transform().position().x, gm->infoTextAfter, 0.5f);
+    EXPECT_NEAR(gm->hud.comboBonusText->transform().position().x, gm->infoTextAfter, 0.5f);
     Seconds(2.5);
-    EXPECT_NEAR(gm->comboBonusText->transform().position().x, hiddenX, 0.5f);
+    EXPECT_NEAR(gm->hud.comboBonusText->transform().position().x, hiddenX, 0.5f);
     for (Object* fx : P().comboBonusEffects) EXPECT_NE(fx, nullptr);
 }
 

@@ -57,6 +57,7 @@ protected:
             gm = &CreateObject("GameManager").Add<GameManager>();
             gm->planetCollider = planetCollider;
             gm->planet = &p;
+            gm->CheckSceneReferences(Wiring::OnMissing::StandIn);  // no HUD, weapons or skills here
         }
     }
     void Build() { Build(Options{}); }

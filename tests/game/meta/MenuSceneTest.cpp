@@ -33,7 +33,7 @@ protected:
         }
     }
     static std::string TabLabel(int i) {
-        return MainMenu::instance->menuBars[i]->object().transform.Find("Label")->object().Get<Text>()->text;
+        return MainMenu::instance->scene.menuBars[i]->object().transform.Find("Label")->object().Get<Text>()->text;
     }
 };
 
@@ -45,50 +45,50 @@ TEST_F(MenuSceneTest, RunsForSecondsWithNoInput) {
     EXPECT_EQ(SceneManager::activeIndex(), 0);
     EXPECT_EQ(&m, MainMenu::instance);
     EXPECT_EQ(TabLabel(0), "Play");
-    EXPECT_EQ(m.languageValue->textField->text, "English");
+    EXPECT_EQ(m.scene.languageValue->textField->text, "English");
     ExpectEveryLabelFilled();
-    EXPECT_FALSE(m.loadingPanel->activeSelf());
-    EXPECT_FALSE(m.errorMessagePanel->activeSelf());
-    EXPECT_FALSE(m.tutorialMessagePanel->activeSelf());
+    EXPECT_FALSE(m.scene.loadingPanel->activeSelf());
+    EXPECT_FALSE(m.scene.errorMessagePanel->activeSelf());
+    EXPECT_FALSE(m.scene.tutorialMessagePanel->activeSelf());
 }
 
 TEST_F(MenuSceneTest, LanguageArrowsChangeTheValueAndApplyReloadsEveryText) {
     MainMenu& m = OpenMenu();
-    EXPECT_FALSE(m.applyButton->activeSelf());
+    EXPECT_FALSE(m.scene.applyButton->activeSelf());
     m.LanguageChangeLeft();  // English wraps to Korean
     EXPECT_EQ(m.currentLanguage, 2);
-    EXPECT_EQ(m.languageValue->textField->text, "한국어");
-    EXPECT_TRUE(m.applyButton->activeSelf());
+    EXPECT_EQ(m.scene.languageValue->textField->text, "한국어");
+    EXPECT_TRUE(m.scene.applyButton->activeSelf());
     EXPECT_EQ(TabLabel(0), "Play") << "other texts wait for the reload";
     m.LanguageChangeRight();  // Korean wraps to English
     m.LanguageChangeRight();
     EXPECT_EQ(m.currentLanguage, 1);
-    EXPECT_EQ(m.languageValue->textField->font, "unifont_jp");
+    EXPECT_EQ(m.scene.languageValue->textField->font, "unifont_jp");
 
     m.LanguageChangeApply();
     Frames(6);
     ASSERT_NE(MainMenu::instance, nullptr);
     EXPECT_EQ(MainMenu::instance->currentLanguage, 1) << "saved and loaded again";
     EXPECT_EQ(TabLabel(0), "プレイ");
-    EXPECT_EQ(MainMenu::instance->languageValue->textField->text, "日本語");
+    EXPECT_EQ(MainMenu::instance->scene.languageValue->textField->text, "日本語");
     ExpectEveryLabelFilled();
 }
 
 TEST_F(MenuSceneTest, LeavingForTheGameKeepsTheStoreAndComingBackReloadsIt) {
     MainMenu& m = OpenMenu();
     m.CloseTutorialMessage();
-    m.bgmSlider->SetValue(0.4f);
+    m.scene.bgmSlider->SetValue(0.4f);
     m.GameStart(1);
     Frames(8);
     ASSERT_EQ(SceneManager::activeIndex(), 1);
 
     // The store is still there with its data; the widgets it knew are gone and forgotten.
     ASSERT_EQ(MainMenu::instance, &m);
-    EXPECT_EQ(m.bgmSlider, nullptr);
-    EXPECT_EQ(m.coinText, nullptr);
-    EXPECT_EQ(m.menuScene, nullptr);
+    EXPECT_EQ(m.scene.bgmSlider, nullptr);
+    EXPECT_EQ(m.scene.coinText, nullptr);
+    EXPECT_EQ(m.scene.menuScene, nullptr);
     EXPECT_FLOAT_EQ(m.BgmVolume(), 0.4f);
-    m.coin += 30;  // as a game's end does: the store changes, then the result panel saves
+    m.progress.coin += 30;  // as a game's end does: the store changes, then the result panel saves
     EXPECT_FALSE(m.ClassUpCheck());
     m.ErrorMessageOn("network_error");
     m.MenuToMenu(2);
@@ -99,10 +99,10 @@ TEST_F(MenuSceneTest, LeavingForTheGameKeepsTheStoreAndComingBackReloadsIt) {
     Frames(3);
     ASSERT_NE(MainMenu::instance, nullptr);
     MainMenu& again = *MainMenu::instance;
-    EXPECT_EQ(again.coin, 30);
-    EXPECT_EQ(again.coinText->text, "30");
+    EXPECT_EQ(again.progress.coin, 30);
+    EXPECT_EQ(again.scene.coinText->text, "30");
     EXPECT_FLOAT_EQ(again.BgmVolume(), 0.4f);
-    EXPECT_TRUE(again.tutorialed);
+    EXPECT_TRUE(again.settings.tutorialed);
     EXPECT_EQ(Scene::Live().Find("MainMenu"), &again.object()) << "the old store is gone";
     Seconds(2);
 }

@@ -53,26 +53,26 @@ TEST_F(MenuTest, HeaderAndRecordsShowTheLoadedProgress) {
     MainMenu& m = OpenMenu();
 
     EXPECT_EQ(m.maxExp, 300);
-    EXPECT_EQ(m.level_tier->text, "3 intermediate");
-    EXPECT_EQ(m.tierImage->sprite, "tier_1");
-    EXPECT_FLOAT_EQ(X(m.expGauge), -24.f) << "150 of 300: half of the 48-unit gauge";
-    EXPECT_EQ(m.coinText->text, "42");
-    EXPECT_EQ(m.jewelText->text, "7");
-    EXPECT_EQ(m.leaderBoardOriginalRankings[0]->text, "900");
-    EXPECT_EQ(m.leaderBoardOriginalRankings[2]->text, "20");
-    EXPECT_EQ(m.leaderBoardSpeedRankings[0]->text, "310");
+    EXPECT_EQ(m.scene.level_tier->text, "3 intermediate");
+    EXPECT_EQ(m.scene.tierImage->sprite, "tier_1");
+    EXPECT_FLOAT_EQ(X(m.scene.expGauge), -24.f) << "150 of 300: half of the 48-unit gauge";
+    EXPECT_EQ(m.scene.coinText->text, "42");
+    EXPECT_EQ(m.scene.jewelText->text, "7");
+    EXPECT_EQ(m.scene.leaderBoardOriginalRankings[0]->text, "900");
+    EXPECT_EQ(m.scene.leaderBoardOriginalRankings[2]->text, "20");
+    EXPECT_EQ(m.scene.leaderBoardSpeedRankings[0]->text, "310");
 }
 
 TEST_F(MenuTest, ExpGaugeRunsFromMinus48ToZero) {
     MainMenu& m = OpenMenu();
     struct Case { int32_t level, exp; float x; };
     for (const Case& c : {Case{1, 0, -48.f}, Case{1, 50, -24.f}, Case{1, 100, 0.f}, Case{4, 100, -36.f}}) {
-        m.level = c.level;
-        m.exp = c.exp;
+        m.progress.level = c.level;
+        m.progress.exp = c.exp;
         m.maxExp = c.level * 100;
         m.HeaderSetting();
-        EXPECT_FLOAT_EQ(X(m.expGauge), c.x) << "level " << c.level << " exp " << c.exp;
-        EXPECT_FLOAT_EQ(m.expGauge->anchoredPosition().y, 0.f);
+        EXPECT_FLOAT_EQ(X(m.scene.expGauge), c.x) << "level " << c.level << " exp " << c.exp;
+        EXPECT_FLOAT_EQ(m.scene.expGauge->anchoredPosition().y, 0.f);
     }
 }
 
@@ -83,92 +83,92 @@ TEST_F(MenuTest, ClassUpCheckNeedsAllThreeThresholdsAndRaisesOneTierPerCall) {
         struct Case { int32_t level, om, sm; bool promoted; };
         for (const Case& c : {Case{lv - 1, om, sm, false}, Case{lv, om - 1, sm, false}, Case{lv, om, sm - 1, false},
                               Case{lv, om, sm, true}}) {
-            m.tier = t;
-            m.level = c.level;
-            m.originalScores[0] = c.om;
-            m.speedScores[0] = c.sm;
+            m.progress.tier = t;
+            m.progress.level = c.level;
+            m.progress.originalScores[0] = c.om;
+            m.progress.speedScores[0] = c.sm;
             LogCapture log;
             EXPECT_EQ(m.ClassUpCheck(), c.promoted) << "tier " << t << " level " << c.level << " om " << c.om;
-            EXPECT_EQ(m.tier, c.promoted ? t + 1 : t);
+            EXPECT_EQ(m.progress.tier, c.promoted ? t + 1 : t);
             EXPECT_EQ(log.Count("*** S A V E ***"), c.promoted ? 1 : 0) << "a promotion saves, nothing else does";
         }
     }
     EXPECT_EQ(StoredProgress().tier, MainMenu::kTopTier);
 
     // Far above every threshold: still one tier per call, and none past the top.
-    m.tier = 0;
-    m.level = 999;
-    m.originalScores[0] = 999999;
-    m.speedScores[0] = 999999;
+    m.progress.tier = 0;
+    m.progress.level = 999;
+    m.progress.originalScores[0] = 999999;
+    m.progress.speedScores[0] = 999999;
     for (int32_t t = 1; t <= MainMenu::kTopTier; ++t) {
         EXPECT_TRUE(m.ClassUpCheck());
-        EXPECT_EQ(m.tier, t);
+        EXPECT_EQ(m.progress.tier, t);
     }
     EXPECT_FALSE(m.ClassUpCheck());
-    EXPECT_EQ(m.tier, MainMenu::kTopTier);
+    EXPECT_EQ(m.progress.tier, MainMenu::kTopTier);
 }
 
 TEST_F(MenuTest, ClassGuideShowsTheNextTierOrGodAtTheTop) {
     MainMenu& m = OpenMenu();
     // A new player: the guide shows tier 1 with tier 0's thresholds.
-    EXPECT_EQ(m.classGuideClassText->text, "intermediate");
-    EXPECT_EQ(m.classGuideMaxLv->text, "5");
-    EXPECT_FLOAT_EQ(X(m.classGuideLvGauge), -80.f) << "level 1 of 5";
-    EXPECT_FLOAT_EQ(X(m.classGuideLvArrow), -30.f);
-    EXPECT_FLOAT_EQ(m.classGuideLvArrow->anchoredPosition().y, -20.f);
-    EXPECT_FLOAT_EQ(X(m.classGuideOmGauge), -100.f);
+    EXPECT_EQ(m.scene.classGuideClassText->text, "intermediate");
+    EXPECT_EQ(m.scene.classGuideMaxLv->text, "5");
+    EXPECT_FLOAT_EQ(X(m.scene.classGuideLvGauge), -80.f) << "level 1 of 5";
+    EXPECT_FLOAT_EQ(X(m.scene.classGuideLvArrow), -30.f);
+    EXPECT_FLOAT_EQ(m.scene.classGuideLvArrow->anchoredPosition().y, -20.f);
+    EXPECT_FLOAT_EQ(X(m.scene.classGuideOmGauge), -100.f);
 
     // At the top tier with every threshold passed: GOD, tier 5's thresholds, full gauges.
-    m.tier = MainMenu::kTopTier;
-    m.level = 80;
-    m.originalScores[0] = 60000;
-    m.speedScores[0] = 4500;  // equal counts as the ratio, here full
+    m.progress.tier = MainMenu::kTopTier;
+    m.progress.level = 80;
+    m.progress.originalScores[0] = 60000;
+    m.progress.speedScores[0] = 4500;  // equal counts as the ratio, here full
     m.ClassGuideOpen();
-    EXPECT_EQ(m.classGuideClassText->text, "GOD");
-    EXPECT_EQ(m.classGuideClassImage->sprite, "tier_6");
-    EXPECT_EQ(m.classGuideMaxLv->text, "70");
-    EXPECT_EQ(m.classGuideMaxOm->text, "50000");
-    EXPECT_EQ(m.classGuideMaxSm->text, "4500");
-    EXPECT_EQ(m.classGuideCurrentOm->text, "60000");
-    for (RectTransform* gauge : {m.classGuideLvGauge, m.classGuideOmGauge, m.classGuideSmGauge})
+    EXPECT_EQ(m.scene.classGuideClassText->text, "GOD");
+    EXPECT_EQ(m.scene.classGuideClassImage->sprite, "tier_6");
+    EXPECT_EQ(m.scene.classGuideMaxLv->text, "70");
+    EXPECT_EQ(m.scene.classGuideMaxOm->text, "50000");
+    EXPECT_EQ(m.scene.classGuideMaxSm->text, "4500");
+    EXPECT_EQ(m.scene.classGuideCurrentOm->text, "60000");
+    for (RectTransform* gauge : {m.scene.classGuideLvGauge, m.scene.classGuideOmGauge, m.scene.classGuideSmGauge})
         EXPECT_FLOAT_EQ(X(gauge), 0.f);
-    for (RectTransform* arrow : {m.classGuideLvArrow, m.classGuideOmArrow, m.classGuideSmArrow})
+    for (RectTransform* arrow : {m.scene.classGuideLvArrow, m.scene.classGuideOmArrow, m.scene.classGuideSmArrow})
         EXPECT_FLOAT_EQ(X(arrow), 50.f);
-    EXPECT_FLOAT_EQ(WorldX(m.classGuidePanel), m.mainPosition().x) << "opened over the page";
+    EXPECT_FLOAT_EQ(WorldX(m.scene.classGuidePanel), m.mainPosition().x) << "opened over the page";
     m.ClassGuideClose();
-    EXPECT_FLOAT_EQ(WorldX(m.classGuidePanel), m.subPosition().x);
+    EXPECT_FLOAT_EQ(WorldX(m.scene.classGuidePanel), m.subPosition().x);
 }
 
 TEST_F(MenuTest, PageMoveSlidesTheNewPageInAndTheSameTabDoesNothing) {
     MainMenu& m = OpenMenu();
     const float mainX = m.mainPosition().x;
     EXPECT_FLOAT_EQ(m.subPosition().x, mainX + m.screenWidth());
-    const float activeY = WorldY(m.menuBars[0]);
-    const float inactiveY = WorldY(m.menuBars[1]);
+    const float activeY = WorldY(m.scene.menuBars[0]);
+    const float inactiveY = WorldY(m.scene.menuBars[1]);
     EXPECT_FLOAT_EQ(activeY - inactiveY, 32.f);
-    for (int i = 1; i < MainMenu::kPageCount; ++i) EXPECT_FLOAT_EQ(WorldX(m.menuPanels[i]), m.subPosition().x);
+    for (int i = 1; i < MainMenu::kPageCount; ++i) EXPECT_FLOAT_EQ(WorldX(m.scene.menuPanels[i]), m.subPosition().x);
 
     m.MenuToMenu(0);
     EXPECT_FALSE(m.onMoving);
     Frames(30);
     EXPECT_EQ(Sounds("ui_page"), 0) << "the same tab plays nothing";
-    EXPECT_FLOAT_EQ(WorldX(m.menuPanels[0]), mainX);
-    EXPECT_FLOAT_EQ(WorldY(m.menuBars[0]), activeY);
+    EXPECT_FLOAT_EQ(WorldX(m.scene.menuPanels[0]), mainX);
+    EXPECT_FLOAT_EQ(WorldY(m.scene.menuBars[0]), activeY);
 
     m.MenuToMenu(2);
     EXPECT_TRUE(m.onMoving);
-    EXPECT_EQ(m.menuBarsImage[2]->sprite, "tab_rank_on");
-    EXPECT_EQ(m.menuBarsImage[0]->sprite, "tab_play_off");
-    EXPECT_FLOAT_EQ(WorldY(m.menuBars[0]), inactiveY) << "the old tab drops at once";
+    EXPECT_EQ(m.scene.menuBarsImage[2]->sprite, "tab_rank_on");
+    EXPECT_EQ(m.scene.menuBarsImage[0]->sprite, "tab_play_off");
+    EXPECT_FLOAT_EQ(WorldY(m.scene.menuBars[0]), inactiveY) << "the old tab drops at once";
     m.MenuToMenu(1);  // ignored while moving
     Seconds(MainMenu::movingTime + 0.05);
     EXPECT_FALSE(m.onMoving);
     EXPECT_EQ(m.currentMenuNumber(), 2);
     EXPECT_EQ(Sounds("ui_page"), 1);
-    EXPECT_FLOAT_EQ(WorldX(m.menuPanels[2]), mainX);
-    EXPECT_FLOAT_EQ(WorldX(m.menuPanels[0]), m.subPosition().x);
-    EXPECT_FLOAT_EQ(WorldX(m.menuPanels[1]), m.subPosition().x);
-    EXPECT_FLOAT_EQ(WorldY(m.menuBars[2]), activeY);
+    EXPECT_FLOAT_EQ(WorldX(m.scene.menuPanels[2]), mainX);
+    EXPECT_FLOAT_EQ(WorldX(m.scene.menuPanels[0]), m.subPosition().x);
+    EXPECT_FLOAT_EQ(WorldX(m.scene.menuPanels[1]), m.subPosition().x);
+    EXPECT_FLOAT_EQ(WorldY(m.scene.menuBars[2]), activeY);
 
     m.MenuToMenu(2);
     Frames(30);
@@ -178,11 +178,11 @@ TEST_F(MenuTest, PageMoveSlidesTheNewPageInAndTheSameTabDoesNothing) {
 
 TEST_F(MenuTest, GameStartShowsThePromptUntilItIsClosedThenLoadsWithTheGauge) {
     MainMenu& m = OpenMenu();
-    ASSERT_FALSE(m.tutorialed);
+    ASSERT_FALSE(m.settings.tutorialed);
     m.GameStart(1);
-    EXPECT_TRUE(m.tutorialMessagePanel->activeSelf());
+    EXPECT_TRUE(m.scene.tutorialMessagePanel->activeSelf());
     Frames(5);
-    EXPECT_FALSE(m.loadingPanel->activeSelf());
+    EXPECT_FALSE(m.scene.loadingPanel->activeSelf());
     EXPECT_EQ(SceneManager::activeIndex(), 0);
 
     {
@@ -190,23 +190,23 @@ TEST_F(MenuTest, GameStartShowsThePromptUntilItIsClosedThenLoadsWithTheGauge) {
         m.CloseTutorialMessage();
         EXPECT_EQ(log.Count("*** Settings S A V E ***"), 1);
     }
-    EXPECT_TRUE(m.tutorialed);
-    EXPECT_FALSE(m.tutorialMessagePanel->activeSelf());
+    EXPECT_TRUE(m.settings.tutorialed);
+    EXPECT_FALSE(m.scene.tutorialMessagePanel->activeSelf());
 
     m.GameStart(3);
-    EXPECT_TRUE(m.tutorialMessagePanel->activeSelf()) << "the tutorial always asks first";
+    EXPECT_TRUE(m.scene.tutorialMessagePanel->activeSelf()) << "the tutorial always asks first";
     m.CloseTutorialMessage();
 
     m.GameStart(1);
-    ASSERT_TRUE(m.loadingPanel->activeSelf());
-    EXPECT_EQ(m.loadingTip->key.rfind("loading_tip_", 0), 0u);
-    std::vector<std::string> shown{m.loadingText->text};
-    std::vector<float> gauge{X(m.loadingGauge)};
+    ASSERT_TRUE(m.scene.loadingPanel->activeSelf());
+    EXPECT_EQ(m.scene.loadingTip->key.rfind("loading_tip_", 0), 0u);
+    std::vector<std::string> shown{m.scene.loadingText->text};
+    std::vector<float> gauge{X(m.scene.loadingGauge)};
     for (int i = 0; i < 10 && SceneManager::activeIndex() == 0; ++i) {
         Frames(1);
         if (SceneManager::activeIndex() == 0) {
-            shown.push_back(m.loadingText->text);
-            gauge.push_back(X(m.loadingGauge));
+            shown.push_back(m.scene.loadingText->text);
+            gauge.push_back(X(m.scene.loadingGauge));
         }
     }
     EXPECT_EQ(SceneManager::activeIndex(), 1);
@@ -219,18 +219,18 @@ TEST_F(MenuTest, ThePromptAfterSettingsSayTheTutorialWasSeenIsSkipped) {
     WriteSettings(true);
     MainMenu& m = OpenMenu();
     m.GameStart(1);
-    EXPECT_FALSE(m.tutorialMessagePanel->activeSelf());
-    EXPECT_TRUE(m.loadingPanel->activeSelf());
+    EXPECT_FALSE(m.scene.tutorialMessagePanel->activeSelf());
+    EXPECT_TRUE(m.scene.loadingPanel->activeSelf());
 }
 
 TEST_F(MenuTest, ModesWithoutASceneSaySoInsteadOfLoading) {
     MainMenu& m = OpenMenu();
     m.GameStart(3);
     m.OpenTutorialScene();
-    EXPECT_FALSE(m.tutorialMessagePanel->activeSelf());
-    EXPECT_FALSE(m.loadingPanel->activeSelf());
-    EXPECT_TRUE(m.errorMessagePanel->activeSelf());
-    EXPECT_EQ(m.errorMessageText->text, "The tutorial arrives in a later update.");
+    EXPECT_FALSE(m.scene.tutorialMessagePanel->activeSelf());
+    EXPECT_FALSE(m.scene.loadingPanel->activeSelf());
+    EXPECT_TRUE(m.scene.errorMessagePanel->activeSelf());
+    EXPECT_EQ(m.scene.errorMessageText->text, "The tutorial arrives in a later update.");
     Frames(5);
     EXPECT_EQ(SceneManager::activeIndex(), 0);
 }
@@ -239,17 +239,17 @@ TEST_F(MenuTest, ACoinChangeIsShownAndSavedOnce) {
     MainMenu& m = OpenMenu();
     Frames(2);
     LogCapture log;
-    m.coin += 25;
+    m.progress.coin += 25;
     Frames(1);
-    EXPECT_EQ(m.coinText->text, "25");
+    EXPECT_EQ(m.scene.coinText->text, "25");
     EXPECT_EQ(log.Count("*** S A V E ***"), 1);
     Frames(10);
     EXPECT_EQ(log.Count("*** S A V E ***"), 1) << "no change, no further write";
     EXPECT_EQ(StoredProgress().coin, 25);
 
-    m.jewel += 3;
+    m.progress.jewel += 3;
     Frames(3);
-    EXPECT_EQ(m.jewelText->text, "3");
+    EXPECT_EQ(m.scene.jewelText->text, "3");
     EXPECT_EQ(log.Count("*** S A V E ***"), 2);
 }
 
@@ -257,41 +257,41 @@ TEST_F(MenuTest, ErrorPopUpFlashesFourTimesBeforeItCanBeClosed) {
     MainMenu& m = OpenMenu();
     const double start = Time::time;
     m.ErrorMessageOn("not_enough_coin");
-    EXPECT_EQ(m.errorMessageText->text, "Not enough coins.");
-    EXPECT_TRUE(m.errorMessagePanel->activeSelf());
-    EXPECT_FALSE(m.errorMessageButton->activeSelf());
+    EXPECT_EQ(m.scene.errorMessageText->text, "Not enough coins.");
+    EXPECT_TRUE(m.scene.errorMessagePanel->activeSelf());
+    EXPECT_FALSE(m.scene.errorMessageButton->activeSelf());
     Frames(1);  // the audio manager plays on its own first frame, so look after a frame
     EXPECT_EQ(Sounds("ui_error"), 1);
 
     int reds = 0;
-    bool wasRed = m.errorMessageText->color == Color::Red();
+    bool wasRed = m.scene.errorMessageText->color == Color::Red();
     reds += wasRed;
     double shownAt = -1;
     while (Time::time - start < 0.6) {
         Frames(1);
-        const bool red = m.errorMessageText->color == Color::Red();
+        const bool red = m.scene.errorMessageText->color == Color::Red();
         if (red && !wasRed) ++reds;
         wasRed = red;
-        if (shownAt < 0 && m.errorMessageButton->activeSelf()) shownAt = Time::time - start;
+        if (shownAt < 0 && m.scene.errorMessageButton->activeSelf()) shownAt = Time::time - start;
     }
     EXPECT_EQ(reds, 4);
-    EXPECT_EQ(m.errorMessageText->color, Color::White());
+    EXPECT_EQ(m.scene.errorMessageText->color, Color::White());
     // Eight waits of 0.04 s, each ending on the first frame at least that long after it began.
     EXPECT_GE(shownAt, 0.32);
     EXPECT_LE(shownAt, 0.32 + 8.0 / 60.0);
 
     m.ErrorMessageOff();
-    EXPECT_FALSE(m.errorMessagePanel->activeSelf());
+    EXPECT_FALSE(m.scene.errorMessagePanel->activeSelf());
 }
 
 TEST_F(MenuTest, LaterScreensAreVisibleAndSayTheyComeLater) {
     MainMenu& m = OpenMenu();
     m.OpenSkillDescription();
-    EXPECT_EQ(m.errorMessageText->text, "The skill list arrives in a later update.");
+    EXPECT_EQ(m.scene.errorMessageText->text, "The skill list arrives in a later update.");
     m.OpenOnlineLeaderBoardMainPanel();  // offline in tests
-    EXPECT_EQ(m.errorMessageText->text, "Network error. Please check your connection and try again.");
-    EXPECT_FALSE(m.adBonusButton->activeSelf());
-    EXPECT_FALSE(m.adPremiumBoxButton->activeSelf());
+    EXPECT_EQ(m.scene.errorMessageText->text, "Network error. Please check your connection and try again.");
+    EXPECT_FALSE(m.scene.adBonusButton->activeSelf());
+    EXPECT_FALSE(m.scene.adPremiumBoxButton->activeSelf());
 }
 
 }  // namespace

@@ -43,11 +43,12 @@ protected:
         std::filesystem::remove_all(dir);
         Storage::SetDataDir(dir.string());
         Device::SetPreferredLocales({"en_US"});
-        // The menu scene as the app has it: the store first, then the save managers; the menu's
-        // behaviour lives on a scene object that goes with the scene.
+        // The menu scene as the app orders it: the store first, then the save managers; the menu's
+        // behaviour lives on a scene object that goes with the scene, its widgets are stand-ins.
         SceneManager::Register(0, "MainScene", [] {
             MainMenu& menu = CreateObject("MainMenu").Add<MainMenu>();
-            menu.menuScene = &CreateObject("MenuScene");
+            menu.scene.menuScene = &CreateObject("MenuScene");
+            menu.CheckSceneReferences(Wiring::OnMissing::StandIn);
             BuildSaveManagers();
         });
         SceneManager::Register(1, "GameScene", [] { BuildCoreScene(); });
@@ -74,13 +75,13 @@ protected:
         Frames(2);
         menu = MainMenu::instance;
         ASSERT_NE(menu, nullptr);
-        menu->level = p.level;
-        menu->exp = p.exp;
-        menu->originalScores = p.originalScores;
-        menu->speedScores = {p.speedBest, 0, 0};
-        menu->tier = p.tier;
-        menu->coin = p.coin;
-        menu->jewel = p.jewel;
+        menu->progress.level = p.level;
+        menu->progress.exp = p.exp;
+        menu->progress.originalScores = p.originalScores;
+        menu->progress.speedScores = {p.speedBest, 0, 0};
+        menu->progress.tier = p.tier;
+        menu->progress.coin = p.coin;
+        menu->progress.jewel = p.jewel;
         SceneManager::LoadScene(1);
         Frames(2);
         gm = GameManager::instance;
@@ -99,7 +100,7 @@ protected:
         gm->currentCoin = coins;
         gm->currentJewel = jewels;
         gm->Crashed(gm->currentLife);
-        for (int i = 0; i < 120 && !gm->resultPanel->activeSelf(); ++i) Frames(1);
+        for (int i = 0; i < 120 && !gm->hud.resultPanel->activeSelf(); ++i) Frames(1);
         EXPECT_EQ(gm->gameOverCount, 1);
         return *ResultPanel::instance;
     }
@@ -170,7 +171,7 @@ TEST(ResultPanelRecords, InsertionIntoTheBestThree) {
 TEST_F(ResultPanelTest, RecordsAreSettledAndANewBestFlashes) {
     StartFromMenu({.originalScores = {500, 300, 100}});
     ResultPanel& rp = EndGame(1000);
-    EXPECT_EQ(menu->originalScores, (std::array<int32_t, 3>{1000, 500, 300}));
+    EXPECT_EQ(menu->progress.originalScores, (std::array<int32_t, 3>{1000, 500, 300}));
     EXPECT_TRUE(rp.isNewRecord);
     while (rp.resultScoreText->text != "1000") {
         ASSERT_FALSE(rp.newRecordPanel->activeSelf()) << "the banner waits for the score counting";
@@ -187,7 +188,7 @@ TEST_F(ResultPanelTest, AScoreEqualToTheBestIsNoNewRecord) {
     StartFromMenu({.originalScores = {500, 300, 100}});
     ResultPanel& rp = EndGame(500);
     EXPECT_FALSE(rp.isNewRecord);
-    EXPECT_EQ(menu->originalScores, (std::array<int32_t, 3>{500, 300, 100}));
+    EXPECT_EQ(menu->progress.originalScores, (std::array<int32_t, 3>{500, 300, 100}));
     Seconds(5.0);
     EXPECT_FALSE(rp.newRecordPanel->activeSelf());
 }
@@ -213,8 +214,8 @@ TEST_F(ResultPanelTest, ExperienceIsStoredByTheLevelRuleAndShownByTheGaugeRule) 
         ResultPanel& rp = EndGame(c.score);
         EXPECT_EQ(rp.earnedExp, c.score * 3 / 10);
         EXPECT_TRUE(log.Contains(std::to_string(rp.earnedExp))) << "earned experience is logged as a bare number";
-        EXPECT_EQ(menu->level, c.storedLevel);
-        EXPECT_EQ(menu->exp, c.storedExp);
+        EXPECT_EQ(menu->progress.level, c.storedLevel);
+        EXPECT_EQ(menu->progress.exp, c.storedExp);
         EXPECT_EQ(Shown(rp.levelText, 3.0), c.shownLevels);
         EXPECT_FLOAT_EQ(rp.expGauge->anchoredPosition().x, c.gaugeX);
     }
@@ -256,8 +257,8 @@ TEST_F(ResultPanelTest, CoinsAndJewelsAreAddedAndSavedOnceBeforeAnyAnimation) {
     StartFromMenu({.coin = 5, .jewel = 2});
     LogCapture log;
     EndGame(1000, 7, 3);
-    EXPECT_EQ(menu->coin, 12);
-    EXPECT_EQ(menu->jewel, 5);
+    EXPECT_EQ(menu->progress.coin, 12);
+    EXPECT_EQ(menu->progress.jewel, 5);
     EXPECT_EQ(log.Count(kSaveLine), 1) << "saved at once";
     const SaveClass s = Stored();
     EXPECT_EQ(s.coin, 12);
@@ -267,7 +268,7 @@ TEST_F(ResultPanelTest, CoinsAndJewelsAreAddedAndSavedOnceBeforeAnyAnimation) {
     EXPECT_EQ(s.originalScores[0], 1000);
     Seconds(6.0);
     EXPECT_EQ(log.Count(kSaveLine), 1) << "and never again";
-    EXPECT_TRUE(gm->touchGuard->activeSelf());
+    EXPECT_TRUE(gm->hud.touchGuard->activeSelf());
 }
 
 TEST_F(ResultPanelTest, PromotionBannerComesAfterTheGauge) {
@@ -276,8 +277,8 @@ TEST_F(ResultPanelTest, PromotionBannerComesAfterTheGauge) {
     LogCapture log;
     ResultPanel& rp = EndGame(2000);
     EXPECT_TRUE(rp.isPromotion);
-    EXPECT_EQ(menu->level, 5);
-    EXPECT_EQ(menu->tier, 1);
+    EXPECT_EQ(menu->progress.level, 5);
+    EXPECT_EQ(menu->progress.tier, 1);
     EXPECT_EQ(log.Count(kSaveLine), 2) << "the promotion's own save and the game's";
     EXPECT_EQ(Stored().tier, 1);
 
@@ -343,7 +344,7 @@ TEST_F(ResultPanelTest, TheReviveOfferIsDormant) {
     EXPECT_TRUE(rp->revived) << "the one revive counts as used from the panel's creation";
     EndGame(10);
     EXPECT_FALSE(rp->revivePanel->activeSelf());
-    EXPECT_EQ(menu->originalScores[0], 10) << "straight to the results";
+    EXPECT_EQ(menu->progress.originalScores[0], 10) << "straight to the results";
 }
 
 // The offer's contract, for when something clears `revived`.
@@ -357,7 +358,7 @@ TEST_F(ResultPanelTest, ReviveOfferPaysWithJewelsOrTimesOutIntoTheResults) {
     EXPECT_TRUE(rp.revivePanel->activeSelf());
     EXPECT_TRUE(rp.selectJewel->activeSelf());
     EXPECT_FALSE(rp.selectAd->activeSelf());
-    EXPECT_EQ(menu->originalScores[0], 0) << "nothing settled while the offer is open";
+    EXPECT_EQ(menu->progress.originalScores[0], 0) << "nothing settled while the offer is open";
 
     rp.ReviveOnButton();  // 5 jewels are not enough
     EXPECT_TRUE(rp.errorMessagePanel->activeSelf());
@@ -366,13 +367,13 @@ TEST_F(ResultPanelTest, ReviveOfferPaysWithJewelsOrTimesOutIntoTheResults) {
     EXPECT_TRUE(rp.errorMessageButton->activeSelf());
     rp.ErrorMessageOff();
     EXPECT_FALSE(rp.errorMessagePanel->activeSelf());
-    EXPECT_EQ(menu->jewel, 5);
+    EXPECT_EQ(menu->progress.jewel, 5);
 
     Seconds(7.0);  // slide, fade and the 5 s countdown
     EXPECT_EQ(rp.reviveCount->text, "0");
     EXPECT_TRUE(rp.revived);
     EXPECT_FALSE(rp.revivePanel->activeSelf());
-    EXPECT_EQ(menu->originalScores[0], 10) << "the results came after the offer";
+    EXPECT_EQ(menu->progress.originalScores[0], 10) << "the results came after the offer";
 }
 
 TEST_F(ResultPanelTest, ReviveWithJewelsResumesTheGame) {
@@ -382,11 +383,11 @@ TEST_F(ResultPanelTest, ReviveWithJewelsResumesTheGame) {
     ResultPanel& rp = EndGame(10);
     Seconds(1.0);
     rp.ReviveOnButton();
-    EXPECT_EQ(menu->jewel, 2);
+    EXPECT_EQ(menu->progress.jewel, 2);
     EXPECT_TRUE(gm->onGame);
     Seconds(0.5);
     EXPECT_FALSE(rp.object().activeSelf()) << "the panel steps aside for the resumed game";
-    EXPECT_EQ(menu->originalScores[0], 0);
+    EXPECT_EQ(menu->progress.originalScores[0], 0);
 }
 
 }  // namespace

@@ -47,21 +47,21 @@ protected:
         return s;
     }
     static void ExpectStoreHolds(const MainMenu& m, const SaveClass& s) {
-        EXPECT_EQ(m.myID, s.myID);
-        EXPECT_EQ(m.level, s.level);
-        EXPECT_EQ(m.tier, s.tier);
-        EXPECT_EQ(m.exp, s.exp);
-        EXPECT_EQ(m.coin, s.coin);
-        EXPECT_EQ(m.jewel, s.jewel);
-        EXPECT_EQ(m.currentWeaponID, s.currentWeaponID);
-        EXPECT_EQ(m.currentEffectID, s.currentEffectID);
+        EXPECT_EQ(m.progress.myID, s.myID);
+        EXPECT_EQ(m.progress.level, s.level);
+        EXPECT_EQ(m.progress.tier, s.tier);
+        EXPECT_EQ(m.progress.exp, s.exp);
+        EXPECT_EQ(m.progress.coin, s.coin);
+        EXPECT_EQ(m.progress.jewel, s.jewel);
+        EXPECT_EQ(m.progress.currentWeaponID, s.currentWeaponID);
+        EXPECT_EQ(m.progress.currentEffectID, s.currentEffectID);
         for (size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(m.originalScores[i], s.originalScores[i]) << i;
-            EXPECT_EQ(m.speedScores[i], s.speedScores[i]) << i;
+            EXPECT_EQ(m.progress.originalScores[i], s.originalScores[i]) << i;
+            EXPECT_EQ(m.progress.speedScores[i], s.speedScores[i]) << i;
         }
         for (size_t i = 0; i < SaveClass::kItemSlots; ++i) {
-            EXPECT_EQ(m.holdWeapons[i], s.holdWeapons[i]) << i;
-            EXPECT_EQ(m.holdEffects[i], s.holdEffects[i]) << i;
+            EXPECT_EQ(m.progress.holdWeapons[i], s.holdWeapons[i]) << i;
+            EXPECT_EQ(m.progress.holdEffects[i], s.holdEffects[i]) << i;
         }
     }
 };
@@ -102,10 +102,10 @@ TEST_F(SaveDataTest, EmptyOrNullIdentifierGetsANewOneThatTheNextSaveWrites) {
         PutFile("savedata.ren", original);
         MainMenu& menu = MakeMenu();
         MakeManager();
-        EXPECT_TRUE(IsIdentifier(menu.myID)) << menu.myID;
+        EXPECT_TRUE(IsIdentifier(menu.progress.myID)) << menu.progress.myID;
         EXPECT_EQ(FileBytes("savedata.ren"), original) << "made in memory only";
 
-        const std::string made = menu.myID;
+        const std::string made = menu.progress.myID;
         SaveData::SaveProgress();
         EXPECT_EQ(Stored().myID, made);
     }
@@ -158,7 +158,7 @@ TEST_F(SaveDataTest, AWriteThatFailsMidwayLeavesTheOldFile) {
     const Bytes before = FileBytes("savedata.ren");
 
     LogCapture log;
-    menu.coin = 99;
+    menu.progress.coin = 99;
     Storage::FailNextWriteAfter(40);
     SaveData::SaveProgress();
     EXPECT_FALSE(log.Contains("*** S A V E ***"));
@@ -184,17 +184,17 @@ TEST_F(SaveDataTest, OddArrayLengthsAndOutOfRangeValuesReachTheStoreSafely) {
     MainMenu& menu = MakeMenu();
     MakeManager();
 
-    EXPECT_EQ(menu.tier, 6);
-    EXPECT_EQ(menu.currentWeaponID, 0);
-    EXPECT_EQ(menu.currentEffectID, 0);
+    EXPECT_EQ(menu.progress.tier, 6);
+    EXPECT_EQ(menu.progress.currentWeaponID, 0);
+    EXPECT_EQ(menu.progress.currentEffectID, 0);
     const int32_t wantOriginal[3] = {500, 400, 0}, wantSpeed[3] = {60, 50, 40};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(menu.originalScores[i], wantOriginal[i]) << i;
-        EXPECT_EQ(menu.speedScores[i], wantSpeed[i]) << i;
+        EXPECT_EQ(menu.progress.originalScores[i], wantOriginal[i]) << i;
+        EXPECT_EQ(menu.progress.speedScores[i], wantSpeed[i]) << i;
     }
     for (size_t i = 0; i < SaveClass::kItemSlots; ++i) {
-        EXPECT_EQ(menu.holdWeapons[i], i == 9) << i;  // the stored 10 replace the first 10
-        EXPECT_TRUE(menu.holdEffects[i]) << i;
+        EXPECT_EQ(menu.progress.holdWeapons[i], i == 9) << i;  // the stored 10 replace the first 10
+        EXPECT_TRUE(menu.progress.holdEffects[i]) << i;
     }
 }
 
@@ -223,14 +223,14 @@ TEST_F(SaveDataTest, ManagerOutlivesGameScenesAndAReloadedMenuReplacesIt) {
     SceneManager::LoadScene(1);
     Frames(2);
     ASSERT_EQ(SaveData::sd, first);
-    MainMenu::instance->coin = 31;
+    MainMenu::instance->progress.coin = 31;
     SaveData::SaveProgress();
     EXPECT_EQ(Stored().coin, 31);
 
     SceneManager::LoadScene(0);
     Frames(2);
     ASSERT_NE(SaveData::sd, nullptr);
-    EXPECT_EQ(MainMenu::instance->coin, 31) << "the reloaded menu reads the file again";
+    EXPECT_EQ(MainMenu::instance->progress.coin, 31) << "the reloaded menu reads the file again";
     std::vector<SaveData*> managers;
     for (Object* root : Scene::Live().roots()) root->GetAllInChildren(managers, true);
     EXPECT_EQ(managers, std::vector<SaveData*>{SaveData::sd});

@@ -46,13 +46,13 @@ protected:
     MainMenu& MakeMenu() { return CreateObject("MainMenu").Add<MainMenu>(); }
     // Its volume sliders, wired as the settings page wires them, plus `extra` on each move.
     void AddSliders(MainMenu& menu, std::function<void()> extra = {}) {
-        menu.bgmSlider = &CreateObject("BgmSlider").Add<Slider>();
-        menu.sfxSlider = &CreateObject("SfxSlider").Add<Slider>();
-        menu.bgmSlider->onValueChanged.AddListener([&menu, extra](float) {
+        menu.scene.bgmSlider = &CreateObject("BgmSlider").Add<Slider>();
+        menu.scene.sfxSlider = &CreateObject("SfxSlider").Add<Slider>();
+        menu.scene.bgmSlider->onValueChanged.AddListener([&menu, extra](float) {
             menu.BgmSettings();
             if (extra) extra();
         });
-        menu.sfxSlider->onValueChanged.AddListener([&menu, extra](float) {
+        menu.scene.sfxSlider->onValueChanged.AddListener([&menu, extra](float) {
             menu.SfxSettings();
             if (extra) extra();
         });

@@ -51,8 +51,8 @@ TEST_F(SettingsSaveDataTest, FirstLaunchStoresDefaultsAndTheDeviceLanguage) {
         EXPECT_EQ(menu.currentLanguage, c.language);
         EXPECT_EQ(menu.BgmVolume(), 0.2f);
         EXPECT_EQ(menu.SfxVolume(), 1.0f);
-        EXPECT_FALSE(menu.uiNegative);
-        EXPECT_FALSE(menu.tutorialed);
+        EXPECT_FALSE(menu.settings.uiNegative);
+        EXPECT_FALSE(menu.settings.tutorialed);
         const std::vector<std::string> want{"*** First Settings Save ***", "*** Settings L O A D ***"};
         EXPECT_EQ(log.lines(), want);
     }
@@ -79,8 +79,8 @@ TEST_F(SettingsSaveDataTest, StoredValuesReachTheStoreClampedAndSaveBack) {
         EXPECT_EQ(menu.BgmVolume(), c.wantBgm);
         EXPECT_EQ(menu.SfxVolume(), c.wantSfx);
         EXPECT_EQ(menu.currentLanguage, c.wantLanguage);
-        EXPECT_TRUE(menu.uiNegative);
-        EXPECT_TRUE(menu.tutorialed);
+        EXPECT_TRUE(menu.settings.uiNegative);
+        EXPECT_TRUE(menu.settings.tutorialed);
 
         SettingsSaveData::SaveSettings();
         const SettingsSaveClass stored = Stored();
@@ -103,7 +103,7 @@ TEST_F(SettingsSaveDataTest, LoadingRunsTheSliderHandlersButNeverWritesTheFile) 
     } seen;
     AddSliders(menu, [&seen, &menu] {
         ++seen.calls;
-        seen.negative = menu.uiNegative;
+        seen.negative = menu.settings.uiNegative;
         seen.language = menu.currentLanguage;
         SettingsSaveData::SaveSettings();
     });
@@ -119,7 +119,7 @@ TEST_F(SettingsSaveDataTest, LoadingRunsTheSliderHandlersButNeverWritesTheFile) 
     EXPECT_EQ(log.lines(), std::vector<std::string>{"*** Settings L O A D ***"});
     EXPECT_EQ(FileBytes("settingssavedata.ren"), file);
 
-    menu.sfxSlider->SetValue(0.9f);  // after the load a move saves
+    menu.scene.sfxSlider->SetValue(0.9f);  // after the load a move saves
     EXPECT_EQ(log.Count("*** Settings S A V E ***"), 1);
     EXPECT_EQ(Stored().sfxVolume, 0.9f);
 }
@@ -154,7 +154,7 @@ TEST_F(SettingsSaveDataTest, AWriteThatFailsMidwayLeavesTheOldFile) {
     MainMenu& menu = MakeMenu();
     MakeManager();
     const Bytes before = FileBytes("settingssavedata.ren");
-    menu.uiNegative = true;
+    menu.settings.uiNegative = true;
     Storage::FailNextWriteAfter(20);
     SettingsSaveData::SaveSettings();
     EXPECT_EQ(FileBytes("settingssavedata.ren"), before);

@@ -94,7 +94,9 @@ TEST_F(AudioManagerTest, EachSceneLoopsItsOwnMusicAndStopsTheOldOne) {
     SceneManager::Register(0, "MainScene", [] {
         MainMenu& menu = CreateObject("MainMenu").Add<MainMenu>();
         menu.SetBgmVolume(0.3f);
-        menu.mainBgm = BuildAudio(SceneMusic::Menu).music;
+        menu.scene.menuScene = &CreateObject("MenuScene");
+        menu.scene.mainBgm = BuildAudio(SceneMusic::Menu).music;
+        menu.CheckSceneReferences(Wiring::OnMissing::StandIn);  // only the music matters here
     });
     SceneManager::Register(1, "GameScene", [] { BuildAudio(SceneMusic::Game); });
     SceneManager::LoadNow(0);

@@ -312,7 +312,7 @@ TEST_P(ChoiceOnScreen, SlidesInTakesATapAndSlidesBack) {
     const bool inverted = GetParam();
     {
         Scene::BuildScope scope;
-        CreateObject("Menu").Add<MainMenu>().uiNegative = inverted;
+        CreateObject("Menu").Add<MainMenu>().settings.uiNegative = inverted;
     }
     test::BuildCoreScene();
     Frames(1);
@@ -320,7 +320,7 @@ TEST_P(ChoiceOnScreen, SlidesInTakesATapAndSlidesBack) {
     GameManager& gm = *GameManager::instance;
     LevelUpPanel& panel = *LevelUpPanel::instance;
     const float m = inverted ? -1.f : 1.f;
-    RectTransform* skills = gm.skillsPanel;
+    RectTransform* skills = gm.hud.skillsPanel;
 
     gm.currentExp = gm.maxExp;
     Frames(1);

@@ -1,0 +1,45 @@
+// The game scene's HUD as a game manager sees it.
+#include "game/core/GameHud.h"
+
+#include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace mw {
+
+void GameHud::Check(Wiring& w) {
+    w.Require("readyTransform", readyTransform)
+        .Require("startTransform", startTransform)
+        .Require("scoreText", scoreText)
+        .Require("lifePanel", lifePanel)
+        .Require("scorePanel", scorePanel)
+        .Require("resultPanel", resultPanel)
+        .Require("pausePanel", pausePanel)
+        .Require("pauseButton", pauseButton)
+        .Require("negativeLifeObj", negativeLifeObj)
+        .Require("negativeLifePosition", negativeLifePosition)
+        .Require("negativeScoreObj", negativeScoreObj)
+        .Require("negativeScorePosition", negativeScorePosition)
+        .Require("touchGuard", touchGuard)
+        .Require("loadingPanel", loadingPanel)
+        .Require("loadingGauge", loadingGauge)
+        .Require("loadingText", loadingText)
+        .Require("loadingTip", loadingTip)
+        .Require("revivePanel", revivePanel);
+}
+
+void GameHud::CheckLevelParts(Wiring& w) {
+    w.Require("expGauge", expGauge)
+        .Require("expPanel", expPanel)
+        .Require("skillsPanel", skillsPanel)
+        .Require("negativeExpObj", negativeExpObj)
+        .Require("negativeExpPosition", negativeExpPosition)
+        .Require("negativeSkillsObj", negativeSkillsObj)
+        .Require("negativeSkillsPosition", negativeSkillsPosition)
+        .Require("comboBonusText", comboBonusText)
+        .Require("levelUpText", levelUpText)
+        .Require("expGaugePosition", expGaugePosition)
+        .Require("skillsIconPosition", skillsIconPosition);
+}
+
+}  // namespace mw
