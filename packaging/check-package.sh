@@ -12,8 +12,9 @@ trap 'rm -rf "$work"' EXIT
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb="$(ls "$work"/out/*.deb)"
 echo "package: $(basename "$deb")"
-dpkg-deb --info "$deb" | grep -E "^ (Package|Version|Section|Depends):"
-dpkg-deb --info "$deb" | grep -q "Depends:.*libsdl2" || { echo "no SDL dependency declared"; exit 1; }
+info="$(dpkg-deb --info "$deb")"  # read once: grep -q on a pipe would cut the writer off
+grep -E "^ (Package|Version|Section|Depends):" <<<"$info"
+grep -q "Depends:.*libsdl2" <<<"$info" || { echo "no SDL dependency declared"; exit 1; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"

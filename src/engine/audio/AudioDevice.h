@@ -1,6 +1,9 @@
 // Where sound goes: the mixer in the window, a recorder when headless.
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,8 @@ public:
     static void Install(AudioDevice* device);
 };
 
-// Remembers what was played so tests can read it.
+// Remembers what was played so tests can read it. A headless session may play for days of game
+// time, so only the latest plays are kept in order; the count of every clip is kept whole.
 class RecordingAudio final : public AudioDevice {
 public:
     struct Played {
@@ -29,6 +33,36 @@ public:
         float volume;
         bool loop;
     };
+    // The plays in order, the oldest dropped beyond kKept; Count() still sees every play since the
+    // last clear().
+    class PlayedLog {
+    public:
+        static constexpr size_t kKept = 4096;
+        void push_back(Played p) {
+            ++counts_[p.clip];
+            if (recent_.size() == kKept) recent_.pop_front();
+            recent_.push_back(std::move(p));
+        }
+        void clear() {
+            recent_.clear();
+            counts_.clear();
+        }
+        size_t size() const { return recent_.size(); }
+        bool empty() const { return recent_.empty(); }
+        const Played& operator[](size_t i) const { return recent_[i]; }
+        const Played& back() const { return recent_.back(); }
+        auto begin() const { return recent_.begin(); }
+        auto end() const { return recent_.end(); }
+        int Count(const std::string& clip) const {
+            auto it = counts_.find(clip);
+            return it == counts_.end() ? 0 : it->second;
+        }
+
+    private:
+        std::deque<Played> recent_;
+        std::map<std::string, int, std::less<>> counts_;
+    };
+
     void PlayOnce(const std::string& clip, float volume) override { played.push_back({clip, volume, false}); }
     int StartLoop(const std::string& clip, float volume) override {
         played.push_back({clip, volume, true});
@@ -41,14 +75,9 @@ public:
     void Stop(int voice) override {
         if (voice >= 0 && voice < static_cast<int>(loopVolumes.size())) loopVolumes[static_cast<size_t>(voice)] = -1;
     }
-    int Count(const std::string& clip) const {
-        int n = 0;
-        for (auto& p : played)
-            if (p.clip == clip) ++n;
-        return n;
-    }
-    std::vector<Played> played;
-    std::vector<float> loopVolumes;  // -1 once stopped
+    int Count(const std::string& clip) const { return played.Count(clip); }
+    PlayedLog played;
+    std::vector<float> loopVolumes;  // -1 once stopped; one entry per music start
 };
 
 }  // namespace mw

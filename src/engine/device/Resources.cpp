@@ -2,6 +2,7 @@
 #include "engine/device/Resources.h"
 
 #include "engine/Log.h"
+#include "engine/LogText.h"
 
 #include <filesystem>
 #include <fstream>
@@ -63,7 +64,7 @@ std::string Resources::AssetDir() {
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
     if (!SafeName(name)) {
-        Log::Write("Resources: refused unsafe resource name \"" + std::string(name) + "\"");
+        Log::Write("Resources: refused unsafe resource name \"" + LogEscaped(name) + "\"");
         return std::nullopt;
     }
     std::vector<std::string> folders = SearchFolders();
@@ -88,7 +89,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     }
     std::string searched;
     for (const std::string& folder : folders) searched += (searched.empty() ? "" : ", ") + folder;
-    Log::Write("Resources: missing resource \"" + std::string(name) + "\" (searched " + searched +
+    Log::Write("Resources: missing resource \"" + LogEscaped(name) + "\" (searched " + searched +
                ")");
     return std::nullopt;
 }

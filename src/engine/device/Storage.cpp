@@ -2,8 +2,11 @@
 #include "engine/device/Storage.h"
 
 #include "engine/Log.h"
+#include "engine/LogText.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +27,19 @@ std::string g_requestedDir;
 std::string g_dataDir;
 bool g_resolved = false;
 std::optional<size_t> g_failWriteAfter;
+std::string g_writesBlocked;  // why writes are refused, or empty
+std::string g_forcedBlock;    // set by BlockWrites
+uint64_t g_tempCounter = 0;
+
+// The advisory lock on the data folder, held for the life of the process (or until the folder changes).
+struct FolderLock {
+    std::string dir;
+    int fd = -1;
+};
+FolderLock g_lock;
+
+constexpr std::string_view kLockName = ".lock";
+constexpr std::string_view kTempMark = ".tmp-";
 
 std::string DefaultDataDir() {
     // A relative XDG_DATA_HOME is invalid by its own rules and is ignored.
@@ -53,20 +69,7 @@ bool SafeParts(std::string_view name, std::vector<std::string_view>& parts) {
 }
 
 // Control bytes are shown as \xNN so a hostile name cannot break the log line.
-std::string Quoted(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+std::string Quoted(std::string_view name) { return "\"" + LogEscaped(name) + "\""; }
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -96,6 +99,27 @@ bool WriteAll(int fd, const uint8_t* data, size_t size, std::string& why) {
     return true;
 }
 
+// True when the folder is locked by this process; false when another process holds it.
+bool LockFolder(const std::string& dir) {
+    if (g_lock.fd >= 0 && g_lock.dir == dir) return true;
+    if (g_lock.fd >= 0) ::close(g_lock.fd);  // closing releases the lock on the old folder
+    g_lock = {};
+    const std::string path = (fs::path(dir) / kLockName).string();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return true;  // a folder where no lock file can be made is reported by the first write
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return errno != EWOULDBLOCK;
+    }
+    g_lock = {dir, fd};
+    return true;
+}
+
+bool NamesNothing(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 void SyncFolder(const fs::path& folder) {
     // Makes the rename itself durable; a failure here leaves a whole file either way.
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -115,19 +139,32 @@ void Storage::SetDataDir(std::string dir) {
 const std::string& Storage::DataDir() {
     if (g_resolved) return g_dataDir;
     g_resolved = true;
+    g_writesBlocked.clear();
     std::string dir = g_requestedDir.empty() ? DefaultDataDir() : g_requestedDir;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
         Log::Write("Storage: cannot use data folder " + Quoted(dir) +
                    (ec ? ": " + ec.message() : std::string()));
+        g_writesBlocked = "no usable data folder at " + Quoted(dir);
         g_dataDir.clear();
         return g_dataDir;
     }
     g_dataDir = fs::absolute(dir, ec).lexically_normal().string();
     if (ec) g_dataDir = dir;
+    if (!LockFolder(g_dataDir)) {
+        g_writesBlocked = "another copy of the game is using " + Quoted(g_dataDir);
+        Log::Write("Storage: " + g_writesBlocked + "; this copy plays without saving");
+    }
     return g_dataDir;
 }
+
+const std::string& Storage::WritesBlocked() {
+    DataDir();
+    return g_forcedBlock.empty() ? g_writesBlocked : g_forcedBlock;
+}
+
+void Storage::BlockWrites(std::string why) { g_forcedBlock = std::move(why); }
 
 std::optional<std::string> Storage::PathOf(std::string_view name) {
     std::vector<std::string_view> parts;
@@ -181,13 +218,25 @@ bool Storage::ReadFile(std::string_view name, std::vector<uint8_t>& out, size_t 
     return ok;
 }
 
-bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes) {
+bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes, std::string_view backup) {
+    const std::string& blocked = WritesBlocked();
+    if (!blocked.empty()) {
+        Log::Write("Storage: " + Quoted(name) + " not written: " + blocked);
+        return false;
+    }
     std::optional<std::string> path = PathOf(name);
-    if (!path) return false;
-    const std::string temp = *path + ".tmp";
+    if (!path) {
+        Log::Write("Storage: " + Quoted(name) + " not written: no usable data folder");
+        return false;
+    }
+    std::optional<std::string> backupPath;
+    if (!backup.empty() && !(backupPath = PathOf(backup))) return false;
+    // A name of its own per process and write, so two writers never share a temporary.
+    const std::string temp = *path + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
+                             std::to_string(++g_tempCounter);
     std::string why;
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         Log::Write("Storage: cannot write " + Quoted(name) + ": " + ErrnoText());
         return false;
@@ -201,6 +250,15 @@ bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes) {
     if (::close(fd) != 0 && ok) {
         why = ErrnoText();
         ok = false;
+    }
+    if (ok && backupPath && !NamesNothing(*path)) {
+        // The backup becomes a second name of the file being replaced; the old backup goes first.
+        const std::string backupTemp = temp + ".bak";
+        if (::link(path->c_str(), backupTemp.c_str()) == 0) {
+            if (::rename(backupTemp.c_str(), backupPath->c_str()) != 0) ::unlink(backupTemp.c_str());
+        } else {
+            Log::Write("Storage: no backup of " + Quoted(name) + " kept: " + ErrnoText());
+        }
     }
     if (ok && ::rename(temp.c_str(), path->c_str()) != 0) {
         why = ErrnoText();
@@ -218,7 +276,7 @@ bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes) {
 
 bool Storage::WriteFile(std::string_view name, std::string_view bytes) {
     return WriteFile(name, std::span<const uint8_t>(
-                               reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+                               reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), {});
 }
 
 bool Storage::Rename(std::string_view from, std::string_view to) {
@@ -231,6 +289,46 @@ bool Storage::Rename(std::string_view from, std::string_view to) {
         return false;
     }
     return true;
+}
+
+std::optional<std::string> Storage::RenameToFreeName(std::string_view from, std::string_view to) {
+    std::optional<std::string> source = PathOf(from);
+    if (!source || !WritesBlocked().empty()) return std::nullopt;
+    std::string lastError = "no free name";
+    for (int n = 0; n < 100; ++n) {
+        const std::string name = std::string(to) + (n ? "." + std::to_string(n) : std::string());
+        std::optional<std::string> target = PathOf(name);
+        if (!target) return std::nullopt;
+        if (!NamesNothing(*target)) continue;
+        // link fails on a name that exists, so a name taken meanwhile is never replaced.
+        if (::link(source->c_str(), target->c_str()) == 0) {
+            ::unlink(source->c_str());
+            SyncFolder(fs::path(*source).parent_path());
+            return name;
+        }
+        if (errno == EEXIST) continue;
+        lastError = ErrnoText();
+        // File systems without hard links: a plain rename to a name that was just seen free.
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) {
+            if (::rename(source->c_str(), target->c_str()) == 0) return name;
+            lastError = ErrnoText();
+        }
+        break;
+    }
+    Log::Write("Storage: cannot keep " + Quoted(from) + " under another name: " + lastError);
+    return std::nullopt;
+}
+
+void Storage::RemoveStrayTemporaries() {
+    const std::string& dir = DataDir();
+    if (dir.empty() || g_lock.fd < 0 || g_lock.dir != dir) return;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.find(kTempMark) == std::string::npos || !entry.is_regular_file(ec)) continue;
+        fs::remove(entry.path(), ec);
+        Log::Write("Storage: removed " + Quoted(file) + ", left by a write that did not finish");
+    }
 }
 
 void Storage::FailNextWriteAfter(size_t bytes) { g_failWriteAfter = bytes; }

@@ -19,8 +19,16 @@ public:
     // The folder used from now on (the --data-dir flag). An empty string goes back to the default:
     // $XDG_DATA_HOME/meteorward, else ~/.local/share/meteorward.
     static void SetDataDir(std::string dir);
-    // The folder, created on first use. Empty when no folder can be made (logged once).
+    // The folder, created on first use. Empty when no folder can be made (logged once). On first use
+    // the folder is also locked for this process (an advisory lock on its ".lock" file): a second copy
+    // of the game on the same folder reads it but never writes (see WritesBlocked).
     static const std::string& DataDir();
+
+    // Why this process must not write to the data folder ("another copy of the game ..." or "no
+    // usable data folder ..."), or empty when it may. Resolves the folder first.
+    static const std::string& WritesBlocked();
+    // Test hook and last resort: stop (or allow again, with an empty reason) every write.
+    static void BlockWrites(std::string why);
 
     // The full path of a name inside the folder, or nothing for a name that is not safe.
     static std::optional<std::string> PathOf(std::string_view name);
@@ -33,14 +41,24 @@ public:
     static bool ReadFile(std::string_view name, std::vector<uint8_t>& out,
                          size_t maxBytes = kMaxReadBytes);
 
-    // Replaces the whole file at once: the bytes go to a temporary in the same folder, which is
-    // flushed to disk and renamed over the old file. On failure the old file is left as it was,
-    // the temporary is removed, a line is logged and false is returned.
-    static bool WriteFile(std::string_view name, std::span<const uint8_t> bytes);
+    // Replaces the whole file at once: the bytes go to a temporary of a name no other writer uses, in
+    // the same folder, which is flushed to disk and renamed over the old file. With a backup name, the
+    // file being replaced is kept under that name first (the backup is replaced, never the other way).
+    // On failure the old file is left as it was, the temporary is removed, a line is logged and false
+    // is returned; while writes are blocked nothing is written and a line says why.
+    static bool WriteFile(std::string_view name, std::span<const uint8_t> bytes,
+                          std::string_view backup = {});
     static bool WriteFile(std::string_view name, std::string_view bytes);
 
-    // Renames a file inside the folder, replacing `to` if it exists (moving a damaged save aside).
+    // Renames a file inside the folder, replacing `to` if it exists.
     static bool Rename(std::string_view from, std::string_view to);
+
+    // Renames `from` to the first of `to`, `to.1`, `to.2`, ... that names nothing at all (no file, no
+    // folder), never replacing anything. The name used, or nothing (logged) when none could be taken.
+    static std::optional<std::string> RenameToFreeName(std::string_view from, std::string_view to);
+
+    // Removes temporaries that a killed writer left behind (only while this process holds the lock).
+    static void RemoveStrayTemporaries();
 
     // Test hook: the next WriteFile fails after writing `bytes` bytes of its temporary, as a full
     // disk would. Applies once.

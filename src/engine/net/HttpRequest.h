@@ -17,20 +17,23 @@ struct HttpRequestState;
 // ("HTTP 404", "timed out after 10 s", ...).
 //
 // The request runs on a detached worker thread that shares only a reference-counted state with
-// this object. Dropping the request never blocks: the worker is told to stop, finishes on its
-// own (after about the timeout at most) and its result is thrown away.
+// this object. Dropping the request never blocks: the worker sees it within 50 ms, ends, and its
+// result is thrown away. (Looking up a host name is the one wait the deadline cannot cut short.)
 class HttpRequest {
 public:
     static constexpr size_t kDefaultMaxBodyBytes = 1u << 20;
 
     struct Options {
-        // Wall-clock seconds. Connecting, each wait for data and the whole answer are each bounded
-        // by it, so a stalled server is given up on after about this long (twice at most).
+        // Wall-clock seconds for the whole request, from the first byte: connecting, sending, the
+        // status line, the headers and the body. A server that trickles bytes is given up on then.
         double timeoutSeconds = 10.0;
         size_t maxBodyBytes = kDefaultMaxBodyBytes;
     };
+    // Headers larger than this are an error.
+    static constexpr size_t kMaxHeaderBytes = 64 * 1024;
 
-    // A full "http://host[:port]/path?query" URL whose arguments are already escaped.
+    // A full "http://host[:port]/path?query" or "https://..." URL whose arguments are already
+    // escaped. https verifies the server's certificate and name against the system's store.
     static std::unique_ptr<HttpRequest> Get(std::string url);
     static std::unique_ptr<HttpRequest> Get(std::string url, Options options);
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/LogText.h"
 #include "engine/device/Resources.h"
 
 namespace mw {
@@ -81,7 +82,7 @@ void Load() {
             if (!(ls >> info.name >> info.frames >> info.width >> info.height >> info.pivot.x >> info.pivot.y >> info.fps >>
                   loop) ||
                 info.frames < 1 || info.width < 1 || info.height < 1 || info.fps < 0) {
-                Log::Write("sprite manifest line " + std::to_string(lineNo) + " unreadable, skipped: " + line);
+                Log::Write("sprite manifest line " + std::to_string(lineNo) + " unreadable, skipped: " + LogEscaped(line));
                 continue;
             }
             info.loop = loop != 0;

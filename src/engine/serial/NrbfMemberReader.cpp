@@ -19,7 +19,12 @@ const NrbfMember* NrbfMemberReader::Find(std::string_view name, NrbfBinaryType b
                                          NrbfPrimitiveType primitiveType) {
     if (!ok()) return nullptr;
     const NrbfMember* m = record_.Find(name);
-    if (!m) return nullptr;
+    if (!m) {
+        // The standard serializer refuses a record without one of its members, and so do we: a flipped
+        // bit in a name must not load as a default and be saved over the player's value.
+        error_ = std::string(record_.className) + " lacks member '" + std::string(name) + "'";
+        return nullptr;
+    }
     const bool typed =
         m->binaryType() == binaryType && (binaryType == NrbfBinaryType::String || m->primitiveType() == primitiveType);
     if (!typed) {

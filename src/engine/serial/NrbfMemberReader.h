@@ -1,4 +1,4 @@
-// Copies the members of a decoded record into typed fields, tolerating absent members and odd array lengths.
+// Copies the members of a decoded record into typed fields, tolerating null members and odd array lengths.
 #pragma once
 
 #include "engine/serial/NrbfClassRecord.h"
@@ -14,8 +14,9 @@ class NrbfMemberReader {
 public:
     explicit NrbfMemberReader(const NrbfClassRecord& record) : record_(record) {}
 
-    // Each Read leaves `out` as it is when the member is absent or null. A member that is there with
-    // another type is an error: the first one is kept in error() and the rest are skipped.
+    // Each Read leaves `out` as it is when the member is null. A member that is absent, or there with
+    // another type, is an error: the first one is kept in error() and the rest are skipped. Members the
+    // caller does not ask for are ignored.
     void Read(std::string_view name, bool& out);
     void Read(std::string_view name, int32_t& out);
     void Read(std::string_view name, float& out);

@@ -27,7 +27,8 @@ std::string Quote(const std::string& s) { return "'" + NrbfReader::Printable(s) 
 
 class StreamParser {
 public:
-    explicit StreamParser(std::span<const uint8_t> bytes) : in_(bytes) {}
+    explicit StreamParser(std::span<const uint8_t> bytes)
+        : in_(bytes), copyBudget_(2 * bytes.size() + kCopySlack) {}
 
     DecodeResult<NrbfClassRecord> Run() {
         NrbfClassRecord record;
@@ -37,6 +38,14 @@ public:
     }
 
 private:
+    // The records of this game have a few dozen members at most; a claimed count above this is damage,
+    // so memory for member tables never grows far beyond what the file's bytes back.
+    static constexpr int32_t kMaxMembers = 1024;
+    // Members that refer to an already-referenced string or array get a copy of it; the copies together
+    // may not exceed twice the file's size (plus a little for small shared strings), so a file whose
+    // members all point at one big array cannot make the record grow with the square of its size.
+    static constexpr size_t kCopySlack = 64 * 1024;
+
     struct MemberDecl {
         std::string name;
         NrbfBinaryType binaryType = NrbfBinaryType::Primitive;
@@ -131,11 +140,15 @@ private:
         // Each member takes at least a one-byte name prefix and a binary type byte.
         if (count < 0 || static_cast<size_t>(count) > in_.remaining() / 2)
             return Fail("member count " + std::to_string(count) + " does not fit in the bytes left");
-        decls_.resize(static_cast<size_t>(count));
+        if (count > kMaxMembers)
+            return Fail("member count " + std::to_string(count) + " is more than a record can have");
+        // Grown as the names are read, never reserved for the claimed count up front.
         std::set<std::string> names;
-        for (auto& d : decls_) {
+        for (int32_t i = 0; i < count; ++i) {
+            MemberDecl d;
             if (!ReadText(d.name, "a member name")) return false;
             if (!names.insert(d.name).second) return Fail("member " + Quote(d.name) + " declared twice");
+            decls_.push_back(std::move(d));
         }
         for (auto& d : decls_) {
             uint8_t bt = 0;
@@ -225,11 +238,13 @@ private:
 
     template <typename T>
     bool ReadElements(int32_t length, NrbfPrimitiveType type, NrbfMember::Value& out) {
-        std::vector<T> elements(static_cast<size_t>(length));
+        // The length was checked against the bytes left, so this reserves no more than the file holds.
+        std::vector<T> elements;
+        elements.reserve(static_cast<size_t>(length));
         for (int32_t i = 0; i < length; ++i) {
             NrbfMember::Value e;
             if (!ReadPrimitive(type, e)) return Truncated("an array");
-            elements[static_cast<size_t>(i)] = std::get<T>(e);
+            elements.push_back(std::get<T>(e));
         }
         out = std::move(elements);
         return true;
@@ -277,8 +292,20 @@ private:
         if (!v)
             return FailLate("member " + Quote(d.name) + " refers to object " + std::to_string(slot.ref) +
                             " of the wrong kind");
+        const size_t cost = PayloadBytes(*v);
+        if (cost > copyBudget_)
+            return FailLate("member " + Quote(d.name) + " refers to object " + std::to_string(slot.ref) +
+                            ", shared so often that the record would outgrow its file");
+        copyBudget_ -= cost;
         out = *v;
         return true;
+    }
+
+    static size_t PayloadBytes(const std::string& s) { return s.size() + 1; }
+    static size_t PayloadBytes(const std::vector<bool>& v) { return v.size() / 8 + 1; }
+    template <typename T>
+    static size_t PayloadBytes(const std::vector<T>& v) {
+        return v.size() * sizeof(T) + 1;
     }
 
     template <typename T>
@@ -335,6 +362,7 @@ private:
     std::map<int32_t, std::string> libraries_;
     std::set<int32_t> ids_;
     std::map<int32_t, NrbfMember::Value> objects_;  // strings and arrays by object id
+    size_t copyBudget_;
 };
 
 }  // namespace

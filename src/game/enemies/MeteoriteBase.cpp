@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Saturating.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -184,10 +185,10 @@ void MeteoriteBase::DropAndLeave() {
     Show(Take<O_Fragment>(), here);
     if (Random::Range(0, 9) == 0) {
         Show(Take<O_CoinGetText>(), here);
-        if (gm) gm->currentCoin += 1;
+        if (gm) gm->currentCoin = SaturatingAdd(gm->currentCoin, 1);
     } else if (Random::Range(0, 999) == 0) {
         Show(Take<O_JewelGetText>(), here);
-        if (gm) gm->currentJewel += 1;
+        if (gm) gm->currentJewel = SaturatingAdd(gm->currentJewel, 1);
     }
     object().SetActive(false);
 }

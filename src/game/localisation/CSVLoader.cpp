@@ -76,7 +76,10 @@ CSVLoader::Dictionary CSVLoader::GetDictionaryValues(std::string_view code) cons
     Dictionary dictionary;
     if (!loaded) return dictionary;
 
-    const std::vector<std::string_view> rows = SplitAt(csvFile, std::string_view(&lineSeperator, 1));
+    std::vector<std::string_view> rows = SplitAt(csvFile, std::string_view(&lineSeperator, 1));
+    // A table saved with CRLF line ends reads as one saved with LF: the CR is part of the line end.
+    for (std::string_view& row : rows)
+        if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
     const std::vector<std::string_view> header = SplitAt(rows.front(), fieldSeperator);
     const auto column = std::find_if(header.begin(), header.end(), [code](std::string_view cell) {
         return cell.find(code) != std::string_view::npos;

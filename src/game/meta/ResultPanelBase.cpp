@@ -1,6 +1,7 @@
 #include "game/meta/ResultPanelBase.h"
 
 #include "engine/Log.h"
+#include "engine/Saturating.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -17,6 +18,7 @@
 #include "game/presentation/AudioManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <string>
 
@@ -122,7 +124,7 @@ void ResultPanelBase::ScoreCheck() {
         e -= static_cast<int64_t>(level) * 100;
         level += 1;
     }
-    afterExp = static_cast<int32_t>(e);
+    afterExp = static_cast<int32_t>(std::min<int64_t>(e, std::numeric_limits<int32_t>::max()));
     exp = afterExp;
 
     isPromotion = menu ? menu->ClassUpCheck() : false;
@@ -138,8 +140,8 @@ void ResultPanelBase::DataSave() {
         Log::Write("ResultPanel: no menu store, results shown but not saved");
         return;
     }
-    menu->progress.coin += earnedCoin_;
-    menu->progress.jewel += earnedJewel_;
+    menu->progress.coin = SaturatingAdd(menu->progress.coin, earnedCoin_);
+    menu->progress.jewel = SaturatingAdd(menu->progress.jewel, earnedJewel_);
     if (SaveData* sd = SaveData::sd)
         sd->Save();
     else

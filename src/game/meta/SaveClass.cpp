@@ -7,6 +7,7 @@
 #include "engine/serial/NrbfWriter.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace mw {
@@ -16,6 +17,16 @@ namespace {
 template <typename T, size_t N>
 std::vector<T> ToVector(const std::array<T, N>& a) {
     return std::vector<T>(a.begin(), a.end());
+}
+
+// Keeps a counter from a file inside the range the game's sums can hold (level * 100, the coins of
+// a game added to the purse), logging when it had to move.
+void ClampCounter(const char* name, int32_t& value, int32_t low, int32_t high) {
+    const int32_t clamped = std::clamp(value, low, high);
+    if (clamped == value) return;
+    Log::Write(std::string("SaveClass: ") + name + " " + std::to_string(value) + " out of range, using " +
+               std::to_string(clamped));
+    value = clamped;
 }
 
 void ClampItemId(const char* name, int32_t& id, int32_t itemCount) {
@@ -83,6 +94,10 @@ DecodeResult<SaveClass> SaveClass::Decode(std::span<const uint8_t> bytes, int32_
         Log::Write("SaveClass: tier " + std::to_string(s.tier) + " out of range, using " + std::to_string(tier));
         s.tier = tier;
     }
+    ClampCounter("level", s.level, 1, kMaxLevel);
+    ClampCounter("exp", s.exp, 0, std::numeric_limits<int32_t>::max());
+    ClampCounter("coin", s.coin, 0, std::numeric_limits<int32_t>::max());
+    ClampCounter("jewel", s.jewel, 0, std::numeric_limits<int32_t>::max());
     itemCount = std::clamp(itemCount, 1, static_cast<int32_t>(kItemSlots));
     ClampItemId("currentWeaponID", s.currentWeaponID, itemCount);
     ClampItemId("currentEffectID", s.currentEffectID, itemCount);

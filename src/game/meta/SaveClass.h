@@ -17,6 +17,9 @@ public:
     static constexpr size_t kScoreSlots = 3;
     static constexpr size_t kItemSlots = 99;  // owned flags per item kind; item tables never hold more
     static constexpr int32_t kTopTier = 6;
+    // The highest level a file may hold: its experience maximum (level * 100) stays far from the
+    // 32-bit limit, and no player reaches it.
+    static constexpr int32_t kMaxLevel = 1'000'000;
     static constexpr std::string_view kClassName = "SaveClass";
     // The library both save records are filed under; existing files carry it, so it never changes.
     static constexpr std::string_view kLibraryName = "GameCore, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";

@@ -2,6 +2,7 @@
 #include "game/meta/SaveData.h"
 
 #include "engine/Log.h"
+#include "engine/LogText.h"
 #include "engine/Object.h"
 #include "engine/device/Storage.h"
 #include "game/meta/MainMenu.h"
@@ -17,7 +18,10 @@ void SaveData::Awake() {
     sd = this;
     if (!object().transform.parent()) object().DontDestroyOnLoad();
     mainMenu = MainMenu::instance;
-    if (!Storage::Exists(kFileName)) {
+    Storage::RemoveStrayTemporaries();
+    if (Storage::DataDir().empty()) {
+        Log::Write("SaveData: " + SaveFile::Notice() + "; playing on the defaults");
+    } else if (!Storage::Exists(kFileName)) {
         Log::Write("fail searching savedata.ren");
         FirstSave();
     }
@@ -41,7 +45,7 @@ std::string SaveData::MakeID() {
 
 SaveClass SaveData::WriteFirst() {
     SaveClass first = SaveClass::FirstLaunch(MakeID());
-    if (Storage::WriteFile(kFileName, SaveClass::Encode(first))) Log::Write("*** First Save ***");
+    if (SaveFile::Write(kFileName, SaveClass::Encode(first))) Log::Write("*** First Save ***");
     return first;
 }
 
@@ -54,22 +58,14 @@ void SaveData::Save() {
         return;
     }
     if (mainMenu->progress.myID.empty()) mainMenu->progress.myID = MakeID();
-    if (Storage::WriteFile(kFileName, SaveClass::Encode(mainMenu->progress))) Log::Write("*** S A V E ***");
+    if (SaveFile::Write(kFileName, SaveClass::Encode(mainMenu->progress))) Log::Write("*** S A V E ***");
 }
 
 void SaveData::Load() {
-    std::vector<uint8_t> bytes;
-    const SaveFile::State state = SaveFile::Read(kFileName, bytes);
-    if (state == SaveFile::State::Missing) return;
-    auto decoded = state == SaveFile::State::Read ? SaveClass::Decode(bytes)
-                                                  : DecodeResult<SaveClass>::Damaged("unreadable");
-    SaveClass s;
-    if (decoded) {
-        s = std::move(decoded).value();
-    } else {
-        SaveFile::MoveAside(kFileName, decoded.reason());
-        s = WriteFirst();
-    }
+    SaveClass s = SaveClass::FirstLaunch({});
+    const auto source = SaveFile::Load(kFileName, [](std::span<const uint8_t> b) { return SaveClass::Decode(b); }, s);
+    if (source == SaveFile::Source::Missing) return;
+    if (source == SaveFile::Source::Defaults) s = WriteFirst();
     if (s.myID.empty()) s.myID = MakeID();  // written by the next save
 
     mainMenu = MainMenu::instance;
@@ -79,7 +75,7 @@ void SaveData::Load() {
     }
     mainMenu->progress = s;
     Log::Write("*** L O A D ***");
-    Log::Write("my ID: " + s.myID);
+    Log::Write("my ID: " + LogEscaped(s.myID));
 }
 
 void SaveData::SaveProgress() {

@@ -1,9 +1,11 @@
-// Reading a save file that may be missing or damaged, and moving a damaged one aside for good.
+// Reading a save file that may be missing or damaged, recovering it from its backup, and writing
+// it so that neither a damaged file nor the last good one is ever lost.
 #include "game/meta/SaveFile.h"
 
 #include "engine/Log.h"
 #include "engine/device/Storage.h"
 
+#include <set>
 #include <string>
 
 namespace mw {
@@ -15,6 +17,20 @@ std::string_view Bare(std::string_view name) {
     return name;
 }
 
+// What this run knows about writing in one data folder; a new folder starts afresh.
+struct WriteState {
+    std::string dir;
+    std::set<std::string, std::less<>> refused;  // damaged files that could not be kept aside
+    std::string lastFailure;                     // the last write that failed, until one succeeds
+};
+
+WriteState& W() {
+    static WriteState w;
+    const std::string& dir = Storage::DataDir();
+    if (w.dir != dir) w = {dir, {}, {}};
+    return w;
+}
+
 }  // namespace
 
 SaveFile::State SaveFile::Read(std::string_view name, std::vector<uint8_t>& out) {
@@ -23,14 +39,59 @@ SaveFile::State SaveFile::Read(std::string_view name, std::vector<uint8_t>& out)
     return Storage::ReadFile(name, out) ? State::Read : State::Unreadable;
 }
 
-bool SaveFile::MoveAside(std::string_view name, std::string_view why) {
-    const std::string bad = std::string(name) + ".bad";
-    const bool moved = Storage::Rename(name, bad);
-    std::string line = std::string(Bare(name)) + " cannot be read (" + std::string(why) + "): ";
-    line += moved ? "moved to " + std::string(Bare(bad)) + ", starting from defaults"
-                  : "could not be moved aside, starting from defaults";
-    Log::Write(line);
-    return moved;
+std::string SaveFile::BackupOf(std::string_view name) { return std::string(name) + ".bak"; }
+
+SaveFile::Source SaveFile::Recover(std::string_view name, const std::string& why,
+                                   const std::vector<uint8_t>* backup) {
+    const std::string file(Bare(name));
+    std::string line = file + " cannot be read (" + why + "): ";
+    const std::optional<std::string> kept = Storage::RenameToFreeName(name, std::string(name) + ".bad");
+    if (!kept) {
+        W().refused.insert(file);
+        line += "it could not be kept under another name, so it is left as it is and not saved this run; ";
+        line += backup ? "playing on the values of " + std::string(Bare(BackupOf(name)))
+                       : "playing on the defaults";
+        Log::Write(line);
+        return Source::Unsaved;
+    }
+    line += "kept as " + std::string(Bare(*kept)) + ", ";
+    if (backup && Storage::WriteFile(name, std::span<const uint8_t>(*backup))) {
+        Log::Write(line + "restored from " + std::string(Bare(BackupOf(name))));
+        return Source::Backup;
+    }
+    Log::Write(line + "starting from defaults");
+    return Source::Defaults;
+}
+
+bool SaveFile::Write(std::string_view name, std::span<const uint8_t> bytes) {
+    const std::string file(Bare(name));
+    if (W().refused.count(file)) {
+        Log::Write("SaveFile: " + file + " not saved: its damaged copy could not be kept aside");
+        return false;
+    }
+    if (!Storage::WriteFile(name, bytes, BackupOf(name))) {
+        W().lastFailure = file;
+        return false;
+    }
+    W().lastFailure.clear();
+    return true;
+}
+
+std::string SaveFile::Notice() {
+    const std::string& blocked = Storage::WritesBlocked();
+    const std::string& dir = Storage::DataDir();
+    if (!blocked.empty()) return "Progress cannot be saved: " + blocked;
+    if (!W().refused.empty())
+        return "Progress cannot be saved: a damaged " + *W().refused.begin() + " in " + dir +
+               " could not be kept aside";
+    if (!W().lastFailure.empty()) return "Progress could not be saved in " + dir;
+    return {};
+}
+
+void SaveFile::Reset() {
+    WriteState& w = W();
+    w.refused.clear();
+    w.lastFailure.clear();
 }
 
 }  // namespace mw

@@ -15,7 +15,7 @@ namespace {
 
 SettingsSaveClass WriteFirst() {
     SettingsSaveClass first = SettingsSaveClass::FirstLaunch(Device::SystemLanguage());
-    if (Storage::WriteFile(SettingsSaveData::kFileName, SettingsSaveClass::Encode(first)))
+    if (SaveFile::Write(SettingsSaveData::kFileName, SettingsSaveClass::Encode(first)))
         Log::Write("*** First Settings Save ***");
     return first;
 }
@@ -27,7 +27,7 @@ void SettingsSaveData::Awake() {
     sd = this;
     if (!object().transform.parent()) object().DontDestroyOnLoad();
     mainMenu = MainMenu::instance;
-    if (!Storage::Exists(kFileName)) FirstSave();
+    if (!Storage::DataDir().empty() && !Storage::Exists(kFileName)) FirstSave();
     Load();
 }
 
@@ -44,23 +44,16 @@ void SettingsSaveData::Save() {
         Log::Write("SettingsSaveData: no menu store, settings not saved");
         return;
     }
-    if (Storage::WriteFile(kFileName, SettingsSaveClass::Encode(mainMenu->settings))) Log::Write("*** Settings S A V E ***");
+    if (SaveFile::Write(kFileName, SettingsSaveClass::Encode(mainMenu->settings))) Log::Write("*** Settings S A V E ***");
 }
 
 void SettingsSaveData::Load() {
-    std::vector<uint8_t> bytes;
-    const SaveFile::State state = SaveFile::Read(kFileName, bytes);
-    if (state == SaveFile::State::Missing) return;
-    auto decoded = state == SaveFile::State::Read
-                       ? SettingsSaveClass::Decode(bytes, Device::SystemLanguage())
-                       : DecodeResult<SettingsSaveClass>::Damaged("unreadable");
-    SettingsSaveClass s;
-    if (decoded) {
-        s = decoded.value();
-    } else {
-        SaveFile::MoveAside(kFileName, decoded.reason());
-        s = WriteFirst();
-    }
+    const int32_t systemLanguage = Device::SystemLanguage();
+    SettingsSaveClass s = SettingsSaveClass::FirstLaunch(systemLanguage);
+    const auto source = SaveFile::Load(
+        kFileName, [&](std::span<const uint8_t> b) { return SettingsSaveClass::Decode(b, systemLanguage); }, s);
+    if (source == SaveFile::Source::Missing) return;
+    if (source == SaveFile::Source::Defaults) s = WriteFirst();
 
     mainMenu = MainMenu::instance;
     if (!mainMenu) {

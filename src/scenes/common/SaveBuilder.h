@@ -4,6 +4,7 @@
 namespace mw {
 
 class SaveData;
+class SaveNotice;
 class SettingsSaveData;
 
 struct SaveManagers {
@@ -11,7 +12,9 @@ struct SaveManagers {
     SettingsSaveData* settingsSaveData = nullptr;
 };
 
-// Call after the menu controller is made: on creation the managers load both files into it.
+// Call after the menu controller is made: on creation the managers load both files into it. The
+// first call also builds the notice that tells the player when progress cannot be saved.
 SaveManagers BuildSaveManagers();
+SaveNotice& BuildSaveNotice();
 
 }  // namespace mw

@@ -36,6 +36,18 @@ TEST_F(AudioSourceTest, OneShotsOverlapAtSourceVolumeTimesScale) {
     EXPECT_FALSE(s.isPlaying());
 }
 
+TEST(RecordingAudio, KeepsABoundedWindowButCountsEveryPlay) {
+    RecordingAudio rec;
+    const size_t plays = 3 * RecordingAudio::PlayedLog::kKept + 5;
+    for (size_t i = 0; i < plays; ++i) rec.PlayOnce(i % 2 ? "hit" : "break", 1.f);
+    rec.PlayOnce("last", 0.5f);
+    EXPECT_EQ(rec.played.size(), RecordingAudio::PlayedLog::kKept);
+    EXPECT_EQ(rec.played.back().clip, "last");
+    EXPECT_EQ(rec.Count("hit") + rec.Count("break"), static_cast<int>(plays));
+    rec.played.clear();
+    EXPECT_EQ(rec.Count("hit"), 0);
+}
+
 TEST_F(AudioSourceTest, MutedOrSilentSourcesSendNothing) {
     struct Case {
         const char* what;

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -43,7 +45,7 @@ protected:
     std::vector<std::string> FolderListing() {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
+            if (entry.path().filename() != ".lock") names.push_back(entry.path().filename().string());
         return names;
     }
 
@@ -93,7 +95,8 @@ TEST_F(StorageTest, WriteThatCannotRenameKeepsTheTargetAndCleansUp) {
     LogCapture log;
     EXPECT_FALSE(Storage::WriteFile("/savedata.ren", std::string_view("x")));
     EXPECT_TRUE(fs::is_directory(dir_ / "savedata.ren" / "inside"));
-    EXPECT_FALSE(fs::exists(dir_ / "savedata.ren.tmp"));
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     EXPECT_FALSE(Storage::Exists("/savedata.ren"));
     EXPECT_FALSE(Storage::WriteFile("/no-such-folder/x", std::string_view("x")));
 }
@@ -132,6 +135,62 @@ TEST_F(StorageTest, RenameMovesADamagedFileAside) {
     EXPECT_TRUE(log.Contains("cannot rename \"/savedata.ren\""));
     EXPECT_FALSE(Storage::Rename("/savedata.ren.bad", "../outside"));
     EXPECT_TRUE(Storage::Exists("/savedata.ren.bad"));
+}
+
+TEST_F(StorageTest, FreeNamesNeverReplaceAnythingAndBackupsKeepThePreviousFile) {
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren", std::string_view("first damage")));
+    EXPECT_EQ(Storage::RenameToFreeName("/savedata.ren", "/savedata.ren.bad"), "/savedata.ren.bad");
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren", std::string_view("second damage")));
+    fs::create_directories(dir_ / "savedata.ren.bad.1");  // a name taken by a folder is passed over
+    EXPECT_EQ(Storage::RenameToFreeName("/savedata.ren", "/savedata.ren.bad"), "/savedata.ren.bad.2");
+    EXPECT_EQ(ReadText("/savedata.ren.bad"), "first damage");
+    EXPECT_EQ(ReadText("/savedata.ren.bad.2"), "second damage");
+    EXPECT_FALSE(Storage::Exists("/savedata.ren"));
+
+    // With a backup name, each write keeps the file it replaces.
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren", std::string_view("v1")));
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren", std::span<const uint8_t>(), "/savedata.ren.bak"));
+    EXPECT_EQ(ReadText("/savedata.ren.bak"), "v1");
+    const std::string v3 = "v3";
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren", std::span(reinterpret_cast<const uint8_t*>(v3.data()), 2),
+                                   "/savedata.ren.bak"));
+    EXPECT_EQ(ReadText("/savedata.ren.bak"), "");
+    EXPECT_EQ(ReadText("/savedata.ren"), "v3");
+}
+
+TEST_F(StorageTest, ASecondCopyOnTheSameFolderReadsButNeverWrites) {
+    fs::create_directories(dir_);
+    ASSERT_TRUE(Storage::WriteFile("/savedata.ren", std::string_view("mine")));
+    // Another process holds the folder: a lock taken on its own open file, as another copy would.
+    Storage::SetDataDir((root_ / "other").string());
+    (void)Storage::DataDir();  // this process lets go of the first folder
+    const int other = ::open((dir_ / ".lock").c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    LogCapture log;
+    Storage::SetDataDir(dir_.string());
+    EXPECT_NE(Storage::WritesBlocked().find("another copy of the game"), std::string::npos);
+    EXPECT_EQ(log.Count("plays without saving"), 1);
+    EXPECT_EQ(ReadText("/savedata.ren"), "mine") << "reading still works";
+    EXPECT_FALSE(Storage::WriteFile("/savedata.ren", std::string_view("theirs")));
+    EXPECT_FALSE(Storage::WriteFile("/savedata.ren", std::string_view("theirs")));
+    EXPECT_EQ(log.Count("\"/savedata.ren\" not written: another copy"), 2) << "every refused write is logged";
+    EXPECT_EQ(ReadText("/savedata.ren"), "mine");
+
+    ::close(other);  // the other copy quits: the folder is free again
+    Storage::SetDataDir(dir_.string());
+    EXPECT_TRUE(Storage::WritesBlocked().empty());
+    EXPECT_TRUE(Storage::WriteFile("/savedata.ren", std::string_view("mine again")));
+}
+
+TEST_F(StorageTest, StrayTemporariesOfAKilledWriterAreRemovedByTheLockHolder) {
+    fs::create_directories(dir_);
+    { std::ofstream(dir_ / "savedata.ren.tmp-4242-7") << "half"; }
+    { std::ofstream(dir_ / "keep.txt") << "kept"; }
+    Storage::RemoveStrayTemporaries();
+    EXPECT_FALSE(fs::exists(dir_ / "savedata.ren.tmp-4242-7"));
+    EXPECT_TRUE(fs::exists(dir_ / "keep.txt"));
 }
 
 TEST_F(StorageTest, ReadFailuresReportFalseAndEmptyBytes) {

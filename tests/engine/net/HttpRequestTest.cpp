@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -199,8 +201,123 @@ TEST_F(HttpRequestTest, NothingListeningIsAConnectError) {
     EXPECT_EQ(request->error(), "could not connect to 127.0.0.1:" + std::to_string(freePort));
 }
 
+// A raw TCP server that answers its one connection with `bytes`, `step` bytes every `every`,
+// until the bytes run out, the client goes away or it is stopped.
+class TrickleServer {
+public:
+    TrickleServer(std::function<std::string(size_t)> bytes, size_t step, std::chrono::milliseconds every)
+        : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        ::listen(listener_, 1);
+        thread_ = std::thread([this, bytes = std::move(bytes), step, every] {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            for (size_t sent = 0; !stop_;) {
+                const std::string chunk = bytes(sent);
+                if (chunk.empty()) break;
+                const std::string part = chunk.substr(0, step);
+                if (::send(client, part.data(), part.size(), MSG_NOSIGNAL) <= 0) break;
+                sent += part.size();
+                if (every.count() > 0) std::this_thread::sleep_for(every);
+            }
+            // Reads what the client sent before closing: closing on unread bytes would reset the
+            // connection and cut off the answer.
+            ::shutdown(client, SHUT_WR);
+            timeval wait{1, 0};
+            ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            char sink[4096];
+            while (!stop_ && ::recv(client, sink, sizeof sink, 0) > 0) {
+            }
+            ::close(client);
+        });
+    }
+    ~TrickleServer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    std::string Url(const char* scheme = "http") const {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + "/lb/x/pipe/";
+    }
+    int port = 0;
+
+private:
+    int listener_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(HttpRequestDeadline, SlowOrEndlessHeadersEndWithinTheTimeout) {
+    const std::string status = "HTTP/1.1 200 OK\r\n";
+    const struct {
+        const char* what;
+        std::function<std::string(size_t)> bytes;
+        size_t step;
+        std::chrono::milliseconds every;
+        const char* error;
+    } cases[] = {
+        // The status line a byte at a time, each well inside any per-read timeout.
+        {"trickled status line", [&](size_t at) { return status.substr(std::min(at, status.size())); }, 1, 100ms,
+         "timed out after 0.6 s"},
+        // Headers that never end, as fast as the loopback takes them.
+        {"endless headers",
+         [&](size_t at) { return at < status.size() ? status.substr(at) : "X-Pad: " + std::string(1000, 'a') + "\r\n"; },
+         1 << 16, 0ms, "response headers larger than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        TrickleServer server(c.bytes, c.step, c.every);
+        const auto start = Clock::now();
+        auto request = HttpRequest::Get(server.Url(), {.timeoutSeconds = 0.6});
+        ASSERT_TRUE(WaitDone(*request, 5000ms)) << c.what;
+        EXPECT_EQ(request->error(), c.error) << c.what;
+        EXPECT_LT(Clock::now() - start, 2s) << c.what;
+    }
+    const auto end = Clock::now() + 2s;
+    while (HttpRequest::RunningWorkers() > 0 && Clock::now() < end) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(HttpRequest::RunningWorkers(), 0);
+}
+
+TEST(HttpRequestDeadline, ADroppedRequestEndsItsWorkerWhileTheServerTrickles) {
+    const std::string status = "HTTP/1.1 200 OK\r\n";
+    TrickleServer server([&](size_t at) { return at < status.size() ? status.substr(at) : std::string("X: y\r\n"); },
+                         1, 50ms);
+    auto request = HttpRequest::Get(server.Url(), {.timeoutSeconds = 30.0});
+    std::this_thread::sleep_for(200ms);
+    request.reset();
+    const auto end = Clock::now() + 2s;
+    while (HttpRequest::RunningWorkers() > 0 && Clock::now() < end) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(HttpRequest::RunningWorkers(), 0) << "gone long before its 30 s timeout";
+}
+
+TEST(HttpRequestAnswers, ChunkedBodiesAndTlsFailuresAreHandled) {
+    const std::string chunked =
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n7;x=1\r\n, world\r\n0\r\n\r\n";
+    {
+        TrickleServer server([&](size_t at) { return chunked.substr(std::min(at, chunked.size())); }, 7, 1ms);
+        auto request = HttpRequest::Get(server.Url(), {.timeoutSeconds = 5.0});
+        ASSERT_TRUE(WaitDone(*request));
+        EXPECT_EQ(request->error(), "");
+        EXPECT_EQ(request->text(), "hello, world");
+    }
+    {
+        // https to a server that does not speak TLS fails with a reason, never a crash or a hang.
+        const std::string plain = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+        TrickleServer server([&](size_t at) { return plain.substr(std::min(at, plain.size())); }, 64, 0ms);
+        auto request = HttpRequest::Get(server.Url("https"), {.timeoutSeconds = 2.0});
+        ASSERT_TRUE(WaitDone(*request));
+        EXPECT_NE(request->error().find("TLS"), std::string::npos) << request->error();
+    }
+}
+
 TEST(HttpRequestUrl, MalformedUrlsFailAtOnceWithoutAWorker) {
-    const char* urls[] = {"https://127.0.0.1/", "ftp://127.0.0.1/", "http://", "http://:80/",
+    const char* urls[] = {"ftp://127.0.0.1/", "http://", "http://:80/",
                           "http://127.0.0.1:0/", "http://127.0.0.1:65536/", "http://127.0.0.1:8x/",
                           "http://user@127.0.0.1/", "http://[::1/", "http://127.0.0.1/a b",
                           "http://127.0.0.1/\xE6\x97\xA5"};

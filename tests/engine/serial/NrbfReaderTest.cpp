@@ -218,6 +218,71 @@ TEST(NrbfReader, ReferencesResolveByIdNotByPosition) {
     EXPECT_EQ(Render(again.value()), ReadText("settings-custom.expected.txt"));
 }
 
+// A hand-made stream: one class record of `names.size()` Int32-array members. The first holds an
+// array of `length` elements; every other member refers back to it (or to a string, for strings).
+Bytes SharedReferenceStream(int32_t members, int32_t length, bool strings) {
+    Bytes b = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
+    auto put32 = [&](int32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+    };
+    auto putText = [&](const std::string& t) {
+        b.push_back(static_cast<uint8_t>(t.size()));
+        b.insert(b.end(), t.begin(), t.end());
+    };
+    b.push_back(0x0C);  // library
+    put32(2);
+    putText("Lib");
+    b.push_back(0x05);  // class with members and types
+    put32(1);
+    putText("Bomb");
+    put32(members);
+    for (int32_t i = 0; i < members; ++i) putText("m" + std::to_string(i));
+    for (int32_t i = 0; i < members; ++i) b.push_back(strings ? 1 : 7);  // String or PrimitiveArray
+    if (!strings)
+        for (int32_t i = 0; i < members; ++i) b.push_back(8);  // of Int32
+    put32(2);
+    if (strings) {
+        b.push_back(0x06);  // string record, id 3
+        put32(3);
+        putText(std::string(static_cast<size_t>(length), 'x'));
+    } else {
+        b.push_back(0x0F);  // array record, id 3
+        put32(3);
+        put32(length);
+        b.push_back(8);
+        for (int32_t i = 0; i < length; ++i) put32(i);
+    }
+    for (int32_t i = 1; i < members; ++i) {
+        b.push_back(0x09);  // member reference to object 3
+        put32(3);
+    }
+    b.push_back(0x0B);
+    return b;
+}
+
+TEST(NrbfReader, SharedReferencesCannotMakeTheRecordOutgrowItsFile) {
+    // Every member pointing at one 80 KB array would copy it 600 times (48 MB from a 90 KB file).
+    const Bytes bomb = SharedReferenceStream(600, 20000, false);
+    const auto read = NrbfReader::Read(bomb);
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.reason().find("outgrow its file"), std::string::npos) << read.reason();
+
+    // A short string shared by a few members, as a writer that interns strings would emit, still reads.
+    const auto shared = NrbfReader::Read(SharedReferenceStream(3, 5, true));
+    ASSERT_TRUE(shared.ok()) << shared.reason();
+    EXPECT_EQ(shared.value().members.size(), 3u);
+    EXPECT_EQ(*shared.value().Find("m2")->AsString(), "xxxxx");
+
+    // A member count far beyond any record is refused before a table is made for it, even when
+    // the bytes after it would cover the count.
+    Bytes wide = SharedReferenceStream(1, 1, false);
+    PutInt32(wide, 0x24, 100000);  // the member count
+    wide.resize(wide.size() + 300000, 0);
+    const auto tooWide = NrbfReader::Read(wide);
+    ASSERT_FALSE(tooWide.ok());
+    EXPECT_NE(tooWide.reason().find("more than a record can have"), std::string::npos) << tooWide.reason();
+}
+
 TEST(NrbfReader, InlineValuesAndTrailingBytesAreAccepted) {
     // An array written in the member's slot instead of referenced, and bytes after the message end.
     Bytes b = ReadFixture("progress-default.bin");

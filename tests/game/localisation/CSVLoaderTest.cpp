@@ -65,13 +65,15 @@ TEST(CSVLoader, FirstOccurrenceOfAKeyWins) {
     EXPECT_EQ(loader.GetDictionaryValues("kr").at("k"), "일");
 }
 
-TEST(CSVLoader, CarriageReturnStaysInTheLastField) {
-    CSVLoader loader("\"key\", \"en\", \"jp\", \"kr\"\r\n\"k\", \"Hi\", \"やあ\", \"안녕\"\r\n");
-    const auto en = loader.GetDictionaryValues("en");
-    const auto kr = loader.GetDictionaryValues("kr");
-    EXPECT_EQ(en.at("k"), "Hi");
-    // The closing quote is not the last character any more, so it is not trimmed either.
-    EXPECT_EQ(kr.at("k"), "안녕\"\r");
+TEST(CSVLoader, CrlfLineEndsReadAsLineFeeds) {
+    // Saved by an editor with CRLF line ends, the last column must not keep a CR (or its quote).
+    CSVLoader crlf("\"key\", \"en\", \"jp\", \"kr\"\r\n\"k\", \"Hi\", \"やあ\", \"안녕\"\r\n\"j\", \"A\", \"B\", \"C\"");
+    EXPECT_EQ(crlf.GetDictionaryValues("en").at("k"), "Hi");
+    EXPECT_EQ(crlf.GetDictionaryValues("kr").at("k"), "안녕");
+    EXPECT_EQ(crlf.GetDictionaryValues("kr").at("j"), "C");
+    // A CR inside a text, not before a line end, is kept.
+    CSVLoader inner(std::string(kHeader) + "\"k\", \"a\rb\", \"x\", \"y\"\n");
+    EXPECT_EQ(inner.GetDictionaryValues("en").at("k"), "a\rb");
 }
 
 TEST(CSVLoader, ColumnIsTheFirstHeaderCellContainingTheCode) {

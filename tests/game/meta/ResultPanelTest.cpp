@@ -3,6 +3,8 @@
 #include "game/meta/ResultPanel.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <unistd.h>
 
 #include <array>
@@ -269,6 +271,15 @@ TEST_F(ResultPanelTest, CoinsAndJewelsAreAddedAndSavedOnceBeforeAnyAnimation) {
     Seconds(6.0);
     EXPECT_EQ(log.Count(kSaveLine), 1) << "and never again";
     EXPECT_TRUE(gm->hud.touchGuard->activeSelf());
+}
+
+TEST_F(ResultPanelTest, WinningsStopAtTheLimitInsteadOfWrapping) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    StartFromMenu({.coin = kMax - 3, .jewel = kMax});
+    EndGame(1000, 20, 1);
+    EXPECT_EQ(menu->progress.coin, kMax);
+    EXPECT_EQ(menu->progress.jewel, kMax);
+    EXPECT_EQ(Stored().coin, kMax) << "saved at the limit, not wrapped negative";
 }
 
 TEST_F(ResultPanelTest, PromotionBannerComesAfterTheGauge) {

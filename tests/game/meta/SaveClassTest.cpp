@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -121,7 +123,7 @@ TEST(SaveClass, ArraysOfOtherLengthsAreCopiedOverTheShorterLength) {
     EXPECT_EQ(std::count(s.holdEffects.begin(), s.holdEffects.end(), true), 1);
 }
 
-TEST(SaveClass, NullEmptyAndAbsentMembersKeepFirstLaunchValues) {
+TEST(SaveClass, NullAndEmptyMembersKeepFirstLaunchValues) {
     const SaveClass defaults = SaveClass::FirstLaunch("");
     EXPECT_EQ(DecodeOk(WithMembers({
                   NrbfMember::String("myID", std::nullopt),
@@ -131,7 +133,6 @@ TEST(SaveClass, NullEmptyAndAbsentMembersKeepFirstLaunchValues) {
                   NrbfMember::BooleanArray("holdEffects", std::vector<bool>{}),
               })),
               defaults);
-    EXPECT_EQ(DecodeOk(WithMembers({}, {"myID", "level", "holdWeapons", "currentEffectID"})), defaults);
     // A member the record does not know is skipped.
     EXPECT_EQ(DecodeOk(WithMembers({NrbfMember::Int32("future", 5)})), SaveClass::FirstLaunch(kFixedId));
 }
@@ -158,6 +159,27 @@ TEST(SaveClass, TierAndEquippedIdsAreClampedToTheTables) {
     }
 }
 
+TEST(SaveClass, CountersAreClampedToWhatTheGameCanAddTo) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        const char* name;
+        int32_t stored, loaded;
+    } cases[] = {
+        {"level", 0, 1},         {"level", -7, 1},       {"level", kMax, SaveClass::kMaxLevel},
+        {"level", 250, 250},     {"exp", -1, 0},         {"exp", kMax, kMax},
+        {"coin", -2000, 0},      {"coin", kMax, kMax},   {"jewel", std::numeric_limits<int32_t>::min(), 0},
+        {"jewel", 123456, 123456},
+    };
+    for (const auto& c : cases) {
+        const SaveClass s = DecodeOk(WithMembers({NrbfMember::Int32(c.name, c.stored)}));
+        const int32_t loaded = std::string(c.name) == "level" ? s.level
+                               : std::string(c.name) == "exp" ? s.exp
+                               : std::string(c.name) == "coin" ? s.coin
+                                                               : s.jewel;
+        EXPECT_EQ(loaded, c.loaded) << c.name << " " << c.stored;
+    }
+}
+
 TEST(SaveClass, DamagedOrForeignFilesAreRejected) {
     const struct {
         const char* what;
@@ -170,6 +192,9 @@ TEST(SaveClass, DamagedOrForeignFilesAreRejected) {
         {"scores as booleans", WithMembers({NrbfMember::BooleanArray("speedScores", std::vector<bool>{true})}),
          "'speedScores'"},
         {"identifier as a number", WithMembers({NrbfMember::Int32("myID", 7)}), "'myID'"},
+        // One flipped bit in a name: the record lacks "coin", which must not load as 0 and be saved so.
+        {"coin renamed Coin", WithMembers({NrbfMember::Int32("Coin", 5000)}, {"coin"}), "lacks member 'coin'"},
+        {"members removed", WithMembers({}, {"level", "holdWeapons"}), "lacks member 'level'"},
     };
     for (const auto& c : cases) {
         const auto d = SaveClass::Decode(c.bytes);

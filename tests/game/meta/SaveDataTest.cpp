@@ -3,6 +3,9 @@
 #include "game/meta/SaveData.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -10,6 +13,8 @@
 #include "engine/serial/NrbfWriter.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveClass.h"
+#include "game/meta/SaveFile.h"
+#include "game/meta/SaveNotice.h"
 #include "scenes/common/SaveBuilder.h"
 #include "game/meta/SaveFixture.h"
 
@@ -135,6 +140,7 @@ Bytes Damaged(const char* how) {
 TEST_F(SaveDataTest, UnreadableFileIsMovedAsideAndTheGameStartsFromDefaults) {
     for (const char* how : {"truncated", "garbage", "damaged", "empty"}) {
         SCOPED_TRACE(how);
+        EmptyFolder();
         const Bytes bad = Damaged(how);
         PutFile("savedata.ren", bad);
         LogCapture log;
@@ -143,12 +149,107 @@ TEST_F(SaveDataTest, UnreadableFileIsMovedAsideAndTheGameStartsFromDefaults) {
 
         EXPECT_EQ(FileBytes("savedata.ren.bad"), bad) << "kept as it was";
         EXPECT_TRUE(log.Contains("savedata.ren cannot be read")) << how;
-        EXPECT_TRUE(log.Contains("moved to savedata.ren.bad"));
+        EXPECT_TRUE(log.Contains("kept as savedata.ren.bad"));
         EXPECT_TRUE(log.Contains("*** First Save ***"));
         const SaveClass stored = Stored();
         EXPECT_EQ(stored, SaveClass::FirstLaunch(stored.myID));
         ExpectStoreHolds(menu, stored);
     }
+}
+
+TEST_F(SaveDataTest, ADamagedFileIsReplacedByItsBackupAndEveryDamagedCopyIsKept) {
+    PutFile("savedata.ren", SaveClass::Encode(Rich()));
+    MainMenu& menu = MakeMenu();
+    MakeManager();
+    menu.progress.coin = 1234;
+    SaveData::SaveProgress();  // the rich file becomes the backup
+    EXPECT_EQ(SaveClass::Decode(FileBytes("savedata.ren.bak")).value(), Rich());
+
+    for (const char* bad : {"savedata.ren.bad", "savedata.ren.bad.1"}) {
+        SCOPED_TRACE(bad);
+        const Bytes damaged = Damaged("damaged");
+        PutFile("savedata.ren", damaged);
+        LogCapture log;
+        MainMenu& again = MakeMenu();
+        MakeManager();
+        EXPECT_EQ(FileBytes(bad), damaged) << "an earlier damaged copy is never replaced";
+        EXPECT_TRUE(log.Contains("restored from savedata.ren.bak"));
+        EXPECT_FALSE(log.Contains("*** First Save ***"));
+        ExpectStoreHolds(again, Rich());
+        EXPECT_EQ(Stored(), Rich());
+    }
+
+    // When the backup is damaged too, the game starts afresh; both copies stay for a person to look at.
+    PutFile("savedata.ren", Damaged("garbage"));
+    PutFile("savedata.ren.bak", Damaged("truncated"));
+    LogCapture log;
+    MakeMenu();
+    MakeManager();
+    EXPECT_TRUE(log.Contains("starting from defaults"));
+    EXPECT_EQ(FileBytes("savedata.ren.bad.2"), Damaged("garbage"));
+    EXPECT_EQ(Stored(), SaveClass::FirstLaunch(Stored().myID));
+}
+
+TEST_F(SaveDataTest, ADamagedFileThatCannotBeKeptIsNeverWrittenOver) {
+    // Every name it could be kept under is taken (by folders, which nothing may replace).
+    std::filesystem::create_directories(dir / "savedata.ren.bad");
+    for (int n = 1; n < 100; ++n) std::filesystem::create_directories(dir / ("savedata.ren.bad." + std::to_string(n)));
+    PutFile("savedata.ren.bak", SaveClass::Encode(Rich()));
+    const Bytes damaged = Damaged("damaged");
+    PutFile("savedata.ren", damaged);
+
+    LogCapture log;
+    MainMenu& menu = MakeMenu();
+    MakeManager();
+    EXPECT_TRUE(log.Contains("could not be kept under another name"));
+    ExpectStoreHolds(menu, Rich());  // played on the backup's values, in memory
+    menu.progress.coin = 5;
+    SaveData::SaveProgress();
+    SaveData::SaveProgress();
+    EXPECT_EQ(log.Count("savedata.ren not saved"), 2) << "every refused save says so";
+    EXPECT_EQ(FileBytes("savedata.ren"), damaged);
+    EXPECT_NE(SaveFile::Notice().find("could not be kept aside"), std::string::npos);
+}
+
+TEST_F(SaveDataTest, AFolderThatCannotBeUsedSaysSoAtStartAndOnEverySave) {
+    PutFile("in-the-way", {1});
+    Storage::SetDataDir((dir / "in-the-way" / "data").string());
+    LogCapture log;
+    MainMenu& menu = MakeMenu();
+    MakeManager();
+    EXPECT_FALSE(log.Contains("fail searching savedata.ren")) << "nothing was searched";
+    EXPECT_TRUE(log.Contains("no usable data folder"));
+    EXPECT_EQ(menu.progress.level, 1);
+    log.Clear();
+    SaveData::SaveProgress();
+    EXPECT_EQ(log.Count("not written"), 1);
+    EXPECT_NE(SaveFile::Notice().find("in-the-way"), std::string::npos) << SaveFile::Notice();
+}
+
+TEST_F(SaveDataTest, ASecondCopyOfTheGamePlaysWithoutSavingAndTellsThePlayerOnce) {
+    std::filesystem::create_directories(dir);
+    PutFile("savedata.ren", SaveClass::Encode(Rich()));
+    const int other = ::open((dir / ".lock").c_str(), O_RDWR | O_CREAT, 0644);  // the first copy
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    LogCapture log;
+    MainMenu& menu = MakeMenu();
+    BuildSaveManagers();
+    ExpectStoreHolds(menu, Rich());  // it still reads the player's progress
+    Frames(2);
+    ASSERT_NE(SaveNotice::instance, nullptr);
+    EXPECT_NE(SaveNotice::instance->shown().find(dir.string()), std::string::npos) << "says where";
+    EXPECT_TRUE(SaveNotice::instance->band->activeSelf());
+    EXPECT_EQ(log.Count("plays without saving"), 1);
+
+    menu.progress.coin = 1;
+    SaveData::SaveProgress();
+    EXPECT_EQ(SaveClass::Decode(FileBytes("savedata.ren")).value(), Rich()) << "the first copy's file is untouched";
+    Seconds(SaveNotice::kShowSeconds + 1.0);
+    EXPECT_FALSE(SaveNotice::instance->band->activeSelf());
+    Seconds(2.0);
+    EXPECT_FALSE(SaveNotice::instance->band->activeSelf()) << "told once";
+    ::close(other);
 }
 
 TEST_F(SaveDataTest, AWriteThatFailsMidwayLeavesTheOldFile) {

@@ -73,6 +73,7 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
     void EmptyFolder() const {
+        std::filesystem::create_directories(dir);
         for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry.path());
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }

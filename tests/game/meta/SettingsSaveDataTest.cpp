@@ -137,13 +137,14 @@ TEST_F(SettingsSaveDataTest, UnreadableFileIsMovedAsideAndFirstLaunchSettingsApp
     Device::SetPreferredLocales({"ko_KR"});
     for (const auto& [what, damaged] : cases) {
         SCOPED_TRACE(what);
+        EmptyFolder();
         PutFile("settingssavedata.ren", damaged);
         LogCapture log;
         MainMenu& menu = MakeMenu();
         MakeManager();
         EXPECT_EQ(FileBytes("settingssavedata.ren.bad"), damaged);
         EXPECT_TRUE(log.Contains("settingssavedata.ren cannot be read"));
-        EXPECT_TRUE(log.Contains("moved to settingssavedata.ren.bad"));
+        EXPECT_TRUE(log.Contains("kept as settingssavedata.ren.bad"));
         EXPECT_EQ(Stored(), SettingsSaveClass::FirstLaunch(2));
         EXPECT_EQ(menu.currentLanguage, 2);
         EXPECT_EQ(menu.BgmVolume(), 0.2f);
