@@ -97,6 +97,12 @@ void AutoplayBackend::LeaveResults(BackendEvents& out) {
 
 // The second half of a tap, then a pause before the next one. True while that is going on.
 bool AutoplayBackend::FinishTap(BackendEvents& out) {
+    if (dragTo_) {
+        out.touches.push_back({kTapFinger, TouchEvent::Kind::Move, *dragTo_});
+        tapUp_ = *dragTo_;
+        dragTo_.reset();
+        return true;
+    }
     if (tapPending_) {
         out.touches.push_back({kTapFinger, TouchEvent::Kind::Up, tapUp_});
         tapPending_ = false;
@@ -106,8 +112,8 @@ bool AutoplayBackend::FinishTap(BackendEvents& out) {
     return --menuWait_ > 0;
 }
 
-// From the menu straight into an original-mode game: close the tutorial prompt if it is up, then
-// press the first mode card's start button.
+// From the menu into an original-mode game: close the tutorial prompt or an error if one is up,
+// go shopping while the winnings allow, then press the first mode card's start button.
 void AutoplayBackend::PlayMenu(BackendEvents& out) {
     if (FinishTap(out)) return;
     MainMenu& menu = *MainMenu::instance;
@@ -116,7 +122,23 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
         Tap(out, "TutorialNo");
         return;
     }
-    if (menu.scene.errorMessagePanel && menu.scene.errorMessagePanel->activeInHierarchy()) return;
+    if (menu.scene.errorMessagePanel && menu.scene.errorMessagePanel->activeInHierarchy()) {
+        if (menu.scene.errorMessageButton && menu.scene.errorMessageButton->activeInHierarchy()) Tap(out, "ErrorMessageButton");
+        return;
+    }
+    // Spend the winnings first, then back to the first page to play.
+    if (std::optional<ShopBot::Gesture> g = shopBot_.Next(menu)) {
+        if (g->kind == ShopBot::Gesture::Kind::Wait) return;
+        out.touches.push_back({kTapFinger, TouchEvent::Kind::Down, g->from});
+        tapUp_ = g->from;
+        tapPending_ = true;
+        if (g->kind == ShopBot::Gesture::Kind::Drag) dragTo_ = g->to;
+        return;
+    }
+    if (menu.currentMenuNumber() != 0) {
+        Tap(out, "MenuBar0");
+        return;
+    }
     Tap(out, "StartButton");
 }
 

@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/Backend.h"
+#include "app/ShopBot.h"
 #include "engine/Math.h"
 
 namespace mw {
@@ -54,6 +56,9 @@ private:
     Backend& inner_;
     Vec2 tapUp_;
     bool tapPending_ = false;
+    // A drag: the finger went down last frame and moves to here before it lifts.
+    std::optional<Vec2> dragTo_;
+    ShopBot shopBot_;
     int menuWait_ = 30;
     std::array<Finger, 2> fingers_{Finger{9001}, Finger{9002}};
     int settleFrames_ = 0;

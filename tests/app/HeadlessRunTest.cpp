@@ -13,6 +13,8 @@
 #include "engine/device/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/enemies/Meteorite.h"
+#include "game/meta/SaveClass.h"
+#include "game/meta/SettingsSaveClass.h"
 #include "scenes/Scenes.h"
 #include "scenes/game/GameResultProbe.h"
 
@@ -82,6 +84,41 @@ TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
     EXPECT_GE(o.menuLoads, 1);
     EXPECT_TRUE(std::filesystem::exists(dir / "savedata.ren"));
     EXPECT_TRUE(std::filesystem::exists(dir / "settingssavedata.ren"));
+}
+
+TEST_F(HeadlessRunTest, MenuBotSpendsItsWinningsBeforeItPlays) {
+    Storage::SetDataDir(dir.string());
+    SaveClass start = SaveClass::FirstLaunch("abcdefghijklmnopqrstuvwxyz012345");
+    start.coin = 250;
+    start.jewel = 450;
+    ASSERT_TRUE(Storage::WriteFile("savedata.ren", SaveClass::Encode(start)));
+    SettingsSaveClass settings = SettingsSaveClass::FirstLaunch(0);
+    settings.tutorialed = true;
+    ASSERT_TRUE(Storage::WriteFile("settingssavedata.ren", SettingsSaveClass::Encode(settings)));
+
+    // Stop as the first game starts: by then the shopping is done.
+    Runtime::ResetAll();
+    Random::Seed(3);
+    HeadlessBackend headless;
+    AutoplayBackend bot(headless);
+    Runtime runtime(bot);
+    RegisterScenes();
+    SceneManager::LoadNow(0);
+    while (SceneManager::activeIndex() == 0 && Time::time < 120) runtime.Frame();
+    EXPECT_EQ(SceneManager::activeIndex(), 1);
+    Runtime::ResetAll();
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Storage::ReadFile("savedata.ren", bytes));
+    const SaveClass s = SaveClass::Decode(bytes).value();
+    EXPECT_EQ(s.coin, 50) << "two basic boxes";
+    int owned = 0;
+    for (size_t i = 0; i < s.holdWeapons.size(); ++i) owned += s.holdWeapons[i] + s.holdEffects[i];
+    // 450 jewels buy four 100-jewel items; the boxes may have won one of them first.
+    EXPECT_LT(s.jewel, 100);
+    EXPECT_GE(owned, 2 + 4);
+    EXPECT_TRUE(s.currentWeaponID != 0 || s.currentEffectID != 0) << "it wears something it got";
+    Storage::SetDataDir("");
 }
 
 }  // namespace

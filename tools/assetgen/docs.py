@@ -77,7 +77,7 @@ A full run takes about 40 s.
 - Shop items: weapon i is `weapon_i` (its animation is also the shop preview, shown 32x32),
   effect i is `beam_i` (shown 32x16), sub-weapon piece i is `subweapon_piece_i`. Twelve of each;
   a rarity table that gives both random boxes something to draw:
-  items 0-3 normal, 4-6 rare, 7-9 unique, 10-11 legend.
+  items 0-4 normal, 5-7 rare, 8-9 unique, 10-11 legend (the game's table, src/scenes/common/ItemTable.h).
 - Menu tabs 0-3: `tab_play`, `tab_shop`, `tab_rank`, `tab_settings`, each `_on` and `_off`.
 
 ## Sounds

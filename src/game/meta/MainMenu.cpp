@@ -148,6 +148,10 @@ void MainMenu::CheckSceneReferences(Wiring::OnMissing onMissing) {
         .Require("uiNegativeToggle", r.uiNegativeToggle)
         .Require("bgmSlider", r.bgmSlider)
         .Require("sfxSlider", r.sfxSlider)
+        .Require("contentSize", r.contentSize)
+        .Require("confirmMessagePanel", r.confirmMessagePanel)
+        .Require("priceTypeImage", r.priceTypeImage)
+        .Require("confirmPriceText", r.confirmPriceText)
         .Done();
 }
 
@@ -210,8 +214,7 @@ void MainMenu::Start() {
         HeaderSetting();
         LocalRecordSetting();
         // The shop lists come with the shop; the advertisement buttons stay hidden.
-        r.adBonusButton->SetActive(false);
-        r.adPremiumBoxButton->SetActive(false);
+        ShopSetting();
         ClassGuideSetting();
         r.uiNegativeToggle->SetActive(settings.uiNegative);
     } else {
@@ -230,6 +233,8 @@ void MainMenu::Start() {
 void MainMenu::OnMenuSceneUnloaded() {
     // The sliders' values are already kept in the settings record by their handlers.
     scene = {};
+    confirming_ = false;
+    boxShown_ = false;
     onMoving = false;
     loading_ = false;
 }
@@ -299,7 +304,8 @@ bool MainMenu::ClassUpCheck() {
 // ---- pages ----
 
 void MainMenu::MenuToMenu(int num) {
-    if (!HasScene() || onMoving || num < 0 || num >= kPageCount) return;
+    // The box panel covers the shop page until its OK: a tab must not slide another page under it.
+    if (!HasScene() || onMoving || boxShown_ || num < 0 || num >= kPageCount) return;
     Owner().StartSequence(PageMove(num));
 }
 
@@ -376,10 +382,7 @@ void MainMenu::CloseOnlineLeaderBoardMainPanel() {
 
 void MainMenu::OpenSkillDescription() {
     if (!HasScene() || onMoving) return;
-    if (!scene.skillDescriptionPanel) {
-        ErrorMessageOn("menu_soon_skills");
-        return;
-    }
+    if (!scene.skillDescriptionPanel) return;
     Sound(1);
     scene.skillDescriptionPanel->SetActive(true);
 }

@@ -19,6 +19,7 @@ namespace mw {
 
 class AudioSource;
 class Image;
+class Item;
 class Object;
 class RectTransform;
 class SfxManager;
@@ -59,6 +60,26 @@ public:
     // Tiers: designer data, read by the result panels in the game scenes too.
     std::vector<std::string> tierNames{"novice", "intermediate", "expert", "artisan", "master", "overlord", "GOD"};
     std::vector<std::string> tierSprites{"tier_0", "tier_1", "tier_2", "tier_3", "tier_4", "tier_5", "tier_6"};
+
+    // ---- shop and random boxes ----
+    static constexpr int kRarityCount = 4;
+    // Jewels for an item of rarity 0 normal, 1 rare, 2 unique, 3 legend.
+    static constexpr std::array<int32_t, kRarityCount> itemPrices{100, 300, 1000, 2000};
+    static constexpr int32_t basicBoxPrice = 100;   // coins
+    static constexpr int32_t premiumBoxPrice = 50;  // jewels
+    // Height of one shop entry in the list's content units; the content is N entries + 2.
+    static constexpr float kShopEntryHeight = 51.f;
+    // Item tables (designer data), indexed by item id; weapon i and effect i share rarity[i].
+    std::vector<int32_t> rarity;
+    std::vector<std::string> weaponName;   // plain names, shown until the localised one is applied
+    std::vector<std::string> effectName;
+    std::vector<std::string> weaponAnims;  // preview animations (sprite names)
+    std::vector<std::string> effectAnims;
+    std::array<std::string, kRarityCount> slotImages{};  // rarity frames
+    std::array<std::string, 2> goodsSprites{};            // currency icons: 0 coin, 1 jewel
+    // The purchase waiting for its confirmation: the kind (true for a weapon) and the item id.
+    bool confirmType = true;
+    int32_t confirmIndex = 0;
 
     // Music and effects volume, 0..1.
     float BgmVolume() const { return settings.bgmVolume; }
@@ -122,7 +143,7 @@ public:
         Object* adBonusButton = nullptr;
         Object* adPremiumBoxButton = nullptr;
         Object* onlineLeaderBoardPanel = nullptr;  // optional: without one its button says it is coming
-        Object* skillDescriptionPanel = nullptr;   // optional: without one its button says it is coming
+        Object* skillDescriptionPanel = nullptr;   // optional: without one its button does nothing
         AudioSource* mainBgm = nullptr;
         SfxManager* sfxManager = nullptr;  // optional: without one the app's AudioManager takes the volume
         Object* uiNegativeToggle = nullptr;  // the layout toggle's check mark
@@ -130,6 +151,12 @@ public:
         // they are looked at on their own: a store whose page is gone keeps the values.
         Slider* bgmSlider = nullptr;
         Slider* sfxSlider = nullptr;
+        RectTransform* contentSize = nullptr;  // the shop lists' scrolling content
+        std::vector<Item*> weaponList;         // shop entries in id order, filled on the first frame
+        std::vector<Item*> effectList;
+        Object* confirmMessagePanel = nullptr;
+        Image* priceTypeImage = nullptr;
+        Text* confirmPriceText = nullptr;
     };
     SceneRefs scene;
 
@@ -157,6 +184,14 @@ public:
     void OpenSkillDescription();
     void CloseSkillDescription();
     void ErrorMessageOff();
+    void PurchaseItem(bool isWeapon, int32_t index);
+    void PurchaseItemButton();
+    void CancelPurchase();
+    void ButtonChange(bool isWeapon, int32_t index);
+    void BasicBoxOpen();
+    void PremiumBoxOpen();
+    void ADPremiumBoxOpen();
+    void RandomBoxClose();
 
     // ---- used by other screens ----
     // Raises the tier by one when the current tier's three thresholds are met (and saves); false at the top.
@@ -174,6 +209,14 @@ public:
     void HeaderSetting();
     void LocalRecordSetting();
     void ClassGuideSetting();
+    // Builds both shop lists from the loaded progress; once, on the first frame.
+    void ShopSetting();
+    // Jewels for item `index` (its rarity's price; a rarity outside the table counts as normal).
+    int32_t ItemPrice(int32_t index) const;
+    // The entry an equipped id shows as in use: the id, or item 0 for an id the tables lack.
+    int32_t ShownItem(int32_t id) const;
+    // The confirmation pop-up is open.
+    bool confirming() const { return confirming_; }
 
     // Navigation state, read by tests and the random boxes.
     int currentMenuNumber() const { return currentMenuNumber_; }
@@ -198,6 +241,9 @@ private:
     Sequence LoadingSequence(int sceneIndex);
     Sequence GroundScrolling(Transform* a, Transform* b, float delay);
     Sequence RewardDisplay();
+    bool OpenBox(bool isBasic);
+    Sequence BoxSlideIn();
+    Sequence BoxSlideOut();
 
     float screenWidth_ = 1080.f;
     Vec2 mainPosition_{};
@@ -208,6 +254,8 @@ private:
     int currentMenuNumber_ = 0;
     bool started_ = false;
     bool loading_ = false;
+    bool confirming_ = false;
+    bool boxShown_ = false;  // the box panel is in view (from the end of its slide in to its OK)
 };
 
 }  // namespace mw

@@ -3,24 +3,24 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/enemies/spawn/MapManager.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/presentation/CameraShake.h"
+#include "scenes/common/BackgroundBuilder.h"
 #include "scenes/game/CoreBuilder.h"
 #include "scenes/game/EnemyTemplates.h"
 #include "scenes/game/GameResultProbe.h"
+#include "scenes/game/PlayerImageBuilder.h"
 
 namespace mw {
 
 namespace {
 void AddBackground() {
-    Object& bg = CreateObject("Background");
-    bg.transform.localPosition = {0, 0, 50};
-    bg.transform.localScale = {3, 3, 1};
-    auto& r = bg.Add<SpriteRenderer>("background");
-    r.sortingOrder = -100;
+    BackgroundBuilder::Options options;
+    options.scale = 3;
+    options.backgroundMoving = true;
+    BackgroundBuilder::Build(options);
 }
 
 void AddSpawnDirector() {
@@ -41,6 +41,7 @@ void BuildGameScene() {
     Object& shake = CreateObject("CameraShake");
     shake.Add<CameraShake>();
     CoreBuilder::CoreObjects core = CoreBuilder::BuildCore();
+    PlayerImageBuilder::Build(core);
     Object& pools = CreateObject("Pools");
     EnemyTemplates::PoolOptions options;
     options.lifeParent = core.lifeRow;

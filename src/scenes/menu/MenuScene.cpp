@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "scenes/common/BackgroundBuilder.h"
 #include "scenes/common/BuildHelpers.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
@@ -26,6 +27,9 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "scenes/menu/MenuSceneLink.h"
+#include "scenes/menu/MenuWidgets.h"
+#include "scenes/menu/ShopBuilder.h"
+#include "scenes/menu/SkillListBuilder.h"
 
 
 namespace mw {
@@ -36,84 +40,7 @@ using build::Stretch;
 using build::AddImage;
 
 using namespace MenuLayout;
-
-constexpr Color kPanelColor{0.08f, 0.07f, 0.20f, 0.92f};
-constexpr Color kCardColor{0.14f, 0.12f, 0.32f, 0.95f};
-constexpr Color kDimmer{0, 0, 0, 0.65f};
-constexpr Color kGold{1.f, 0.85f, 0.35f, 1};
-constexpr Color kSoft{0.75f, 0.78f, 1.f, 1};
-// Unifont is 16 px; interface texts use whole multiples of it.
-constexpr float kSmall = 32, kNormal = 48, kLarge = 64;
-// Sprites are drawn small and scaled by whole numbers.
-constexpr float kGaugeScale = 6;
-
-// ---- widget helpers ----
-
-RectTransform& Centered(const std::string& name, Object* parent, Vec2 pos, Vec2 size) {
-    return Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
-Text& AddText(RectTransform& r, const std::string& text, float size = kNormal, TextAlign align = TextAlign::MiddleCenter,
-              Color c = Color::White()) {
-    auto& t = r.object().Add<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = align;
-    t.color = c;
-    return t;
-}
-
-// A text whose words come from the localisation table.
-TextLocalizerUI& AddLabel(RectTransform& r, const std::string& key, float size = kNormal,
-                          TextAlign align = TextAlign::MiddleCenter, Color c = Color::White()) {
-    AddText(r, "", size, align, c);
-    return r.object().Add<TextLocalizerUI>(key);
-}
-
-template <class Fn>
-Button& AddButton(Object* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& sprite,
-                  const std::string& key, Fn onClick, float textSize = kNormal) {
-    RectTransform& r = Centered(name, parent, pos, size);
-    AddImage(r, sprite, Color::White(), true);
-    auto& b = r.object().Add<Button>();
-    b.onClick.AddListener(onClick);
-    if (!key.empty()) AddLabel(Stretch("Label", &r.object(), {-24, 0}), key, textSize);
-    return b;
-}
-
-// An icon button (arrows, close): the sprite is the whole button.
-template <class Fn>
-Button& AddIconButton(Object* parent, const std::string& name, Vec2 pos, float side, const std::string& sprite, Fn onClick) {
-    RectTransform& r = Centered(name, parent, pos, {side, side});
-    AddImage(r, sprite, Color::White(), true);
-    auto& b = r.object().Add<Button>();
-    b.onClick.AddListener(onClick);
-    return b;
-}
-
-// A gauge drawn at sprite scale: the returned fill slides from -width (empty) to 0 (full).
-RectTransform& Gauge(Object* parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 backSize,
-                     Vec2 fillSize, const std::string& back, const std::string& fill, RectTransform** container = nullptr) {
-    RectTransform& frame = Rect(name, parent, anchor, pivot, pos, backSize);
-    frame.transform().localScale = {kGaugeScale, kGaugeScale, 1};
-    AddImage(frame, back);
-    RectTransform& mask = Centered("Mask", &frame.object(), {0, 0}, fillSize);
-    mask.object().Add<RectMask>();
-    RectTransform& f = Rect("Fill", &mask.object(), {0, 0.5f}, {0, 0.5f}, {-fillSize.x, 0}, fillSize);
-    AddImage(f, fill);
-    if (container) *container = &frame;
-    return f;
-}
-
-// A full-screen pop-up: a dimmer that takes every touch, and a window on it.
-RectTransform& PopUp(Object* root, const std::string& name, Vec2 windowSize, Object*& panelOut) {
-    RectTransform& panel = Stretch(name, root);
-    AddImage(panel, "", kDimmer, true);
-    RectTransform& window = Centered("Window", &panel.object(), {0, 0}, windowSize);
-    AddImage(window, "", kPanelColor, true);
-    panelOut = &panel.object();
-    return window;
-}
+using namespace MenuWidgets;
 
 // ---- parts of the scene ----
 
@@ -121,9 +48,9 @@ void BuildBackdrop() {
     Camera::position = {0, 0};
     Camera::orthographicSize = 480.f;
     // The backdrop is world art, so the camera's move per page slides it a little behind the pages.
-    Object& sky = CreateObject("Background");
-    sky.transform.localScale = {2, 2, 1};
-    sky.Add<SpriteRenderer>("background").sortingOrder = -100;
+    BackgroundBuilder::Options options;
+    options.scale = 2;
+    BackgroundBuilder::Build(options);
 }
 
 void BuildHeader(MainMenu& m, Object* root) {
@@ -225,36 +152,7 @@ void BuildPlayPage(MainMenu& m, Object* root) {
 
 void BuildShopPage(MainMenu& m, Object* root) {
     RectTransform& page = Page(root, "ShopPage");
-    Object* p = &page.object();
-    AddLabel(Rect("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -40}, {960, 80}), "shop_title", kLarge);
-    AddLabel(Rect("ComingSoon", p, {0.5f, 1}, {0.5f, 1}, {0, -120}, {960, 48}), "menu_coming_soon", kSmall,
-             TextAlign::MiddleCenter, kGold);
-
-    // The shop's lists come with the shop; until then both sections say so through the error pop-up.
-    RectTransform& items = Rect("Items", p, {0.5f, 1}, {0.5f, 1}, {0, -200}, {960, 560});
-    AddImage(items, "", kCardColor);
-    AddImage(Centered("WeaponPreview", &items.object(), {-240, 90}, {192, 192}), "weapon_0");
-    AddImage(Centered("EffectPreview", &items.object(), {240, 90}, {384, 36}), "beam_0");
-    AddButton(&items.object(), "WeaponsButton", {-240, -160}, {420, 110}, "button", "shop_weapons",
-              [mm = &m] { mm->ErrorMessageOn("menu_soon_shop"); });
-    AddButton(&items.object(), "EffectsButton", {240, -160}, {420, 110}, "button", "shop_effects",
-              [mm = &m] { mm->ErrorMessageOn("menu_soon_shop"); });
-
-    RectTransform& boxes = Rect("Boxes", p, {0.5f, 1}, {0.5f, 1}, {0, -800}, {960, 640});
-    AddImage(boxes, "", kCardColor);
-    AddLabel(Rect("Title", &boxes.object(), {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 64}), "box_title", kLarge);
-    for (int i = 0; i < 2; ++i) {
-        const float x = i == 0 ? -240.f : 240.f;
-        AddImage(Centered(i == 0 ? "BasicBox" : "PremiumBox", &boxes.object(), {x, 60}, {192, 192}),
-                 i == 0 ? "box_basic" : "box_premium");
-        AddButton(&boxes.object(), i == 0 ? "BasicBoxButton" : "PremiumBoxButton", {x, -170}, {420, 110}, "button_gold",
-                  i == 0 ? "box_basic" : "box_premium", [mm = &m] { mm->ErrorMessageOn("menu_soon_box"); });
-    }
-    // The advertisement buttons exist for the ads flow and stay hidden.
-    RectTransform& adBonus = Centered("AdBonusButton", p, {0, -600}, {10, 10});
-    RectTransform& adPremium = Centered("AdPremiumBoxButton", p, {0, -600}, {10, 10});
-    m.scene.adBonusButton = &adBonus.object();
-    m.scene.adPremiumBoxButton = &adPremium.object();
+    ShopBuilder::BuildShopPage(m, page);
     m.scene.menuPanels[1] = &page;
 }
 
@@ -382,9 +280,9 @@ void BuildClassGuide(MainMenu& m, Object* root) {
     AddButton(p, "CloseButton", {0, -700}, {420, 110}, "button", "common_close", [mm = &m] { mm->ClassGuideClose(); });
     m.scene.classGuidePanel = &panel;
 
-    // The random boxes' sliding panel waits beside the screen like the guide; it is empty until the
-    // boxes are built.
+    // The random boxes' sliding panel waits beside the screen like the guide.
     m.scene.randomBoxPanel = &Page(root, "RandomBoxPanel");
+    ShopBuilder::BuildRandomBoxPanel(m, *m.scene.randomBoxPanel);
 }
 
 void BuildTutorialPrompt(MainMenu& m, Object* root) {
@@ -471,6 +369,8 @@ void BuildMenuScene() {
     BuildHeader(m, root);
     BuildTabBar(m, root);
     BuildTutorialPrompt(m, root);
+    SkillListBuilder::Build(m, root);
+    ShopBuilder::BuildConfirmPopUp(m, root);
     BuildErrorPopUp(m, root);
     BuildLoadingPanel(m, root);
 

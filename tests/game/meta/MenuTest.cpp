@@ -286,8 +286,6 @@ TEST_F(MenuTest, ErrorPopUpFlashesFourTimesBeforeItCanBeClosed) {
 
 TEST_F(MenuTest, LaterScreensAreVisibleAndSayTheyComeLater) {
     MainMenu& m = OpenMenu();
-    m.OpenSkillDescription();
-    EXPECT_EQ(m.scene.errorMessageText->text, "The skill list arrives in a later update.");
     m.OpenOnlineLeaderBoardMainPanel();  // offline in tests
     EXPECT_EQ(m.scene.errorMessageText->text, "Network error. Please check your connection and try again.");
     EXPECT_FALSE(m.scene.adBonusButton->activeSelf());

@@ -1,0 +1,234 @@
+// The menu controller's shop and random boxes: the two item lists, purchase with its confirmation,
+// equipping, and the box buttons with the box panel's slides. The draw itself is RandomBox's.
+#include "game/meta/MainMenu.h"
+
+#include <string>
+
+#include "engine/Ease.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "engine/render/SpriteAnimator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/localisation/TextLocalizerUI.h"
+#include "game/meta/Item.h"
+#include "game/meta/O_EffectItem.h"
+#include "game/meta/O_WeaponItem.h"
+#include "game/meta/RandomBox.h"
+
+namespace mw {
+
+namespace {
+void Show(Object* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void Place(RectTransform* r, Vec2 world) {
+    if (!r) return;
+    const Vec3 p = r->transform().position();
+    r->transform().SetPosition({world.x, world.y, p.z});
+}
+
+const std::string& At(const std::vector<std::string>& table, size_t i) {
+    static const std::string none;
+    return i < table.size() ? table[i] : none;
+}
+
+// Takes an entry from a pool and fills it for item `i`.
+template <class Pool>
+Item* MakeEntry(MainMenu& m, int32_t i, bool isWeapon) {
+    if (!Pool::instance) return nullptr;
+    Item* item = Pool::instance->GetPooledObject();
+    if (!item) return nullptr;
+    const auto id = static_cast<size_t>(i);
+    item->itemIndex = i;
+    if (item->itemName) item->itemName->text = At(isWeapon ? m.weaponName : m.effectName, id);
+    if (item->price) item->price->text = std::to_string(m.ItemPrice(i));
+    if (item->anim) item->anim->sprite = At(isWeapon ? m.weaponAnims : m.effectAnims, id);
+    if (item->slotImage) {
+        const int32_t r = m.rarity[id] >= 0 && m.rarity[id] < MainMenu::kRarityCount ? m.rarity[id] : 0;
+        item->slotImage->sprite = m.slotImages[static_cast<size_t>(r)];
+    }
+    Show(item->equipButton, false);
+    Show(item->ingButton, false);
+    Show(item->buyButton, false);
+
+    const int32_t equipped = m.ShownItem(isWeapon ? m.progress.currentWeaponID : m.progress.currentEffectID);
+    const bool owned = id < m.progress.holdWeapons.size() && (isWeapon ? m.progress.holdWeapons : m.progress.holdEffects)[id];
+    item->SetPhase(i == equipped ? Item::kEquipped : owned ? Item::kOwned : Item::kNotOwned);
+
+    if (item->itemNameKey) {
+        item->itemNameKey->key = (isWeapon ? "item_weapon_" : "item_effect_") + std::to_string(i);
+        item->itemNameKey->Apply();
+    }
+    item->transform().localScale = {1, 1, 1};
+    (isWeapon ? m.scene.weaponList : m.scene.effectList).push_back(item);
+    item->object().SetActive(true);
+    if (!isWeapon) item->LaserEffect();
+    return item;
+}
+}  // namespace
+
+int32_t MainMenu::ItemPrice(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= rarity.size()) return itemPrices[0];
+    const int32_t r = rarity[static_cast<size_t>(index)];
+    return itemPrices[static_cast<size_t>(r >= 0 && r < kRarityCount ? r : 0)];
+}
+
+int32_t MainMenu::ShownItem(int32_t id) const {
+    return id >= 0 && static_cast<size_t>(id) < rarity.size() ? id : 0;
+}
+
+void MainMenu::ShopSetting() {
+    const auto n = static_cast<int32_t>(std::min(rarity.size(), progress.holdWeapons.size()));
+    if (scene.contentSize)
+        scene.contentSize->SetSizeDelta({0, static_cast<float>(n) * kShopEntryHeight + 2.f});
+    scene.weaponList.clear();
+    scene.effectList.clear();
+    for (int32_t i = 0; i < n; ++i) {
+        MakeEntry<O_WeaponItem>(*this, i, true);
+        MakeEntry<O_EffectItem>(*this, i, false);
+    }
+    Show(scene.adBonusButton, false);
+    Show(scene.adPremiumBoxButton, false);
+}
+
+// ---- purchase and equip ----
+
+void MainMenu::PurchaseItem(bool isWeapon, int32_t index) {
+    // A second tap while the pop-up is up or the box panel slides is not a second purchase.
+    if (onMoving || confirming_) return;
+    if (index < 0 || static_cast<size_t>(index) >= rarity.size()) return;
+    const int32_t price = ItemPrice(index);
+    if (progress.jewel < price) {
+        ErrorMessageOn("not_enough_jewel");
+        return;
+    }
+    Sound(1);
+    confirmType = isWeapon;
+    confirmIndex = index;
+    if (scene.priceTypeImage) scene.priceTypeImage->sprite = goodsSprites[1];
+    if (scene.confirmPriceText) scene.confirmPriceText->text = std::to_string(price);
+    confirming_ = true;
+    Show(scene.confirmMessagePanel, true);
+}
+
+void MainMenu::PurchaseItemButton() {
+    if (!confirming_) return;
+    confirming_ = false;
+    Sound(1);
+    const int32_t price = ItemPrice(confirmIndex);
+    const auto id = static_cast<size_t>(confirmIndex);
+    const auto& list = confirmType ? scene.weaponList : scene.effectList;
+    if (id < list.size() && list[id]) list[id]->SetPhase(Item::kOwned);
+    (confirmType ? progress.holdWeapons : progress.holdEffects)[id] = true;
+    progress.jewel -= price;
+    Show(scene.confirmMessagePanel, false);
+    SaveProgress();
+}
+
+void MainMenu::CancelPurchase() {
+    confirming_ = false;
+    Sound(1);
+    Show(scene.confirmMessagePanel, false);
+}
+
+void MainMenu::ButtonChange(bool isWeapon, int32_t index) {
+    if (onMoving || confirming_) return;
+    if (index < 0 || static_cast<size_t>(index) >= rarity.size()) return;
+    Sound(1);
+    int32_t& equipped = isWeapon ? progress.currentWeaponID : progress.currentEffectID;
+    const auto& list = isWeapon ? scene.weaponList : scene.effectList;
+    const auto old = static_cast<size_t>(ShownItem(equipped));
+    if (old < list.size() && list[old]) list[old]->SetPhase(Item::kOwned);
+    if (static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)])
+        list[static_cast<size_t>(index)]->SetPhase(Item::kEquipped);
+    equipped = index;
+    SaveProgress();
+}
+
+// ---- random boxes ----
+
+bool MainMenu::OpenBox(bool isBasic) {
+    if (!RandomBox::instance) {
+        Log::Write("MainMenu: no random box panel in this scene");
+        return false;
+    }
+    return RandomBox::instance->BoxOpen(isBasic);
+}
+
+void MainMenu::BasicBoxOpen() {
+    // The panel sliding in from a first tap: a second one must not pay again.
+    if (onMoving || confirming_) return;
+    if (progress.coin < basicBoxPrice) {
+        ErrorMessageOn("not_enough_coin");
+        return;
+    }
+    Sound(1);
+    progress.coin -= basicBoxPrice;
+    if (!OpenBox(true)) {
+        progress.coin += basicBoxPrice;
+        ErrorMessageOn("box_empty");
+        return;
+    }
+    Owner().StartSequence(BoxSlideIn());
+}
+
+void MainMenu::PremiumBoxOpen() {
+    if (onMoving || confirming_) return;
+    if (progress.jewel < premiumBoxPrice) {
+        ErrorMessageOn("not_enough_jewel");
+        return;
+    }
+    Sound(1);
+    progress.jewel -= premiumBoxPrice;
+    if (!OpenBox(false)) {
+        progress.jewel += premiumBoxPrice;
+        ErrorMessageOn("box_empty");
+        return;
+    }
+    Owner().StartSequence(BoxSlideIn());
+}
+
+void MainMenu::ADPremiumBoxOpen() {
+    if (!OpenBox(false)) {
+        ErrorMessageOn("box_empty");
+        return;
+    }
+    Owner().StartSequence(BoxSlideIn());
+    Show(scene.adPremiumBoxButton, false);
+}
+
+void MainMenu::RandomBoxClose() {
+    if (onMoving) return;
+    Owner().StartSequence(BoxSlideOut());
+}
+
+Sequence MainMenu::BoxSlideIn() {
+    onMoving = true;
+    RectTransform* shop = scene.menuPanels[1];
+    if (scene.randomBoxPanel) Tween::MoveXBy(scene.randomBoxPanel->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
+    if (shop) Tween::MoveXBy(shop->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
+    co_await Wait(movingTime + 0.02f);
+    Place(scene.randomBoxPanel, mainPosition_);
+    Place(shop, subPosition_);
+    boxShown_ = true;
+    onMoving = false;
+}
+
+Sequence MainMenu::BoxSlideOut() {
+    onMoving = true;
+    boxShown_ = false;
+    RectTransform* shop = scene.menuPanels[1];
+    if (scene.randomBoxPanel) Tween::MoveXBy(scene.randomBoxPanel->object(), screenWidth_, movingTime, Ease::EaseOutExpo);
+    if (shop) Tween::MoveXBy(shop->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
+    co_await Wait(movingTime + 0.02f);
+    Place(scene.randomBoxPanel, subPosition_);
+    Place(shop, mainPosition_);
+    onMoving = false;
+}
+
+}  // namespace mw

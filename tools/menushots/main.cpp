@@ -1,0 +1,110 @@
+// Renders menu and game screens to PNG files in a window, for looking at layouts in each language
+// and window size:  menushots OUT_DIR [LANGUAGE...]  (languages 0 English, 1 Japanese, 2 Korean).
+// Run it under a virtual display, for example  xvfb-run -a -s "-screen 0 720x1500x24" menushots /tmp/shots
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/device/Storage.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/meta/MainMenu.h"
+#include "game/meta/SaveClass.h"
+#include "game/meta/SettingsSaveClass.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using namespace mw;
+
+// One step of a shot: something done in the menu, then frames run.
+struct Step {
+    std::function<void(MainMenu&)> act;
+    int frames;
+};
+
+struct Shot {
+    std::string name;
+    int scene;
+    std::vector<Step> steps;  // run once the menu has started
+};
+
+void WriteFiles(int language) {
+    SaveClass s = SaveClass::FirstLaunch("menushotsmenushotsmenushotsmenus");
+    s.level = 12;
+    s.tier = 2;
+    s.coin = 420;
+    s.jewel = 1350;
+    for (int i : {0, 3, 5, 8}) s.holdWeapons[static_cast<size_t>(i)] = true;
+    for (int i : {0, 2, 10}) s.holdEffects[static_cast<size_t>(i)] = true;
+    s.currentWeaponID = 5;
+    s.currentEffectID = 10;
+    Storage::WriteFile("savedata.ren", SaveClass::Encode(s));
+    SettingsSaveClass t = SettingsSaveClass::FirstLaunch(language);
+    t.language = language;
+    t.tutorialed = true;
+    Storage::WriteFile("settingssavedata.ren", SettingsSaveClass::Encode(t));
+}
+
+bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
+    Runtime::ResetAll();
+    Random::Seed(7);
+    auto backend = SdlBackend::Create();
+    if (!backend) return false;
+    Runtime runtime(*backend);
+    RegisterScenes();
+    WriteFiles(language);
+    SceneManager::LoadNow(0);
+    for (int i = 0; i < 5; ++i) runtime.Frame();
+    if (shot.scene != 0) SceneManager::LoadNow(shot.scene);
+    for (const Step& step : shot.steps) {
+        if (step.act && MainMenu::instance) step.act(*MainMenu::instance);
+        for (int i = 0; i < step.frames; ++i) runtime.Frame();
+    }
+    const auto file = out / (shot.name + "_" + std::to_string(language) + "_" + std::to_string(Screen::width) + "x" +
+                             std::to_string(Screen::height) + ".png");
+    const bool ok = backend->SaveScreenshot(file.string());
+    std::cout << file.string() << (ok ? "" : " (failed)") << "\n";
+    Runtime::ResetAll();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: menushots OUT_DIR [LANGUAGE...]\n";
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    std::filesystem::create_directories(out);
+    std::vector<int> languages;
+    for (int i = 2; i < argc; ++i) languages.push_back(std::stoi(argv[i]));
+    if (languages.empty()) languages = {0, 1, 2};
+    const auto data = std::filesystem::temp_directory_path() / "menushots-data";
+    Storage::SetDataDir(data.string());
+
+    const auto shop = [](MainMenu& m) { m.MenuToMenu(1); };
+    const std::vector<Shot> shots = {
+        {"shop", 0, {{shop, 40}}},
+        {"shop_end", 0, {{shop, 30}, {[](MainMenu& m) { m.scene.contentSize->transform().localPosition.y += 2000; }, 10}}},
+        {"confirm", 0, {{shop, 30}, {[](MainMenu& m) { m.PurchaseItem(true, 1); }, 10}}},
+        {"box_opening", 0, {{shop, 30}, {[](MainMenu& m) { m.BasicBoxOpen(); }, 40}}},
+        {"box", 0, {{shop, 30}, {[](MainMenu& m) { m.PremiumBoxOpen(); }, 90}}},
+        {"skills", 0, {{[](MainMenu& m) { m.OpenSkillDescription(); }, 20}}},
+        {"play", 0, {{nullptr, 20}}},
+        {"game", 1, {{nullptr, 240}}},
+    };
+    bool ok = true;
+    for (int language : languages)
+        for (const Shot& shot : shots) ok = Render(out, language, shot) && ok;
+    std::filesystem::remove_all(data);
+    return ok ? 0 : 1;
+}
