@@ -2,9 +2,10 @@
 # (cmake -DROOT=<source dir> -P CheckEngineBoundary.cmake); docs/engine.md states the rules.
 #
 # - game and scene code: no engine internal (an internal/ folder), no backend (engine/Backend.h,
-#   engine/sdl/, engine/headless/) and no library the engine wraps (SDL, Box2D, the HTTP client);
-# - app code: the same, except the backend interface and the two backends' own headers, which
-#   it needs to pick and wrap a backend;
+#   the backends' sound device engine/audio/AudioDevice.h, engine/sdl/, engine/headless/) and no
+#   library the engine wraps (SDL, Box2D, the HTTP client);
+# - app code and the programs in tools/: the same, except the backend interface and the two
+#   backends' own headers, which they need to pick and wrap a backend;
 # - the engine's public headers: no internal and no wrapped library, so nothing leaks through them.
 
 if(NOT ROOT)
@@ -13,7 +14,7 @@ endif()
 
 set(internal_rule "engine/([^\"]*/)?internal/")
 set(library_rule "^<(SDL|box2d/|httplib)")
-set(backend_rule "^\"engine/(Backend\\.h|sdl/|headless/)")
+set(backend_rule "^\"engine/(Backend\\.h|audio/AudioDevice\\.h|sdl/|headless/)")
 set(app_backends "^\"engine/(Backend|sdl/SdlBackend|headless/HeadlessBackend)\\.h\"")
 
 set(violations "")
@@ -49,7 +50,7 @@ endfunction()
 
 file(GLOB_RECURSE game_files "${ROOT}/src/game/*.h" "${ROOT}/src/game/*.cpp"
   "${ROOT}/src/scenes/*.h" "${ROOT}/src/scenes/*.cpp")
-file(GLOB_RECURSE app_files "${ROOT}/src/app/*.h" "${ROOT}/src/app/*.cpp")
+file(GLOB_RECURSE app_files "${ROOT}/src/app/*.h" "${ROOT}/src/app/*.cpp" "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp")
 file(GLOB_RECURSE engine_headers "${ROOT}/src/engine/*.h")
 list(FILTER engine_headers EXCLUDE REGEX "/internal/|/src/engine/sdl/")
 list(APPEND engine_headers "${ROOT}/src/engine/sdl/SdlBackend.h")

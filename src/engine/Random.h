@@ -1,25 +1,53 @@
-// The one seeded random source of the game: every draw goes through it so a seed repeats a game.
+// The game's seeded random sources: one for what affects play, one for what only changes the look,
+// so a seed repeats a game whatever the effects draw.
 #pragma once
 
 #include <cstdint>
 
 namespace mw {
 
-class Random {
+// One seeded xoshiro256** sequence.
+class RandomStream {
 public:
-    static void Seed(uint64_t seed);
+    explicit RandomStream(uint64_t seed) { Seed(seed); }
+
+    void Seed(uint64_t seed);
     // Integer from a to b, both ends included (a > b swaps them).
-    static int32_t Range(int32_t a, int32_t b);
+    int32_t Range(int32_t a, int32_t b);
     // Float uniform over the closed interval [a, b].
-    static float Range(float a, float b);
+    float Range(float a, float b);
     // Uniform float in [0, 1].
-    static float Value();
+    float Value();
     // A chance roll: succeeds when a uniform draw from [0, 1] is strictly below chance.
-    static bool Chance(float chance);
-    static uint32_t NextUInt();
+    bool Chance(float chance);
+    uint32_t NextUInt();
 
 private:
-    static uint64_t Next();
+    RandomStream() = default;
+    friend class Random;
+    uint64_t Next();
+    uint64_t state_[4];
+};
+
+// The static calls draw from the play stream: spawns, headings, skill offers, chances, drops,
+// anything that can change what happens in a game. `Looks()` is for draws that only change how it
+// looks or sounds (camera shake, effect turns and places, decorations, picture variants, tips).
+class Random {
+public:
+    // Seeds the play stream with `seed` and the look stream with a value derived from it.
+    static void Seed(uint64_t seed);
+
+    static int32_t Range(int32_t a, int32_t b) { return play_.Range(a, b); }
+    static float Range(float a, float b) { return play_.Range(a, b); }
+    static float Value() { return play_.Value(); }
+    static bool Chance(float chance) { return play_.Chance(chance); }
+    static uint32_t NextUInt() { return play_.NextUInt(); }
+
+    static RandomStream& Looks() { return looks_; }
+
+private:
+    static RandomStream play_;
+    static RandomStream looks_;
 };
 
 }  // namespace mw

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/AutoplayBackend.h"
@@ -27,8 +28,10 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-// A whole session as `meteorward --headless --autoplay` plays it.
-Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDir) {
+// A whole session as `meteorward --headless --autoplay` plays it; `betweenFrames` runs after each
+// frame.
+Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDir,
+             const std::function<void()>& betweenFrames = {}) {
     Runtime::ResetAll();
     Storage::SetDataDir(dataDir);
     Random::Seed(seed);
@@ -40,6 +43,7 @@ Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDi
     int menuLoads = 0, last = scene;
     while (Time::time + 1e-9 < seconds) {
         runtime.Frame();
+        if (betweenFrames) betweenFrames();
         if (SceneManager::activeIndex() != last) {
             last = SceneManager::activeIndex();
             if (last == 0) ++menuLoads;
@@ -76,6 +80,21 @@ TEST_F(HeadlessRunTest, SameSeedPlaysTheSameGame) {
     EXPECT_GT(a.level, 1);
     Outcome c = Play(1, 4, 90, dir.string());
     EXPECT_NE(a, c) << "another seed, another game";
+}
+
+TEST_F(HeadlessRunTest, LookOnlyDrawsLeaveTheSeedsGameAlone) {
+    // Effects that draw more for their looks (here three extra shake-sized draws a frame) play the
+    // same game; the same draws taken from the play stream would not, which shows the check bites.
+    auto draws = [](auto draw) {
+        return [draw] {
+            for (int i = 0; i < 3; ++i) draw();
+        };
+    };
+    Outcome plain = Play(1, 3, 90, dir.string());
+    Outcome moreLooks = Play(1, 3, 90, dir.string(), draws([] { Random::Looks().Range(-1.f, 1.f); }));
+    EXPECT_EQ(moreLooks, plain);
+    Outcome morePlay = Play(1, 3, 90, dir.string(), draws([] { Random::Range(-1.f, 1.f); }));
+    EXPECT_NE(morePlay, plain);
 }
 
 TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {

@@ -17,4 +17,6 @@ Vec2 Camera::WorldToScreen(Vec3 world) {
     return {(world.x - position.x) * ppu + Screen::width * 0.5f, (world.y - position.y) * ppu + Screen::height * 0.5f};
 }
 
+Vec2 Camera::WorldToPicture(Vec3 world) { return WorldToScreen({world.x - shake.x, world.y - shake.y, world.z}); }
+
 }  // namespace mw

@@ -55,7 +55,7 @@ void CollectWorld(DrawList& out) {
         c.kind = DrawCommand::Kind::Sprite;
         c.sprite = info.name;
         c.frame = std::clamp(r.frame, 0, info.frames - 1);
-        c.center = Camera::WorldToScreen(centre);
+        c.center = Camera::WorldToPicture(centre);
         c.size = {static_cast<float>(info.width) * sx * ppu, static_cast<float>(info.height) * sy * ppu};
         c.rotation = angle * 57.29578f;
         c.color = r.color;

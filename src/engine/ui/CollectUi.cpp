@@ -2,7 +2,7 @@
 #include "engine/render/DrawList.h"
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/internal/UiTree.h"
 
 namespace mw {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiBehaviour.h"
 #include "engine/ui/UiNode.h"
-#include "engine/ui/UiTree.h"
+#include "engine/ui/internal/UiTree.h"
 
 namespace mw {
 

@@ -6,15 +6,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Player.h"
 #include "game/meta/ResultPanel.h"
+#include "game/presentation/WidgetHelpers.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/Subweapon.h"
 
 namespace mw {
 
 using hud::MoveY;
-using hud::SetActive;
-using hud::SetWorld;
-using hud::SetWorldY;
 using hud::WorldXY;
 
 void GameManager::CheckModeReferences(Wiring& w) {

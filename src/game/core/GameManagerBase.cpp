@@ -27,6 +27,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
+#include "game/presentation/WidgetHelpers.h"
 
 #if __has_include("game/online/AdManager.h")
 #include "game/online/AdManager.h"
@@ -37,25 +38,8 @@ namespace mw {
 
 namespace hud {
 
-void SetActive(Object* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 void MoveY(RectTransform* r, float dy, float seconds, Ease ease) {
     if (r) Tween::MoveYBy(r->object(), dy, seconds, ease);
-}
-
-void SetWorldY(RectTransform* r, float y) {
-    if (!r) return;
-    Vec3 p = r->transform().position();
-    p.y = y;
-    r->transform().SetPosition(p);
-}
-
-void SetWorld(RectTransform* r, Vec2 xy) {
-    if (!r) return;
-    Vec3 p = r->transform().position();
-    r->transform().SetPosition({xy.x, xy.y, p.z});
 }
 
 Vec2 WorldXY(RectTransform* r) {
@@ -67,9 +51,6 @@ Vec2 WorldXY(RectTransform* r) {
 }  // namespace hud
 
 using hud::MoveY;
-using hud::SetActive;
-using hud::SetWorld;
-using hud::SetWorldY;
 using hud::WorldXY;
 
 namespace {
@@ -96,19 +77,6 @@ bool AdvertisingOnScreen() {
 }
 
 Image* ImageOf(RectTransform* r) { return r ? r->object().Get<Image>() : nullptr; }
-
-// "{0:N0}": thousands separators, no decimals.
-std::string FormatN0(float v) {
-    long long n = std::llround(static_cast<double>(v));
-    bool neg = n < 0;
-    std::string digits = std::to_string(neg ? -n : n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return neg ? "-" + out : out;
-}
 
 }  // namespace
 
@@ -294,8 +262,8 @@ void GameManagerBase::GameOver() {
 Sequence GameManagerBase::GameoverEffect() {
     SetActive(planet, false);
     for (int i = 0; i < 8; ++i) {
-        float x = Random::Range(-4.f, 4.f);
-        float y = Random::Range(-4.f, 4.f);
+        float x = Random::Looks().Range(-4.f, 4.f);
+        float y = Random::Looks().Range(-4.f, 4.f);
         if (Object* fx = Take<O_ExplosionEffect>("O_ExplosionEffect")) {
             fx->transform.SetPosition({x, y, 0});
             fx->SetActive(true);
@@ -429,7 +397,7 @@ void GameManagerBase::ShowLoadProgress(float progress) {
 
 Sequence GameManagerBase::LoadAsynchronously(int32_t sceneIndex) {
     if (hud.loadingTip) {
-        loadingTipKey = "loading_tip_" + std::to_string(Random::Range(1, 2));
+        loadingTipKey = "loading_tip_" + std::to_string(Random::Looks().Range(1, 2));
         LocalizedText tip = LocalizationSystem::GetLocalizedValue(loadingTipKey);
         hud.loadingTip->text = tip.text;
         if (tip.fontIndex) hud.loadingTip->font = *tip.fontIndex == LocalizationSystem::japaneseFont ? "unifont_jp" : "unifont";

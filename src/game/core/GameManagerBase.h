@@ -124,11 +124,8 @@ private:
 };
 
 namespace hud {
-// Helpers for the HUD elements a game manager moves (all tolerate a missing element).
-void SetActive(Object* o, bool on);
+// The HUD moves a game manager makes (both tolerate a missing element).
 void MoveY(RectTransform* r, float dy, float seconds, Ease ease);
-void SetWorldY(RectTransform* r, float y);
-void SetWorld(RectTransform* r, Vec2 xy);
 Vec2 WorldXY(RectTransform* r);
 }  // namespace hud
 

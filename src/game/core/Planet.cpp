@@ -31,7 +31,7 @@ void Planet::PlanetCrash() {
 
 Sequence Planet::GroundRotation() {
     const float period = rotateSpeed;
-    float a = static_cast<float>(Random::Range(-32, 31));
+    float a = static_cast<float>(Random::Looks().Range(-32, 31));
     for (size_t i = 0; i < 2 && i < grounds.size(); ++i)
         if (grounds[i]) grounds[i]->localPosition.x += a;
     for (;;) {

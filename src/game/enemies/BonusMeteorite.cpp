@@ -38,7 +38,7 @@ Sequence BonusMeteorite::EffectOn() {
     for (;;) {
         co_await Wait(effectDelay);
         Vec3 at = transform().position() +
-                  Vec3(static_cast<float>(Random::Range(-4, 4)), static_cast<float>(Random::Range(-4, 4)), 0);
+                  Vec3(static_cast<float>(Random::Looks().Range(-4, 4)), static_cast<float>(Random::Looks().Range(-4, 4)), 0);
         EnemyEffects::Show(Take<O_BonusItemEffect>(), at);
     }
 }

@@ -22,8 +22,8 @@ inline void Show(Object* o, Vec3 position, float degrees = 0.f) {
     o->SetActive(true);
 }
 
-// A random multiple of `step` degrees below `count` × `step`.
-inline float RandomTurn(float step, int count) { return step * static_cast<float>(Random::Range(0, count - 1)); }
+// A random multiple of `step` degrees below `count` × `step`: an effect's turn, drawn for looks only.
+inline float RandomTurn(float step, int count) { return step * static_cast<float>(Random::Looks().Range(0, count - 1)); }
 
 // Starts a camera shake when the scene has a camera shake.
 void Shake(float duration, float magnitude);

@@ -3,9 +3,27 @@
 
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/render/SpriteAnimator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
 
 namespace mw {
+
+void Item::CheckSceneReferences(bool isEffect, Wiring::OnMissing onMissing) {
+    Wiring w("Item", onMissing);
+    w.Require("itemName", itemName)
+        .Require("slotImage", slotImage)
+        .Require("anim", anim)
+        .Require("equipButton", equipButton)
+        .Require("ingButton", ingButton)
+        .Require("buyButton", buyButton)
+        .Require("price", price)
+        .Require("itemNameKey", itemNameKey);
+    if (isEffect) w.Require("effectTransform", effectTransform);
+    w.Done();
+}
 
 void Item::ItemButton() {
     MainMenu* menu = MainMenu::instance;
@@ -16,9 +34,9 @@ void Item::ItemButton() {
 
 void Item::SetPhase(int32_t phase) {
     currentPhase = phase;
-    if (ingButton) ingButton->SetActive(phase == kEquipped);
-    if (equipButton) equipButton->SetActive(phase == kOwned);
-    if (buyButton) buyButton->SetActive(phase == kNotOwned);
+    ingButton->SetActive(phase == kEquipped);
+    equipButton->SetActive(phase == kOwned);
+    buyButton->SetActive(phase == kNotOwned);
 }
 
 void Item::LaserEffect() {
@@ -30,7 +48,7 @@ Sequence Item::Pulse() {
     static constexpr float heights[] = {1.1f, 0.9f, 1.0f, 0.9f};
     for (;;) {
         for (float h : heights) {
-            if (effectTransform) effectTransform->localScale.y = h;
+            effectTransform->localScale.y = h;
             co_await Wait(kPulseStep);
         }
     }

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Sequence.h"
+#include "engine/Wiring.h"
 
 namespace mw {
 
@@ -26,7 +27,7 @@ public:
 
     int32_t itemIndex = 0;
 
-    // ---- set in the entry template ----
+    // ---- set in the entry template (required; effectTransform only on effect entries) ----
     Text* itemName = nullptr;
     Image* slotImage = nullptr;
     SpriteAnimator* anim = nullptr;
@@ -39,6 +40,9 @@ public:
 
     int32_t currentPhase = kNotOwned;
     bool isWeapon = true;  // cleared by the effect preview
+
+    // The template's last step: every required reference is there.
+    void CheckSceneReferences(bool isEffect, Wiring::OnMissing onMissing = Wiring::Default());
 
     // The entry's button: buys in phase 2, equips in phase 1, nothing in phase 0.
     void ItemButton();

@@ -30,35 +30,13 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "game/presentation/SfxManager.h"
+#include "game/presentation/WidgetHelpers.h"
 
 namespace mw {
 
 namespace {
 
 void SetAnchoredX(RectTransform* r, float x, float y = 0) { r->SetAnchoredPosition({x, y}); }
-
-void PutAt(RectTransform* r, Vec2 world) {
-    Vec3 p = r->transform().position();
-    r->transform().SetPosition({world.x, world.y, p.z});
-}
-
-void PutY(RectTransform* r, float y) {
-    Vec3 p = r->transform().position();
-    r->transform().SetPosition({p.x, y, p.z});
-}
-
-// "{0:N0}": rounded half away from zero, thousands grouped with commas.
-std::string FormatN0(float value) {
-    long long n = std::llround(static_cast<double>(value));
-    bool negative = n < 0;
-    std::string digits = std::to_string(negative ? -n : n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
-}
 
 // One class-guide pair: the gauge runs from -100 to 0, its arrow from -50 to 50.
 void GuidePair(RectTransform* gauge, RectTransform* arrow, int32_t current, int32_t required) {
@@ -207,9 +185,9 @@ void MainMenu::Start() {
         menuBarInactivePositionY_ = static_cast<int32_t>(r.menuBars[1]->transform().position().y);
         menuBarMovingDistance_ = menuBarActivePositionY_ - menuBarInactivePositionY_;
 
-        for (int i = 1; i < kPageCount; ++i) PutAt(r.menuPanels[i], subPosition_);
-        PutAt(r.randomBoxPanel, subPosition_);
-        PutAt(r.classGuidePanel, subPosition_);
+        for (int i = 1; i < kPageCount; ++i) SetWorld(r.menuPanels[i], subPosition_);
+        SetWorld(r.randomBoxPanel, subPosition_);
+        SetWorld(r.classGuidePanel, subPosition_);
 
         HeaderSetting();
         LocalRecordSetting();
@@ -330,15 +308,15 @@ Sequence MainMenu::PageMove(int num) {
     Tween::Value(Owner(), 0.f, 1.f, movingTime, Ease::EaseOutExpo, [camFrom, camTo](float t) {
         Camera::position = {camFrom.x + (camTo.x - camFrom.x) * t, camFrom.y + (camTo.y - camFrom.y) * t};
     });
-    PutY(r.menuBars[from], static_cast<float>(menuBarInactivePositionY_));
+    SetWorldY(r.menuBars[from], static_cast<float>(menuBarInactivePositionY_));
     if (num == kSettingsPage) r.applyButton->SetActive(false);
 
     co_await Wait(movingTime + 0.02f);
 
     // The sequence is owned by the scene, so the references are still there.
-    PutY(scene.menuBars[num], static_cast<float>(menuBarActivePositionY_));
-    PutAt(scene.menuPanels[num], mainPosition_);
-    PutAt(scene.menuPanels[from], subPosition_);
+    SetWorldY(scene.menuBars[num], static_cast<float>(menuBarActivePositionY_));
+    SetWorld(scene.menuPanels[num], mainPosition_);
+    SetWorld(scene.menuPanels[from], subPosition_);
     currentMenuNumber_ = num;
     onMoving = false;
 }
@@ -349,13 +327,13 @@ void MainMenu::ClassGuideOpen() {
     if (!HasScene() || onMoving) return;
     ClassGuideSetting();
     Sound(1);
-    PutAt(scene.classGuidePanel, mainPosition_);
+    SetWorld(scene.classGuidePanel, mainPosition_);
 }
 
 void MainMenu::ClassGuideClose() {
     if (!HasScene()) return;
     Sound(1);
-    PutAt(scene.classGuidePanel, subPosition_);
+    SetWorld(scene.classGuidePanel, subPosition_);
 }
 
 // ---- panels of later screens ----
@@ -496,7 +474,7 @@ Sequence MainMenu::LoadingSequence(int sceneIndex) {
     loading_ = true;
     const bool shown = HasScene();  // a store without its scene loads without a loading screen
     if (shown) {
-        scene.loadingTip->key = "loading_tip_" + std::to_string(Random::Range(1, 2));
+        scene.loadingTip->key = "loading_tip_" + std::to_string(Random::Looks().Range(1, 2));
         scene.loadingTip->Apply();
     }
     auto op = SceneManager::LoadSceneAsync(sceneIndex);
@@ -517,7 +495,7 @@ Sequence MainMenu::LoadingSequence(int sceneIndex) {
 // ---- decorations ----
 
 Sequence MainMenu::GroundScrolling(Transform* a, Transform* b, float delay) {
-    const float offset = static_cast<float>(Random::Range(-32, -1));
+    const float offset = static_cast<float>(Random::Looks().Range(-32, -1));
     a->localPosition.x += offset;
     b->localPosition.x += offset;
     for (;;) {

@@ -2,6 +2,7 @@
 // equipping, and the box buttons with the box panel's slides. The draw itself is RandomBox's.
 #include "game/meta/MainMenu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Ease.h"
@@ -18,20 +19,11 @@
 #include "game/meta/O_EffectItem.h"
 #include "game/meta/O_WeaponItem.h"
 #include "game/meta/RandomBox.h"
+#include "game/presentation/WidgetHelpers.h"
 
 namespace mw {
 
 namespace {
-void Show(Object* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-void Place(RectTransform* r, Vec2 world) {
-    if (!r) return;
-    const Vec3 p = r->transform().position();
-    r->transform().SetPosition({world.x, world.y, p.z});
-}
-
 const std::string& At(const std::vector<std::string>& table, size_t i) {
     static const std::string none;
     return i < table.size() ? table[i] : none;
@@ -45,25 +37,21 @@ Item* MakeEntry(MainMenu& m, int32_t i, bool isWeapon) {
     if (!item) return nullptr;
     const auto id = static_cast<size_t>(i);
     item->itemIndex = i;
-    if (item->itemName) item->itemName->text = At(isWeapon ? m.weaponName : m.effectName, id);
-    if (item->price) item->price->text = std::to_string(m.ItemPrice(i));
-    if (item->anim) item->anim->sprite = At(isWeapon ? m.weaponAnims : m.effectAnims, id);
-    if (item->slotImage) {
-        const int32_t r = m.rarity[id] >= 0 && m.rarity[id] < MainMenu::kRarityCount ? m.rarity[id] : 0;
-        item->slotImage->sprite = m.slotImages[static_cast<size_t>(r)];
-    }
-    Show(item->equipButton, false);
-    Show(item->ingButton, false);
-    Show(item->buyButton, false);
+    item->itemName->text = At(isWeapon ? m.weaponName : m.effectName, id);
+    item->price->text = std::to_string(m.ItemPrice(i));
+    item->anim->sprite = At(isWeapon ? m.weaponAnims : m.effectAnims, id);
+    const int32_t r = m.rarity[id] >= 0 && m.rarity[id] < MainMenu::kRarityCount ? m.rarity[id] : 0;
+    item->slotImage->sprite = m.slotImages[static_cast<size_t>(r)];
+    SetActive(item->equipButton, false);
+    SetActive(item->ingButton, false);
+    SetActive(item->buyButton, false);
 
     const int32_t equipped = m.ShownItem(isWeapon ? m.progress.currentWeaponID : m.progress.currentEffectID);
     const bool owned = id < m.progress.holdWeapons.size() && (isWeapon ? m.progress.holdWeapons : m.progress.holdEffects)[id];
     item->SetPhase(i == equipped ? Item::kEquipped : owned ? Item::kOwned : Item::kNotOwned);
 
-    if (item->itemNameKey) {
-        item->itemNameKey->key = (isWeapon ? "item_weapon_" : "item_effect_") + std::to_string(i);
-        item->itemNameKey->Apply();
-    }
+    item->itemNameKey->key = (isWeapon ? "item_weapon_" : "item_effect_") + std::to_string(i);
+    item->itemNameKey->Apply();
     item->transform().localScale = {1, 1, 1};
     (isWeapon ? m.scene.weaponList : m.scene.effectList).push_back(item);
     item->object().SetActive(true);
@@ -92,8 +80,8 @@ void MainMenu::ShopSetting() {
         MakeEntry<O_WeaponItem>(*this, i, true);
         MakeEntry<O_EffectItem>(*this, i, false);
     }
-    Show(scene.adBonusButton, false);
-    Show(scene.adPremiumBoxButton, false);
+    SetActive(scene.adBonusButton, false);
+    SetActive(scene.adPremiumBoxButton, false);
 }
 
 // ---- purchase and equip ----
@@ -113,7 +101,7 @@ void MainMenu::PurchaseItem(bool isWeapon, int32_t index) {
     if (scene.priceTypeImage) scene.priceTypeImage->sprite = goodsSprites[1];
     if (scene.confirmPriceText) scene.confirmPriceText->text = std::to_string(price);
     confirming_ = true;
-    Show(scene.confirmMessagePanel, true);
+    SetActive(scene.confirmMessagePanel, true);
 }
 
 void MainMenu::PurchaseItemButton() {
@@ -126,14 +114,14 @@ void MainMenu::PurchaseItemButton() {
     if (id < list.size() && list[id]) list[id]->SetPhase(Item::kOwned);
     (confirmType ? progress.holdWeapons : progress.holdEffects)[id] = true;
     progress.jewel -= price;
-    Show(scene.confirmMessagePanel, false);
+    SetActive(scene.confirmMessagePanel, false);
     SaveProgress();
 }
 
 void MainMenu::CancelPurchase() {
     confirming_ = false;
     Sound(1);
-    Show(scene.confirmMessagePanel, false);
+    SetActive(scene.confirmMessagePanel, false);
 }
 
 void MainMenu::ButtonChange(bool isWeapon, int32_t index) {
@@ -199,7 +187,7 @@ void MainMenu::ADPremiumBoxOpen() {
         return;
     }
     Owner().StartSequence(BoxSlideIn());
-    Show(scene.adPremiumBoxButton, false);
+    SetActive(scene.adPremiumBoxButton, false);
 }
 
 void MainMenu::RandomBoxClose() {
@@ -213,8 +201,8 @@ Sequence MainMenu::BoxSlideIn() {
     if (scene.randomBoxPanel) Tween::MoveXBy(scene.randomBoxPanel->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
     if (shop) Tween::MoveXBy(shop->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
     co_await Wait(movingTime + 0.02f);
-    Place(scene.randomBoxPanel, mainPosition_);
-    Place(shop, subPosition_);
+    SetWorld(scene.randomBoxPanel, mainPosition_);
+    SetWorld(shop, subPosition_);
     boxShown_ = true;
     onMoving = false;
 }
@@ -226,8 +214,8 @@ Sequence MainMenu::BoxSlideOut() {
     if (scene.randomBoxPanel) Tween::MoveXBy(scene.randomBoxPanel->object(), screenWidth_, movingTime, Ease::EaseOutExpo);
     if (shop) Tween::MoveXBy(shop->object(), -screenWidth_, movingTime, Ease::EaseOutExpo);
     co_await Wait(movingTime + 0.02f);
-    Place(scene.randomBoxPanel, subPosition_);
-    Place(shop, mainPosition_);
+    SetWorld(scene.randomBoxPanel, subPosition_);
+    SetWorld(shop, mainPosition_);
     onMoving = false;
 }
 

@@ -16,6 +16,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/WidgetHelpers.h"
 
 #include <algorithm>
 #include <limits>
@@ -28,14 +29,6 @@ namespace {
 
 constexpr float kCountWait = 0.02f;  // scaled seconds between counting steps
 constexpr int32_t kRevivePrice = 10;  // jewels
-
-void SetActive(Object* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-void SetText(Text* t, const std::string& s) {
-    if (t) t->text = s;
-}
 
 void SetAlpha(Image* img, float a) {
     if (img) img->color = {0, 0, 0, a};

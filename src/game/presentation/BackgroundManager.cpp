@@ -13,9 +13,9 @@ namespace mw {
 namespace {
 void Place(Transform& t, float x, float y) { t.localPosition = {x, y, t.localPosition.z}; }
 
-// Every draw here only changes how the backdrop looks.
-int32_t LookRange(int32_t a, int32_t b) { return Random::Range(a, b); }
-float LookRange(float a, float b) { return Random::Range(a, b); }
+// Every draw here only changes how the backdrop looks, so it leaves what a seed plays alone.
+int32_t LookRange(int32_t a, int32_t b) { return Random::Looks().Range(a, b); }
+float LookRange(float a, float b) { return Random::Looks().Range(a, b); }
 }  // namespace
 
 void BackgroundManager::Start() {

@@ -16,9 +16,9 @@ Sequence CameraShake::Shake(float duration, float magnitude) {
     ++running_;
     elapsed = 0.f;
     while (elapsed < duration) {
-        shakedX = magnitude * Random::Range(-1.f, 1.f);
-        shakedY = magnitude * Random::Range(-1.f, 1.f);
-        Camera::position = {shakedX, shakedY};
+        shakedX = magnitude * Random::Looks().Range(-1.f, 1.f);
+        shakedY = magnitude * Random::Looks().Range(-1.f, 1.f);
+        Camera::shake = {shakedX, shakedY};
         elapsed += Time::deltaTime;
         co_await NextFrame();
     }
@@ -29,6 +29,7 @@ Sequence CameraShake::Shake(float duration, float magnitude) {
 
 void CameraShake::Rest() {
     shakedX = shakedY = 0.f;
+    Camera::shake = {0, 0};
     Camera::position = {originalPos.x, originalPos.y};
 }
 

@@ -1,4 +1,5 @@
-// Shakes the game camera for a moment (hits, explosions, lasers) and puts it back at rest.
+// Shakes the game camera's picture for a moment (hits, explosions, lasers) and puts it back at rest.
+// Only the picture moves: touches still land where the resting camera puts them.
 #pragma once
 
 #include "engine/Component.h"

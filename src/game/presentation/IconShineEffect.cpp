@@ -9,7 +9,7 @@ void IconShineEffect::OnEnable() { StartSequence(Shine()); }
 
 Sequence IconShineEffect::Shine() {
     while (true) {
-        co_await Wait(Random::Range(0.f, 4.f));
+        co_await Wait(Random::Looks().Range(0.f, 4.f));
         // A step of 0 or less would never reach the end: such a shine only waits.
         if (movingDistance <= 0) continue;
         for (int32_t x = min; x < max; x += movingDistance) {

@@ -19,6 +19,7 @@
 #include "game/enemies/spawn/MapManager.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
+#include "game/presentation/WidgetHelpers.h"
 #include "game/skills/PlanetFreeze.h"
 #include "game/skills/SkillIcon.h"
 #include "game/skills/Subweapon.h"
@@ -46,11 +47,6 @@ constexpr const char* kSkillInfo[LevelUpPanel::kSkillCount] = {
     "third party | creates third weapons that move around.",
     "freeze | slows enemies down",
 };
-
-template <class C>
-void SetActive(C* c, bool on) {
-    if (c) c->object().SetActive(on);
-}
 
 // Gives `r` the anchors, pivot and world position of the placeholder `place`.
 void CopyPlace(RectTransform* r, RectTransform* place) {

@@ -82,6 +82,7 @@ Template EntryTemplate(bool isWeapon) {
         item.buyButton = &StateButton(o, "BuyButton", "button_gold", "shop_buy", Color::White(), &item);
         item.equipButton = &StateButton(o, "EquipButton", "button", "shop_equip", Color::White(), &item);
         item.ingButton = &StateButton(o, "InUseMarker", "button_pressed", "shop_equipped", kGold, nullptr);
+        item.CheckSceneReferences(!isWeapon);
         return o;
     };
 }

@@ -1,4 +1,5 @@
-// The camera shake: offsets within the magnitude, overlapping shakes, and the camera back at rest.
+// The camera shake: offsets within the magnitude, overlapping shakes, the camera back at rest, and
+// touches that land where the resting camera puts them.
 #include "game/presentation/CameraShake.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
@@ -18,33 +20,36 @@ class CameraShakeTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Camera::position = {0, 0};
+        Camera::Reset();
         shake = &CreateObject("camera").Add<CameraShake>();
         Frames(1);
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        Camera::position = {0, 0};
+        Camera::Reset();
     }
-    bool AtRest() const { return Camera::position == Vec2{0, 0}; }
+    bool AtRest() const { return Camera::position == Vec2{0, 0} && Camera::shake == Vec2{0, 0}; }
 
     CameraShake* shake = nullptr;
 };
 
-TEST_F(CameraShakeTest, MovesTheCameraWithinItsMagnitudeThenRestsExactly) {
+TEST_F(CameraShakeTest, MovesThePictureWithinItsMagnitudeThenRestsExactly) {
     EXPECT_EQ(CameraShake::instance, shake);
     shake->SubShake(0.2f, 3.f);
+    const Vec2 middle{Screen::width * 0.5f, Screen::height * 0.5f};
     bool moved = false;
     double start = Time::time;
     while (shake->running() > 0 && Time::time - start < 1.0) {
-        EXPECT_LE(std::abs(Camera::position.x), 3.f);
-        EXPECT_LE(std::abs(Camera::position.y), 3.f);
-        moved = moved || !AtRest();
+        EXPECT_LE(std::abs(Camera::shake.x), 3.f);
+        EXPECT_LE(std::abs(Camera::shake.y), 3.f);
+        moved = moved || Camera::WorldToPicture({0, 0, 0}) != middle;
+        EXPECT_EQ(Camera::ScreenToWorld(middle).xy(), (Vec2{0, 0})) << "a touch maps as if at rest";
+        EXPECT_EQ(Camera::WorldToScreen({0, 0, 0}), middle);
         Frames(1);
     }
     EXPECT_TRUE(moved);
     EXPECT_NEAR(Time::time - start, 0.2, 2.0 / 60);
-    EXPECT_TRUE(AtRest()) << Camera::position.x << ", " << Camera::position.y;
+    EXPECT_TRUE(AtRest()) << Camera::shake.x << ", " << Camera::shake.y;
     EXPECT_EQ(shake->shakedX, 0.f);
 }
 

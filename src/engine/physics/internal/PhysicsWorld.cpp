@@ -56,6 +56,46 @@ void ForEachMeeting(const List& list, float widest, Vec2 lo, Vec2 hi, F&& f) {
     for (; it != list.end() && it->loX <= hi.x; ++it)
         if (Overlap(lo, hi, it->loX, it->hiX, it->loY, it->hiY)) f(*it);
 }
+
+// The full pass's three ways of finding the box pairs of two lists sorted by left edge; `test`
+// gets each pair whose boxes meet, once.
+
+// A list against itself: each box meets the later ones that start before its right edge.
+template <class List, class F>
+void PairsWithin(const List& list, F&& test) {
+    for (size_t i = 0; i < list.size(); ++i)
+        for (size_t k = i + 1; k < list.size() && list[k].loX <= list[i].hiX; ++k)
+            if (list[k].loY <= list[i].hiY && list[i].loY <= list[k].hiY) test(list[i].c, list[k].c);
+}
+
+// A few against many (the beam against the meteorites): each of the few looks up the stretch of
+// the long list its box spans. `widest` is the widest box in `many`.
+template <class List, class F>
+void PairsFewAgainstMany(const List& few, const List& many, float widest, F&& test) {
+    for (const auto& f : few)
+        ForEachMeeting(many, widest, {f.loX, f.loY}, {f.hiX, f.hiY}, [&](const auto& e) { test(f.c, e.c); });
+}
+
+// Lists of like length, walked together: each box meets those of the other list that start
+// between its own left and right edges.
+template <class List, class F>
+void PairsBySweep(const List& a, const List& b, F&& test) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].loX <= b[j].loX) {
+            const auto& x = a[i++];
+            for (size_t k = j; k < b.size() && b[k].loX <= x.hiX; ++k)
+                if (b[k].loY <= x.hiY && x.loY <= b[k].hiY) test(x.c, b[k].c);
+        } else {
+            const auto& y = b[j++];
+            for (size_t k = i; k < a.size() && a[k].loX <= y.hiX; ++k)
+                if (a[k].loY <= y.hiY && y.loY <= a[k].hiY) test(a[k].c, y.c);
+        }
+    }
+}
+
+// A list this many times longer than the other is looked up box by box rather than walked.
+constexpr size_t kFewAgainstMany = 16;
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -484,35 +524,12 @@ void PhysicsWorld::FullPass() {
             const std::vector<Entry>& B = lists_[lb];
             if (B.empty() || !((masks_[la] >> lb) & 1u)) continue;
             if (la == lb) {
-                for (size_t i = 0; i < A.size(); ++i)
-                    for (size_t k = i + 1; k < A.size() && A[k].loX <= A[i].hiX; ++k)
-                        if (A[k].loY <= A[i].hiY && A[i].loY <= A[k].hiY) test(A[i].c, A[k].c);
-                continue;
-            }
-            if (A.size() * 16 < B.size() || B.size() * 16 < A.size()) {
-                // A few against many (the beam against the meteorites): each of the few looks
-                // up the stretch of the long list its box spans.
-                bool aSmall = A.size() < B.size();
-                const std::vector<Entry>& few = aSmall ? A : B;
-                const std::vector<Entry>& many = aSmall ? B : A;
-                float widest = widest_[aSmall ? lb : la];
-                for (const Entry& f : few)
-                    ForEachMeeting(many, widest, {f.loX, f.loY}, {f.hiX, f.hiY}, [&](const Entry& e) { test(f.c, e.c); });
-                continue;
-            }
-            // Both lists by left edge: each box meets those of the other list that start
-            // between its own left and right edges.
-            size_t i = 0, j = 0;
-            while (i < A.size() && j < B.size()) {
-                if (A[i].loX <= B[j].loX) {
-                    const Entry& a = A[i++];
-                    for (size_t k = j; k < B.size() && B[k].loX <= a.hiX; ++k)
-                        if (B[k].loY <= a.hiY && a.loY <= B[k].hiY) test(a.c, B[k].c);
-                } else {
-                    const Entry& b = B[j++];
-                    for (size_t k = i; k < A.size() && A[k].loX <= b.hiX; ++k)
-                        if (A[k].loY <= b.hiY && b.loY <= A[k].hiY) test(A[k].c, b.c);
-                }
+                PairsWithin(A, test);
+            } else if (A.size() * kFewAgainstMany < B.size() || B.size() * kFewAgainstMany < A.size()) {
+                bool aFew = A.size() < B.size();
+                PairsFewAgainstMany(aFew ? A : B, aFew ? B : A, widest_[aFew ? lb : la], test);
+            } else {
+                PairsBySweep(A, B, test);
             }
         }
     }

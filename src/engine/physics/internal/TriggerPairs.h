@@ -42,7 +42,6 @@ private:
         bool entered = false;  // an enter went out and its exit has not been raised yet
         bool swept = false;    // a pass was found that has not been closed yet
     };
-    struct Pair;
     struct Event {
         Kind kind;
         Pair* pair;  // map nodes stay put; the pair outlives the delivery unless forgotten

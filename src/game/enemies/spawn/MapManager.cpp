@@ -41,7 +41,7 @@ auto* Take() {
 
 template <size_t N>
 void PickSprite(SpriteRenderer* sr, const std::array<std::string, N>& sprites) {
-    int32_t i = Random::Range(0, static_cast<int32_t>(N) - 1);
+    int32_t i = Random::Looks().Range(0, static_cast<int32_t>(N) - 1);
     // An empty slot keeps the template's picture rather than drawing nothing.
     const std::string& name = sprites[static_cast<size_t>(i)];
     if (sr && !name.empty()) sr->sprite = name;

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTree.h"
+#include "engine/ui/internal/UiTree.h"
 
 #include <algorithm>
 

@@ -12,7 +12,6 @@ namespace mw {
 
 class Canvas;
 class Graphic;
-class Object;
 class ScrollRect;
 
 class UiTree {
