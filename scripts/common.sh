@@ -9,6 +9,7 @@ PACKAGES=(
   libbox2d-dev libcpp-httplib-dev libssl-dev libgtest-dev libbenchmark-dev
   fonts-unifont xvfb xauth
   dpkg-dev file desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 
 ensure_packages() {

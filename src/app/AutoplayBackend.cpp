@@ -1,5 +1,6 @@
 #include "app/AutoplayBackend.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/core/LiveMode.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponEffect.h"
 #include "game/enemies/ExoticLaser.h"
@@ -22,8 +24,15 @@
 #include "game/enemies/pools/O_MiddleMeteorite.h"
 #include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_Lifeorite.h"
+#include "game/enemies/pools/O_SpdDirectMeteorite.h"
+#include "game/enemies/pools/O_SpdGiantMeteorite.h"
+#include "game/enemies/pools/O_SpdHighHomingMeteorite.h"
+#include "game/enemies/pools/O_SpdHomingMeteorite.h"
+#include "game/enemies/pools/O_SpdLifeorite.h"
+#include "game/enemies/pools/O_SpdMiddleMeteorite.h"
 #include "game/meta/MainMenu.h"
 #include "game/skills/LevelUpPanel.h"
+#include "game/skills/SkillCatalogue.h"
 
 namespace mw {
 
@@ -63,9 +72,15 @@ Vec2 ScreenOf(Vec2 world) { return Camera::WorldToScreen(Vec3{world, 0}); }
 
 void AutoplayBackend::Poll(BackendEvents& out) {
     inner_.Poll(out);
-    if (GameManager::instance) {
-        PickSkill(out);
-        PlayOriginalMode(out);
+    // A game scene has the menu's store too, so where the session began is told by the first scene.
+    if (!sessionKnown_) {
+        sessionKnown_ = true;
+        menuSession_ = LiveMode::Manager() == nullptr;
+    }
+    if (GameManagerBase* gm = LiveMode::Manager()) {
+        lastMode_ = GameManager::instance ? 1 : 2;
+        if (GameManager::instance) PickSkill(out);
+        PlayGame(out, *gm);
     } else {
         LiftAll(out);
         if (MainMenu::instance) PlayMenu(out);
@@ -76,8 +91,13 @@ void AutoplayBackend::Poll(BackendEvents& out) {
 
 // Taps the button of this name (the first live one) with a finger of its own: down in one frame,
 // up in the next, as a quick tap.
-bool AutoplayBackend::Tap(BackendEvents& out, const char* buttonName) {
-    Object* o = Scene::Live().Find(buttonName);
+bool AutoplayBackend::Tap(BackendEvents& out, const char* buttonName, const char* under) {
+    Object* o = nullptr;
+    if (!under) {
+        o = Scene::Live().Find(buttonName);
+    } else if (Object* parent = Scene::Live().Find(under)) {
+        if (Transform* t = parent->transform.Find(buttonName)) o = &t->object();
+    }
     RectTransform* rect = o ? o->Get<RectTransform>() : nullptr;
     if (!rect) return false;
     Vec2 at = rect->worldRect().center();
@@ -139,7 +159,8 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
         Tap(out, "MenuBar0");
         return;
     }
-    Tap(out, "StartButton");
+    // The two modes in turn, game after game, so one session plays both.
+    Tap(out, "StartButton", lastMode_ == 1 ? "SpeedMode" : "OriginalMode");
 }
 
 void AutoplayBackend::LiftAll(BackendEvents& out) {
@@ -164,8 +185,7 @@ void AutoplayBackend::MoveTo(BackendEvents& out, Finger& f, Vec2 world, bool jum
     out.touches.push_back({f.id, TouchEvent::Kind::Move, ScreenOf(f.world)});
 }
 
-void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
-    GameManager& gm = *GameManager::instance;
+void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
     WeaponEffect* beam = WeaponEffect::instance;
     if (!beam || !beam->weaponA || !beam->weaponB || Time::timeScale == 0.f) return;
     if (!gm.onGame || TouchControl::tc < 0) {
@@ -173,7 +193,7 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
         settleFrames_ = 0;
         // A session that began in the menu goes back there from the results and plays again; a
         // game started on its own stays on its results.
-        if (MainMenu::instance && gm.hud.resultPanel && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
+        if (menuSession_ && MainMenu::instance && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
         return;
     }
     // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.
@@ -193,6 +213,7 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
 
     std::vector<Vec2> bonuses, damage;
     ActivePositions<O_Lifeorite>(bonuses);
+    ActivePositions<O_SpdLifeorite>(bonuses);
     ActivePositions<O_Damageorite>(damage);
 
     // A damage bonus inside the ring is picked up with end A in one quick move.
@@ -224,6 +245,11 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
         ActivePositions<O_GiantMeteorite>(meteorites);
         ActivePositions<O_HomingMeteorite>(meteorites);
         ActivePositions<O_HighHomingMeteorite>(meteorites);
+        ActivePositions<O_SpdDirectMeteorite>(meteorites);
+        ActivePositions<O_SpdMiddleMeteorite>(meteorites);
+        ActivePositions<O_SpdGiantMeteorite>(meteorites);
+        ActivePositions<O_SpdHomingMeteorite>(meteorites);
+        ActivePositions<O_SpdHighHomingMeteorite>(meteorites);
         float best = std::numeric_limits<float>::max();
         for (Vec2 p : meteorites) {
             float r = p.Length();
@@ -267,19 +293,24 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
 
 namespace {
 // Skills the bot prefers, best first: damage, then the skill objects, then the rest.
-constexpr int32_t kSkillPreference[] = {2, 7, 3, 13, 14, 12, 11, 5, 10, 16, 15, 8, 6, 9, 4, 0, 1};
+constexpr std::array<Skill, kSkillCount> kSkillPreference = {
+    Skill::DamageUp,      Skill::Critical,     Skill::SubWeapon,     Skill::BlackHole,  Skill::ThreeCushion,
+    Skill::ShockWave,     Skill::CoreBreaker,  Skill::Concentration, Skill::SupportAttack, Skill::Freeze,
+    Skill::ThirdParty,    Skill::BigBang,      Skill::Overheat,      Skill::FastSupply, Skill::Expansion,
+    Skill::LifeUp,        Skill::LifeRecovery};
+static_assert(NamesEverySkillOnce(kSkillPreference), "the bot ranks every skill");
 
 // The button whose skill the bot likes best; with few lives left a life skill comes first.
 int ChooseSkillButton(const LevelUpPanel& panel, const GameManager& gm) {
-    auto offered = [&panel](int32_t skill) {
+    auto offered = [&panel](Skill skill) {
         for (size_t k = 0; k < panel.offeredSkills.size() && k < panel.skillButtons.size(); ++k)
-            if (panel.offeredSkills[k] == skill && panel.skillButtons[k]) return static_cast<int>(k);
+            if (panel.offeredSkills[k] == Number(skill) && panel.skillButtons[k]) return static_cast<int>(k);
         return -1;
     };
     if (gm.currentLife <= 2)
-        for (int32_t skill : {1, 0})
+        for (Skill skill : {Skill::LifeRecovery, Skill::LifeUp})
             if (int k = offered(skill); k >= 0) return k;
-    for (int32_t skill : kSkillPreference)
+    for (Skill skill : kSkillPreference)
         if (int k = offered(skill); k >= 0) return k;
     return -1;
 }

@@ -42,6 +42,7 @@ void Object::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (!now) ++deactivations;
     for (auto& c : components_) c->objectActive_ = now;
     if (constructed_) {
         size_t n = components_.size();

@@ -33,6 +33,9 @@ public:
     uint64_t id() const { return id_; }
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Counts every time an object goes inactive in the hierarchy (or is destroyed): a pool that saw
+    // its first copies in use can skip them again while this has not moved.
+    static inline uint64_t deactivations = 0;
     void SetActive(bool on);
     bool persistent() const { return persistent_; }
     bool destroyed() const { return destroyed_; }

@@ -111,6 +111,7 @@ void Scene::Purge() {
     flags_.resize(out);
     std::erase_if(added_, gone);
     std::erase_if(pendingStart_, gone);
+    if (startBatch_) std::replace_if(startBatch_->begin(), startBatch_->end(), gone, nullptr);
     std::erase_if(unconstructed_, [](const Object* o) { return o->destroyed_; });
     auto live = std::stable_partition(objects_.begin(), objects_.end(),
                                       [](const std::unique_ptr<Object>& o) { return !o->destroyed_; });
@@ -174,6 +175,7 @@ void Scene::DestroyNow(Object* root) {
     }
     // As with a deactivation, the object reads as inactive while its components hear OnDisable.
     for (Object* o : subtree) {
+        if (o->activeInHierarchy_) ++Object::deactivations;
         o->activeInHierarchy_ = false;
         for (auto& c : o->components_) c->objectActive_ = false;
     }
@@ -246,16 +248,19 @@ void Scene::RunStarts() {
             if (oa != ob) return oa < ob;
             return a->seq_ < b->seq_;
         });
+        // A start may destroy components of this batch: they read as destroyed until the next
+        // purge, and a purge during the batch (a scene cleared by a start) empties the slots of
+        // what it frees. So one look per entry is enough, however large the batch.
+        std::vector<Component*>* outer = startBatch_;
+        startBatch_ = &batch;
         for (size_t i = 0; i < batch.size(); ++i) {
             Component* c = batch[i];
             if (!c || c->destroyed_ || c->started_ || !c->liveNow_) continue;
             c->started_ = true;
             Sync(*c);
             c->Start();
-            // A start may destroy components of this batch.
-            for (size_t j = i + 1; j < batch.size(); ++j)
-                if (batch[j] && batch[j]->destroyed_) batch[j] = nullptr;
         }
+        startBatch_ = outer;
     }
     MergeAdded();
 }

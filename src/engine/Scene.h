@@ -97,6 +97,7 @@ private:
     static constexpr uint8_t kLive = 1, kRunUpdate = 2, kRunFixed = 4, kGone = 8;
     std::vector<Component*> added_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*>* startBatch_ = nullptr;  // the batch RunStarts is walking, if any
     std::vector<Object*> pendingDestroy_;
     std::vector<std::shared_ptr<SequenceState>> sequences_;
     std::vector<std::shared_ptr<WatchBase>> watches_;

@@ -4,6 +4,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/game/GameScene.h"
 #include "scenes/menu/MenuScene.h"
+#include "scenes/speed/SpeedScene.h"
 
 namespace mw {
 
@@ -15,6 +16,7 @@ AppSettingsData& AppSettings() {
 void RegisterScenes() {
     SceneManager::Register(0, "MainScene", BuildMenuScene);
     SceneManager::Register(1, "GameScene", BuildGameScene);
+    SceneManager::Register(2, "SpeedScene", BuildSpeedScene);
     SceneManager::Register(4, "DemoScene", BuildDemoScene);
 }
 

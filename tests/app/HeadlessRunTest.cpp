@@ -24,7 +24,7 @@ namespace {
 
 struct Outcome {
     int32_t score, level, lives, kills, crashes;
-    int menuLoads;
+    int menuLoads, originalLoads, speedLoads;
     bool operator==(const Outcome&) const = default;
 };
 
@@ -40,17 +40,19 @@ Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDi
     Runtime runtime(bot);
     RegisterScenes();
     SceneManager::LoadNow(scene);
-    int menuLoads = 0, last = scene;
+    int menuLoads = 0, originalLoads = 0, speedLoads = 0, last = scene;
     while (Time::time + 1e-9 < seconds) {
         runtime.Frame();
         if (betweenFrames) betweenFrames();
         if (SceneManager::activeIndex() != last) {
             last = SceneManager::activeIndex();
             if (last == 0) ++menuLoads;
+            if (last == 1) ++originalLoads;
+            if (last == 2) ++speedLoads;
         }
     }
     Outcome o{GameResultProbe::score, GameResultProbe::level, GameResultProbe::lives, Meteorite::destroyedCount,
-              Meteorite::crashedCount, menuLoads};
+              Meteorite::crashedCount, menuLoads, originalLoads, speedLoads};
     Runtime::ResetAll();
     return o;
 }
@@ -97,10 +99,21 @@ TEST_F(HeadlessRunTest, LookOnlyDrawsLeaveTheSeedsGameAlone) {
     EXPECT_NE(morePlay, plain);
 }
 
-TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
-    // Long enough for a game to end, the results to be left and a second game to start.
+TEST_F(HeadlessRunTest, SpeedModePlaysTheSameGameForTheSameSeed) {
+    Outcome a = Play(2, 3, 60, dir.string());
+    Outcome b = Play(2, 3, 60, dir.string());
+    EXPECT_EQ(a, b);
+    EXPECT_GT(a.kills, 20) << "the bot hits speed meteorites through the same touch input";
+    EXPECT_GT(a.score, 200) << "ten points a second while alive";
+}
+
+TEST_F(HeadlessRunTest, MenuSessionPlaysBothModesInTurnAndComesBackToTheMenu) {
+    // Long enough for games of both modes to end, their results to be left and a third to start.
     Outcome o = Play(0, 5, 420, dir.string());
-    EXPECT_GE(o.menuLoads, 1);
+    EXPECT_GE(o.menuLoads, 2);
+    EXPECT_GE(o.originalLoads, 1);
+    EXPECT_GE(o.speedLoads, 1);
+    EXPECT_LE(std::abs(o.originalLoads - o.speedLoads), 1) << "the modes take turns";
     EXPECT_TRUE(std::filesystem::exists(dir / "savedata.ren"));
     EXPECT_TRUE(std::filesystem::exists(dir / "settingssavedata.ren"));
 }

@@ -9,20 +9,31 @@
 namespace mw {
 
 namespace {
-std::vector<SpriteRenderer*>& Registry() {
-    static std::vector<SpriteRenderer*> r;
+// Every renderer in creation order. A renderer that goes leaves a hole in its slot, so removing
+// one costs nothing; the holes are closed, in one pass that keeps the order, when the list is read.
+struct RendererList {
+    std::vector<SpriteRenderer*> list;
+    size_t holes = 0;
+};
+RendererList& Registry() {
+    static RendererList r;
     return r;
 }
 uint64_t g_nextOrder = 1;
 }  // namespace
 
-SpriteRenderer::SpriteRenderer() : order_(g_nextOrder++) { Registry().push_back(this); }
+SpriteRenderer::SpriteRenderer() : order_(g_nextOrder++) {
+    auto& r = Registry();
+    slot_ = r.list.size();
+    r.list.push_back(this);
+}
 
 SpriteRenderer::SpriteRenderer(std::string spriteName) : SpriteRenderer() { sprite = std::move(spriteName); }
 
 SpriteRenderer::~SpriteRenderer() {
     auto& r = Registry();
-    r.erase(std::find(r.begin(), r.end(), this));
+    r.list[slot_] = nullptr;
+    ++r.holes;
 }
 
 Vec2 SpriteRenderer::worldSize() const {
@@ -31,6 +42,19 @@ Vec2 SpriteRenderer::worldSize() const {
     return {info.width * std::fabs(s.x), info.height * std::fabs(s.y)};
 }
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return Registry(); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::all() {
+    auto& r = Registry();
+    if (r.holes > 0) {
+        size_t out = 0;
+        for (SpriteRenderer* s : r.list)
+            if (s) {
+                s->slot_ = out;
+                r.list[out++] = s;
+            }
+        r.list.resize(out);
+        r.holes = 0;
+    }
+    return r.list;
+}
 
 }  // namespace mw

@@ -32,6 +32,7 @@ public:
 
 private:
     uint64_t order_;
+    size_t slot_ = 0;  // place in the list of all renderers
 };
 
 }  // namespace mw

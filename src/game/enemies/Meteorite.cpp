@@ -37,7 +37,7 @@ void Meteorite::MeteoriteDestory() {
     if (p) p->AddCombo();
     ExplosionEffect();
     LevelUpPanel* panel = LevelUpPanel::instance;
-    if (panel && panel->currentSkillLevels[8] >= 1 && Random::Range(0, 1) == 0) BigBangEffect();
+    if (panel && panel->Level(Skill::BigBang) >= 1 && Random::Range(0, 1) == 0) BigBangEffect();
     if (GameManager* gm = GameManager::instance) {
         gm->currentExp += static_cast<float>(exp);
         float bonus = p ? p->comboBonusScore : 1.f;

@@ -31,6 +31,11 @@ public:
     static constexpr float leaveDistance = 480.f;
 
     SpriteRenderer* sr = nullptr;   // scene
+    // The hit timers. The countdowns run once a frame (Update) while hits land on fixed steps
+    // (OnTriggerStay2D), so an interval becomes whole frames, rounded up: 0.05 s gives a hit every
+    // third frame at 60 frames a second, any interval below a frame one hit a frame, and a frame
+    // without a fixed step holds a due hit back by one. The game has always played so; moving the
+    // countdowns to the fixed step would change every seed's game.
     float hitTime = 0.05f;          // scaled seconds between two beam hits; the template may override
     float hitPhase = 0.f;           // scaled seconds left before the beam may hit again
     float subHitTime = 0.05f;       // scaled seconds between two sub-weapon hits

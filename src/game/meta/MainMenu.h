@@ -12,6 +12,7 @@
 #include "engine/Math.h"
 #include "engine/Sequence.h"
 #include "engine/Wiring.h"
+#include "game/meta/ExtraSettings.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SettingsSaveClass.h"
 
@@ -52,6 +53,8 @@ public:
     SettingsSaveClass settings{.bgmVolume = 1.f, .sfxVolume = 1.f};
     // The design's name for the chosen language (0 English, 1 Japanese, 2 Korean).
     int32_t& currentLanguage = settings.language;
+    // This app's settings beyond the record, from the companion file (defaults without one).
+    ExtraSettings extraSettings;
 
     std::string id = "Pilot";    // leaderboard display name, scene
     std::string os = "desktop";  // leaderboard platform tag, scene

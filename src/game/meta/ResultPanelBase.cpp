@@ -7,6 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "engine/Wiring.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -16,7 +17,6 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
 #include "game/presentation/AudioManager.h"
-#include "game/presentation/WidgetHelpers.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,7 +31,7 @@ constexpr float kCountWait = 0.02f;  // scaled seconds between counting steps
 constexpr int32_t kRevivePrice = 10;  // jewels
 
 void SetAlpha(Image* img, float a) {
-    if (img) img->color = {0, 0, 0, a};
+    img->color = {0, 0, 0, a};
 }
 
 std::string LevelLabel(int32_t level) { return "lv" + std::to_string(level); }
@@ -41,22 +41,47 @@ float ScreenH() { return static_cast<float>(Screen::height); }
 
 }  // namespace
 
+void ResultPanelBase::CheckSceneReferences(Wiring::OnMissing onMissing) {
+    Wiring("ResultPanel", onMissing)
+        .Require("backgroundImage", backgroundImage)
+        .Require("mainPanel", mainPanel)
+        .Require("resultScoreText", resultScoreText)
+        .Require("newRecordPanel", newRecordPanel)
+        .Require("newRecordText", newRecordText)
+        .Require("earnedCoinText", earnedCoinText)
+        .Require("earnedJewelText", earnedJewelText)
+        .Require("errorMessagePanel", errorMessagePanel)
+        .Require("errorMessageText", errorMessageText)
+        .Require("errorMessageButton", errorMessageButton)
+        .Require("promotionPanel", promotionPanel)
+        .Require("promotionEffect", promotionEffect)
+        .Require("classImage", classImage)
+        .Require("classText", classText)
+        .Require("levelText", levelText)
+        .Require("expGauge", expGauge)
+        .Require("reviveBackgroundImage", reviveBackgroundImage)
+        .Require("revivePanel", revivePanel)
+        .Require("reviveInnerPanel", reviveInnerPanel)
+        .Require("reviveCount", reviveCount)
+        .Require("bubble", bubble)
+        .Require("selectAd", selectAd)
+        .Require("selectJewel", selectJewel)
+        .Done();
+}
+
 void ResultPanelBase::Awake() {
     revived = true;
-    if (backgroundImage) {
-        backgroundImage->color = {0, 0, 0, 0};
-        backgroundImage->object().SetActive(false);
-    }
-    SetActive(newRecordPanel, false);
-    SetActive(promotionPanel, false);
-    SetActive(revivePanel, false);
+    backgroundImage->color = {0, 0, 0, 0};
+    backgroundImage->object().SetActive(false);
+    newRecordPanel->SetActive(false);
+    promotionPanel->SetActive(false);
+    revivePanel->SetActive(false);
 }
 
 void ResultPanelBase::OnEnable() {
     // Centred horizontally, one screen height above the centre: off-screen until it slides in.
     const Vec3 away{ScreenW() * 0.5f, ScreenH() * 0.5f + ScreenH(), 0.f};
     for (Object* o : {mainPanel, reviveInnerPanel}) {
-        if (!o) continue;
         const float z = o->transform.position().z;
         o->transform.SetPosition({away.x, away.y, z});
     }
@@ -67,8 +92,8 @@ void ResultPanelBase::GameOver() {
         StartSequence(ReviveOffer());
         return;
     }
-    if (backgroundImage) backgroundImage->object().SetActive(true);
-    if (GameManagerBase* gm = Manager()) SetActive(gm->hud.touchGuard, true);
+    backgroundImage->object().SetActive(true);
+    if (GameManagerBase* gm = Manager()) gm->hud.touchGuard->SetActive(true);
     ScoreCheck();
     DataSave();
     StartSequence(Phase1());
@@ -142,7 +167,7 @@ void ResultPanelBase::DataSave() {
 }
 
 void ResultPanelBase::PlaceGauge(int32_t exp, int32_t max) {
-    if (!expGauge || max <= 0) return;
+    if (max <= 0) return;
     const float x = static_cast<float>(exp) / static_cast<float>(max) * 100.f - 100.f;
     expGauge->SetAnchoredPosition({x, expGauge->anchoredPosition().y});
 }
@@ -150,9 +175,9 @@ void ResultPanelBase::PlaceGauge(int32_t exp, int32_t max) {
 // ---- presentation ----
 
 Sequence ResultPanelBase::Phase1() {
-    SetText(earnedCoinText, "0");
-    SetText(earnedJewelText, "0");
-    if (mainPanel) Tween::MoveYBy(*mainPanel, -ScreenH(), 1.f, Ease::EaseOutExpo);
+    earnedCoinText->text = "0";
+    earnedJewelText->text = "0";
+    Tween::MoveYBy(*mainPanel, -ScreenH(), 1.f, Ease::EaseOutExpo);
     if (GameManagerBase* gm = Manager()) gm->StartSequence(gm->UIClosing());
     StartSequence(ScoreCounting());
     StartSequence(ExpGauge());
@@ -173,10 +198,10 @@ Sequence ResultPanelBase::Counting(Text* text, int32_t target) {
     int32_t shown = 0;
     while (shown != target) {
         shown = CountStep(shown, target);
-        SetText(text, std::to_string(shown));
+        text->text = std::to_string(shown);
         co_await Wait(kCountWait);
     }
-    SetText(text, std::to_string(target));
+    text->text = std::to_string(target);
 }
 
 Sequence ResultPanelBase::ScoreCounting() {
@@ -197,7 +222,7 @@ int32_t ResultPanelBase::ExpStep(int32_t shown, int32_t earned) {
 
 Sequence ResultPanelBase::ExpGauge() {
     int32_t max = beforeLevel * 100;
-    SetText(levelText, LevelLabel(beforeLevel));
+    levelText->text = LevelLabel(beforeLevel);
     PlaceGauge(beforeExp, max);
     int32_t shown = 0;
     while (shown < earnedExp) {
@@ -211,7 +236,7 @@ Sequence ResultPanelBase::ExpGauge() {
             beforeLevel += 1;
             beforeExp -= max;
             max = beforeLevel * 100;
-            SetText(levelText, LevelLabel(beforeLevel));
+            levelText->text = LevelLabel(beforeLevel);
         }
         PlaceGauge(beforeExp, max);
     }
@@ -219,32 +244,32 @@ Sequence ResultPanelBase::ExpGauge() {
 }
 
 Sequence ResultPanelBase::NewRecordFlash() {
-    SetActive(newRecordPanel, true);
+    newRecordPanel->SetActive(true);
     constexpr Color a{1.f, 1.f, 0.4f, 1.f};
     constexpr Color b{1.f, 0.3f, 0.7f, 1.f};
     for (int i = 0; i < 32; ++i) {
-        if (newRecordText) newRecordText->color = i % 2 == 0 ? a : b;
+        newRecordText->color = i % 2 == 0 ? a : b;
         co_await Wait(0.1f);
     }
 }
 
 Sequence ResultPanelBase::Promotion() {
-    SetActive(promotionPanel, true);
-    if (promotionEffect) promotionEffect->object().SetActive(true);
+    promotionPanel->SetActive(true);
+    promotionEffect->object().SetActive(true);
     if (MainMenu* menu = MainMenu::instance) {
         const size_t t = static_cast<size_t>(std::clamp<int32_t>(menu->progress.tier, 0, MainMenu::kTopTier));
-        if (classImage && t < menu->tierSprites.size()) classImage->sprite = menu->tierSprites[t];
-        if (t < menu->tierNames.size()) SetText(classText, menu->tierNames[t]);
+        if (t < menu->tierSprites.size()) classImage->sprite = menu->tierSprites[t];
+        if (t < menu->tierNames.size()) classText->text = menu->tierNames[t];
     }
     float h = 180.f;
-    if (promotionEffect) promotionEffect->SetSizeDelta({180.f, h});
+    promotionEffect->SetSizeDelta({180.f, h});
     for (;;) {
         co_await Wait(0.06f);
         h *= 0.5f;
         if (h <= 0.5f) break;
-        if (promotionEffect) promotionEffect->SetSizeDelta({180.f, h});
+        promotionEffect->SetSizeDelta({180.f, h});
     }
-    if (promotionEffect) promotionEffect->object().SetActive(false);
+    promotionEffect->object().SetActive(false);
 }
 
 // ---- buttons ----
@@ -259,25 +284,25 @@ void ResultPanelBase::MainMenuButton() {
     SceneManager::LoadScene("MainScene");
 }
 
-void ResultPanelBase::PromotionPanelClose() { SetActive(promotionPanel, false); }
+void ResultPanelBase::PromotionPanelClose() { promotionPanel->SetActive(false); }
 
 void ResultPanelBase::ErrorMessageOn() {
-    SetActive(errorMessageButton, false);
-    SetActive(errorMessagePanel, true);
+    errorMessageButton->SetActive(false);
+    errorMessagePanel->SetActive(true);
     AudioManager::Play(2);
     StartSequence(ErrorFlash(errorMessageText, errorMessageButton));
 }
 
 void ResultPanelBase::ErrorMessageOff() {
     AudioManager::Play(1);
-    SetActive(errorMessagePanel, false);
+    errorMessagePanel->SetActive(false);
 }
 
 // ---- the revive offer (runs only when something clears `revived`) ----
 
 Sequence ResultPanelBase::ReviveOffer() {
-    SetText(reviveCount, "5");
-    SetActive(revivePanel, true);
+    reviveCount->text = "5";
+    revivePanel->SetActive(true);
     if (Device::InternetReachable()) {
         Log::Write("Network Available");
         selectedAd = static_cast<bool>(*rules_.rewardedAd);
@@ -285,11 +310,11 @@ Sequence ResultPanelBase::ReviveOffer() {
         Log::Write("Network Not Available");
         selectedAd = false;
     }
-    SetActive(selectAd, selectedAd);
-    SetActive(selectJewel, !selectedAd);
-    if (bubble) bubble->StartSequence(Bobbing(bubble));
+    selectAd->SetActive(selectedAd);
+    selectJewel->SetActive(!selectedAd);
+    bubble->StartSequence(Bobbing(bubble));
 
-    if (reviveInnerPanel) Tween::MoveYBy(*reviveInnerPanel, -ScreenH(), 1.f, Ease::EaseOutExpo);
+    Tween::MoveYBy(*reviveInnerPanel, -ScreenH(), 1.f, Ease::EaseOutExpo);
     float a = 0.f;
     while (a < 0.5f) {
         SetAlpha(reviveBackgroundImage, a);
@@ -312,12 +337,12 @@ Sequence ResultPanelBase::Bobbing(Object* target) {
 Sequence ResultPanelBase::ReviveCountdown() {
     currentCount = 5.f;
     while (!revived && currentCount > 0.f) {
-        SetText(reviveCount, std::to_string(static_cast<int32_t>(std::lround(currentCount))));
+        reviveCount->text = std::to_string(static_cast<int32_t>(std::lround(currentCount)));
         co_await NextFrame();
         currentCount -= Time::deltaTime;
     }
     if (revived) co_return;  // a button has already closed the offer
-    SetText(reviveCount, "0");
+    reviveCount->text = "0";
     ReviveOffButton();
 }
 
@@ -345,7 +370,7 @@ void ResultPanelBase::ReviveOffButton() {
 
 Sequence ResultPanelBase::CloseRevive() {
     revived = true;
-    if (reviveInnerPanel) Tween::MoveYBy(*reviveInnerPanel, ScreenH(), 0.2f, Ease::EaseOutExpo);
+    Tween::MoveYBy(*reviveInnerPanel, ScreenH(), 0.2f, Ease::EaseOutExpo);
     float a = 0.4f;
     while (a > 0.f) {
         SetAlpha(reviveBackgroundImage, a);
@@ -353,7 +378,7 @@ Sequence ResultPanelBase::CloseRevive() {
         a -= 0.1f;
     }
     SetAlpha(reviveBackgroundImage, 0.f);
-    SetActive(revivePanel, false);
+    revivePanel->SetActive(false);
     GameManagerBase* gm = Manager();
     if (gm && gm->onGame) object().SetActive(false);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/Sequence.h"
+#include "engine/Wiring.h"
 
 namespace mw {
 
@@ -24,7 +25,7 @@ class MainMenu;
 
 class ResultPanelBase : public Component {
 public:
-    // Scene references.
+    // Scene references, all required: set by its builder, checked when the scene is built.
     Image* backgroundImage = nullptr;  // full-screen black dimmer
     Object* mainPanel = nullptr;
     Text* resultScoreText = nullptr;
@@ -61,6 +62,9 @@ public:
     // Coins and jewels won in this game, as settled.
     int32_t earnedCoin() const { return earnedCoin_; }
     int32_t earnedJewel() const { return earnedJewel_; }
+
+    // The builder's last step: every scene reference above is there (see engine/Wiring.h).
+    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
 
     void Awake() override;
     void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/Storage.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/ExtraSettings.h"
 #include "game/meta/SaveFile.h"
 #include "game/meta/SettingsSaveClass.h"
 
@@ -18,6 +19,21 @@ SettingsSaveClass WriteFirst() {
     if (SaveFile::Write(SettingsSaveData::kFileName, SettingsSaveClass::Encode(first)))
         Log::Write("*** First Settings Save ***");
     return first;
+}
+
+// The companion file: missing or unreadable means defaults.
+ExtraSettings ReadExtras() {
+    std::vector<uint8_t> bytes;
+    switch (SaveFile::Read(ExtraSettings::kFileName, bytes)) {
+        case SaveFile::State::Missing:
+            return {};
+        case SaveFile::State::Unreadable:
+            Log::Write("settingsextra.txt cannot be read: its settings keep their defaults");
+            return {};
+        case SaveFile::State::Read:
+            break;
+    }
+    return ExtraSettings::Decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace
@@ -45,9 +61,13 @@ void SettingsSaveData::Save() {
         return;
     }
     if (SaveFile::Write(kFileName, SettingsSaveClass::Encode(mainMenu->settings))) Log::Write("*** Settings S A V E ***");
+    const std::string extras = ExtraSettings::Encode(mainMenu->extraSettings);
+    SaveFile::Write(ExtraSettings::kFileName,
+                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(extras.data()), extras.size()));
 }
 
 void SettingsSaveData::Load() {
+    if (MainMenu* menu = MainMenu::instance) menu->extraSettings = ReadExtras();
     const int32_t systemLanguage = Device::SystemLanguage();
     SettingsSaveClass s = SettingsSaveClass::FirstLaunch(systemLanguage);
     const auto source = SaveFile::Load(

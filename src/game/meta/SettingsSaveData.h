@@ -1,4 +1,5 @@
 // Keeps the settings file and the menu's live settings in step: loads it on creation, saves on request.
+// The companion file of this app's own settings (ExtraSettings) is loaded and saved with it.
 #pragma once
 
 #include <string_view>

@@ -24,7 +24,7 @@ void SkillDescription::Start() {
             if (auto* d = entry.Get<SkillDescriptionObject>()) {
                 if (d->icon) d->icon->sprite = skillIcons[static_cast<size_t>(i)];
                 if (d->localizer) {
-                    d->localizer->key = "skill_" + std::to_string(i);
+                    d->localizer->key = SkillOf(static_cast<Skill>(i)).infoKey;
                     d->localizer->Apply();
                 }
             }

@@ -8,7 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Scene.h"
 #include "engine/Wiring.h"
-#include "game/skills/LevelUpPanel.h"
+#include "game/skills/SkillCatalogue.h"
 
 namespace mw {
 
@@ -26,7 +26,6 @@ public:
 
 class SkillDescription : public Component {
 public:
-    static constexpr int kSkillCount = LevelUpPanel::kSkillCount;
     // Content units of one entry, and of the margin above and below the list.
     static constexpr float kEntryHeight = 36.f;
     static constexpr float kMargin = 2.f;
@@ -36,7 +35,7 @@ public:
     RectTransform* containerTransform = nullptr;  // the scrolling content, sized to fit the list
     Template skillDescriptionObject;            // the entry template
     std::array<std::string, kSkillCount> skillIcons;
-    std::array<std::string, kSkillCount> skillInfoStrings;  // only their number is used
+    std::array<std::string, kSkillCount> skillInfoStrings;  // English lines; only their number is used
 
     // The builder's last step for the pop-up: every reference is there.
     void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());

@@ -13,40 +13,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/core/Planet.h"
-#include "game/core/Player.h"
-#include "game/core/WeaponEffect.h"
-#include "game/enemies/spawn/MapManager.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
 #include "game/presentation/WidgetHelpers.h"
-#include "game/skills/PlanetFreeze.h"
 #include "game/skills/SkillIcon.h"
-#include "game/skills/Subweapon.h"
 
 namespace mw {
 
 namespace {
-
-constexpr const char* kSkillInfo[LevelUpPanel::kSkillCount] = {
-    "life up | max life + 1",
-    "life recovery | current life + 3",
-    "damage up | current damage +",
-    "sub-weapon | sub weapon upgrade",
-    "expansion | movable area expansion",
-    "concentration | shorter attack length increases damage",
-    "overheat | maintaining an attack increases damage",
-    "critical | critical chance, damage +",
-    "big bang | detonates when an enemy is destroyed.",
-    "fast supply | reduces item supply interval",
-    "support attack | supports attack from the planet",
-    "corebreaker | destroys enemy in one shot",
-    "shock wave | creates a shock wave around when enemy attacks",
-    "black hole | creates a black hole attacking an enemy in a random area",
-    "three cushion | creates a sphere that attacks enemies 3 times",
-    "third party | creates third weapons that move around.",
-    "freeze | slows enemies down",
-};
 
 // Gives `r` the anchors, pivot and world position of the placeholder `place`.
 void CopyPlace(RectTransform* r, RectTransform* place) {
@@ -63,21 +37,10 @@ void LocalY(RectTransform* r, float y) {
     if (r) r->transform().localPosition = {0.f, y, 0.f};
 }
 
-// Logs a missing scene reference once per skill, so a half-built scene still plays.
-bool Missing(const void* p, int32_t skill, const char* what) {
-    if (p) return false;
-    static bool warned[LevelUpPanel::kSkillCount] = {};
-    if (skill >= 0 && skill < LevelUpPanel::kSkillCount && !warned[skill]) {
-        warned[skill] = true;
-        Log::Write("LevelUpPanel: skill " + std::to_string(skill) + " has no " + what + " in the scene");
-    }
-    return true;
-}
-
 }  // namespace
 
 void LevelUpPanel::Awake() {
-    for (int i = 0; i < kSkillCount; ++i) skillInfoStrings[static_cast<size_t>(i)] = kSkillInfo[i];
+    for (const SkillEntry& e : Skills()) skillInfoStrings[Index(e.skill)] = SkillInfoLine(e.skill);
     FirstSettings();
     SetActive(levelUpEffect, false);
     SetActive(skillInfoImage, false);
@@ -112,7 +75,7 @@ void LevelUpPanel::FirstSettings() {
     }
 }
 
-std::array<int32_t, LevelUpPanel::kSkillCount> LevelUpPanel::DrawCandidates(int32_t& available) const {
+std::array<int32_t, kSkillCount> LevelUpPanel::DrawCandidates(int32_t& available) const {
     std::array<int32_t, kSkillCount> list{};
     for (int32_t i = 0; i < kSkillCount; ++i) list[static_cast<size_t>(i)] = i;
     auto capped = [this](int32_t skill) {
@@ -165,126 +128,15 @@ void LevelUpPanel::SkillDelegation(int32_t num, int32_t type) {
     if (num < 0 || num >= static_cast<int32_t>(skillButtons.size()) || !skillButtons[static_cast<size_t>(num)]) return;
     Button& b = *skillButtons[static_cast<size_t>(num)];
     b.onClick.RemoveAllListeners();
-    using Handler = void (LevelUpPanel::*)();
-    static constexpr Handler kHandlers[kSkillCount] = {
-        &LevelUpPanel::Skill00, &LevelUpPanel::Skill01, &LevelUpPanel::Skill02, &LevelUpPanel::Skill03,
-        &LevelUpPanel::Skill04, &LevelUpPanel::Skill05, &LevelUpPanel::Skill06, &LevelUpPanel::Skill07,
-        &LevelUpPanel::Skill08, &LevelUpPanel::Skill09, &LevelUpPanel::Skill10, &LevelUpPanel::Skill11,
-        &LevelUpPanel::Skill12, &LevelUpPanel::Skill13, &LevelUpPanel::Skill14, &LevelUpPanel::Skill15,
-        &LevelUpPanel::Skill16};
-    if (type < 0 || type >= kSkillCount) return;
-    b.onClick.AddListener([this, h = kHandlers[type]] { (this->*h)(); });
+    if (!IsSkillNumber(type)) return;
+    b.onClick.AddListener([this, s = static_cast<Skill>(type)] { SkillHandler(s); });
 }
 
-void LevelUpPanel::Skill00() { SkillHandler(0); }
-void LevelUpPanel::Skill01() { SkillHandler(1); }
-void LevelUpPanel::Skill02() { SkillHandler(2); }
-void LevelUpPanel::Skill03() { SkillHandler(3); }
-void LevelUpPanel::Skill04() { SkillHandler(4); }
-void LevelUpPanel::Skill05() { SkillHandler(5); }
-void LevelUpPanel::Skill06() { SkillHandler(6); }
-void LevelUpPanel::Skill07() { SkillHandler(7); }
-void LevelUpPanel::Skill08() { SkillHandler(8); }
-void LevelUpPanel::Skill09() { SkillHandler(9); }
-void LevelUpPanel::Skill10() { SkillHandler(10); }
-void LevelUpPanel::Skill11() { SkillHandler(11); }
-void LevelUpPanel::Skill12() { SkillHandler(12); }
-void LevelUpPanel::Skill13() { SkillHandler(13); }
-void LevelUpPanel::Skill14() { SkillHandler(14); }
-void LevelUpPanel::Skill15() { SkillHandler(15); }
-void LevelUpPanel::Skill16() { SkillHandler(16); }
-
-void LevelUpPanel::SkillHandler(int32_t n) {
-    if (!onSkillSelect || n < 0 || n >= kSkillCount) return;
-    const int32_t level = ++currentSkillLevels[static_cast<size_t>(n)];
-    ApplySkill(n, level);
-    UpgradeComplete(n);
-}
-
-void LevelUpPanel::ApplySkill(int32_t n, int32_t level) {
-    GameManager* gm = GameManager::instance;
-    Player* player = Player::instance;
-    WeaponEffect* beam = WeaponEffect::instance;
-    Planet* planet = Planet::instance;
-    switch (n) {
-        case 0:
-            if (!Missing(gm, n, "game manager")) gm->UnlimitRecovery();
-            break;
-        case 1:
-            if (!Missing(gm, n, "game manager"))
-                for (int i = 0; i < 3; ++i) gm->Recovery();
-            break;
-        case 2:
-            if (!Missing(player, n, "player")) player->currentDamage *= 1.1f;
-            break;
-        case 3: {
-            Subweapon* sub = Subweapon::instance;
-            if (Missing(sub, n, "sub-weapon")) break;
-            sub->currentSubweaponLevel += 1;
-            sub->currentMagnification += 0.1f;
-            if (level == 1) StartSequence(sub->Level1Upgrade());
-            else if (level == 3) StartSequence(sub->Level2Upgrade());
-            else if (level == 5) StartSequence(sub->Level3Upgrade());
-            break;
-        }
-        case 4:
-            if (!Missing(player, n, "player")) StartSequence(player->MovableAreaExpansion());
-            break;
-        case 5:
-            if (Missing(beam, n, "beam")) break;
-            beam->activeLengthDamage = true;
-            beam->currentLengthMagnification += 0.2f;
-            beam->lengthConst += 0.2f;
-            break;
-        case 6:
-            if (Missing(beam, n, "beam")) break;
-            beam->activeOverheat = true;
-            beam->currentOverheatMagnification += 0.3f;
-            break;
-        case 7:
-            if (Missing(player, n, "player")) break;
-            player->currentCriticalChance += 0.1f;
-            player->currentCriticalDamage += 0.05f;
-            break;
-        case 8:
-            break;  // the damage model reads the level
-        case 9:
-            if (!Missing(MapManager::instance, n, "spawn director")) MapManager::instance->bonusItemDelay -= 1.f;
-            break;
-        case 10:
-            if (Missing(planet, n, "planet")) break;
-            if (level == 1) StartSequence(planet->PlanetLaser());
-            planet->planetLaserDelay -= 0.3f;
-            break;
-        case 11:
-            if (!Missing(player, n, "player")) player->currentCoreBreakChance += 0.01f;
-            break;
-        case 12:
-            if (!Missing(player, n, "player")) player->currentShockwaveChance += 0.1f;
-            break;
-        case 13:
-            if (Missing(player, n, "player")) break;
-            if (level == 1) StartSequence(player->BlackholeOn());
-            if (level == 3) player->blackholeCount += 1;
-            player->blackholeDelay -= 0.5f;
-            break;
-        case 14:
-            if (!Missing(player, n, "player")) player->currentThreeCushionChance += 0.05f;
-            break;
-        case 15:
-            if (Missing(gm, n, "game manager")) break;
-            gm->currentThirdPartyLevel += 1;
-            if (!Missing(gm->thirdParty, n, "third party")) gm->thirdParty->SetActive(true);
-            break;
-        case 16:
-            if (Missing(planet, n, "planet")) break;
-            if (level == 1) StartSequence(PlanetFreeze::Freeze(*planet));
-            if (level % 2 == 0) planet->freezeCount += 1;
-            planet->freezeDelay -= 0.5f;
-            break;
-        default:
-            break;
-    }
+void LevelUpPanel::SkillHandler(Skill s) {
+    if (!onSkillSelect || !IsSkillNumber(Number(s))) return;
+    const int32_t level = ++currentSkillLevels[Index(s)];
+    SkillOf(s).apply({s, level, *this, GameManager::instance});
+    UpgradeComplete(Number(s));
 }
 
 void LevelUpPanel::UpgradeComplete(int32_t skillIndex) {
@@ -293,7 +145,7 @@ void LevelUpPanel::UpgradeComplete(int32_t skillIndex) {
     GameManager::onUpgrade = false;
     if (audioSource && !skillSelectAc.empty()) audioSource->PlayOneShot(skillSelectAc);
     if (GameManager::instance) GameManager::instance->ExpBarSetting();
-    if (skillIndex >= 0 && skillIndex < kSkillCount) {
+    if (IsSkillNumber(skillIndex)) {
         StartSequence(SkillInfo(skillIndex));
         PausePanelSetting(skillIndex);
     }
@@ -308,7 +160,7 @@ Sequence LevelUpPanel::SkillInfo(int32_t index) {
     const std::string& english = skillInfoStrings[static_cast<size_t>(index)];
     if (skillInfoText) skillInfoText->text = english;
     if (skillInfoLocalizer) {
-        skillInfoLocalizer->key = "skill_" + std::to_string(index);
+        skillInfoLocalizer->key = SkillOf(static_cast<Skill>(index)).infoKey;
         skillInfoLocalizer->Apply();
     }
     // A table without the key leaves the English description.

@@ -1,4 +1,4 @@
-// The level-up choice: at each level-up a few of the seventeen skills are drawn and shown on the
+// The level-up choice: at each level-up a few of the catalogue's skills are drawn and shown on the
 // skill buttons while play goes on; a tap applies the skill at once, shows its description and
 // adds it to the pause panel's list of learnt skills.
 #pragma once
@@ -12,6 +12,7 @@
 #include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/Sequence.h"
+#include "game/skills/SkillCatalogue.h"
 
 namespace mw {
 
@@ -25,16 +26,15 @@ class TextLocalizerUI;
 
 class LevelUpPanel : public Component, public Singleton<LevelUpPanel> {
 public:
-    static constexpr int kSkillCount = 17;
     static constexpr float levelUpEffectTime = 0.611f;  // scaled seconds the level-up visual shows
     static constexpr float uiMovingSpeed = 0.02f;       // scaled seconds per slide step
 
     AudioSource* audioSource = nullptr;             // scene
     std::string levelUpAc, skillSelectAc;           // clip names, scene
     std::array<int32_t, kSkillCount> upgradeElements{};  // scene; only its length counts
-    std::array<std::string, kSkillCount> skillIcons;     // sprite names, scene
+    std::array<std::string, kSkillCount> skillIcons;     // sprite names by skill number, scene
     std::array<int32_t, kSkillCount> maxSkillLevels{};   // scene; -1 means no limit
-    std::array<int32_t, kSkillCount> currentSkillLevels{};
+    std::array<int32_t, kSkillCount> currentSkillLevels{};  // by skill number; see Level
     RectTransform* expGauge = nullptr;              // scene: the gauge block that slides aside
     RectTransform* skillButtonPanel = nullptr;      // scene: the block holding the skill buttons
     std::vector<Image*> skillButtonsImage;          // scene; its length is the number of choices
@@ -77,26 +77,30 @@ public:
     void LevelUp();
     // The first `kSkillCount - capped` entries are the skills still below their limit, shuffled.
     std::array<int32_t, kSkillCount> DrawCandidates(int32_t& available) const;
+    // Binds button `num` to skill number `type`; any other number leaves it without a handler.
     void SkillDelegation(int32_t num, int32_t type);
-    void Skill00();
-    void Skill01();
-    void Skill02();
-    void Skill03();
-    void Skill04();
-    void Skill05();
-    void Skill06();
-    void Skill07();
-    void Skill08();
-    void Skill09();
-    void Skill10();
-    void Skill11();
-    void Skill12();
-    void Skill13();
-    void Skill14();
-    void Skill15();
-    void Skill16();
-    // The handler of skill `n`: does nothing unless a choice is open.
-    void SkillHandler(int32_t n);
+    // Takes skill `s`: raises its level, applies its catalogue effect and completes the choice;
+    // does nothing unless a choice is open. Every button is bound to it.
+    void SkillHandler(Skill s);
+    int32_t Level(Skill s) const { return currentSkillLevels[Index(s)]; }
+    // The catalogue's handlers by number. A new skill needs none: the buttons call SkillHandler.
+    void Skill00() { SkillHandler(Skill::LifeUp); }
+    void Skill01() { SkillHandler(Skill::LifeRecovery); }
+    void Skill02() { SkillHandler(Skill::DamageUp); }
+    void Skill03() { SkillHandler(Skill::SubWeapon); }
+    void Skill04() { SkillHandler(Skill::Expansion); }
+    void Skill05() { SkillHandler(Skill::Concentration); }
+    void Skill06() { SkillHandler(Skill::Overheat); }
+    void Skill07() { SkillHandler(Skill::Critical); }
+    void Skill08() { SkillHandler(Skill::BigBang); }
+    void Skill09() { SkillHandler(Skill::FastSupply); }
+    void Skill10() { SkillHandler(Skill::SupportAttack); }
+    void Skill11() { SkillHandler(Skill::CoreBreaker); }
+    void Skill12() { SkillHandler(Skill::ShockWave); }
+    void Skill13() { SkillHandler(Skill::BlackHole); }
+    void Skill14() { SkillHandler(Skill::ThreeCushion); }
+    void Skill15() { SkillHandler(Skill::ThirdParty); }
+    void Skill16() { SkillHandler(Skill::Freeze); }
     void UpgradeComplete(int32_t skillIndex);
     Sequence SkillInfo(int32_t index);
     void PausePanelSetting(int32_t skillIndex);
@@ -104,7 +108,6 @@ public:
     Sequence UIClosing();
 
 private:
-    void ApplySkill(int32_t n, int32_t level);
     float LayoutSign() const { return uiNegative ? -1.f : 1.f; }
 };
 

@@ -10,11 +10,15 @@ namespace mw {
 class Canvas;
 class CircleCollider2D;
 class GameManager;
+class GameManagerBase;
 class LevelUpPanel;
 class Object;
 class Planet;
 class Player;
 class ResultPanel;
+class SpeedModeManager;
+class SpeedPlayer;
+class SpeedResultPanel;
 class StoneCleaner;
 class TouchControl;
 class WeaponController;
@@ -34,7 +38,8 @@ inline constexpr float kCameraSize = 480.f;
 inline constexpr Vec2 kHudResolution{180.f, 360.f};
 
 struct CoreObjects {
-    GameManager* gameManager = nullptr;
+    GameManager* gameManager = nullptr;            // the original mode's; null in the speed mode
+    SpeedModeManager* speedModeManager = nullptr;  // the speed mode's; null in the original mode
     Planet* planet = nullptr;
     CircleCollider2D* planetCollider = nullptr;
     Object* weaponA = nullptr;
@@ -42,10 +47,12 @@ struct CoreObjects {
     WeaponEffect* beam = nullptr;
     WeaponController* weaponController = nullptr;
     TouchControl* touchControl = nullptr;
-    Player* player = nullptr;
+    Player* player = nullptr;            // the original mode's
+    SpeedPlayer* speedPlayer = nullptr;  // the speed mode's
     StoneCleaner* stoneCleaner = nullptr;
     LevelUpPanel* levelUpPanel = nullptr;
     ResultPanel* resultPanel = nullptr;
+    SpeedResultPanel* speedResultPanel = nullptr;
     Canvas* hud = nullptr;
     Object* lifeRow = nullptr;  // parent of the life and empty-life icons (the life pools' parent)
 };
@@ -54,6 +61,10 @@ struct CoreObjects {
 // the pools (life icons, effects) come from the enemies' scene data, with `lifeRow` as the parent
 // of the life icons.
 CoreObjects BuildCore();
+
+// The same for the speed mode: its manager, player and result panel; the life and score panels
+// only; no level-up panel, skills, combo or info texts.
+CoreObjects BuildSpeedCore();
 
 // Camera centred on the planet.
 void SetUpCamera();

@@ -1,24 +1,28 @@
 #include "scenes/game/GameResultProbe.h"
 
 #include "game/core/GameManager.h"
-#include "game/enemies/Meteorite.h"
+#include "game/core/LiveMode.h"
+#include "game/enemies/MeteoriteBase.h"
 
 namespace mw {
 
 void GameResultProbe::Awake() {
     seen = true;
     score = level = lives = 0;
-    Meteorite::destroyedCount = 0;
-    Meteorite::crashedCount = 0;
+    hasLevel = false;
+    MeteoriteBase::destroyedCount = 0;
+    MeteoriteBase::crashedCount = 0;
     Update();
 }
 
 void GameResultProbe::Update() {
-    if (GameManager* gm = GameManager::instance) {
+    if (GameManagerBase* gm = LiveMode::Manager()) {
         score = gm->currentScore;
-        level = gm->currentLevel;
         lives = gm->currentLife;
     }
+    // Only the original mode has levels.
+    hasLevel = GameManager::instance != nullptr;
+    if (hasLevel) level = GameManager::instance->currentLevel;
 }
 
 }  // namespace mw

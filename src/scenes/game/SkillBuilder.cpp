@@ -17,6 +17,7 @@
 #include "scenes/common/BuildHelpers.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/skills/LevelUpPanel.h"
+#include "game/skills/SkillCatalogue.h"
 #include "game/skills/SkillIcon.h"
 #include "game/skills/Subweapon.h"
 #include "game/skills/ThirdParty.h"
@@ -172,11 +173,11 @@ SkillObjects BuildSkills(const HudPlaces& hud) {
     panel.audioSource = &panelObj.Add<AudioSource>();
     panel.levelUpAc = "level_up";
     panel.skillSelectAc = "skill_select";
-    for (int i = 0; i < LevelUpPanel::kSkillCount; ++i) {
-        panel.skillIcons[static_cast<size_t>(i)] = "skill_" + std::to_string(i);
-        panel.upgradeElements[static_cast<size_t>(i)] = i;
+    for (const SkillEntry& e : Skills()) {
+        panel.skillIcons[Index(e.skill)] = e.icon;
+        panel.upgradeElements[Index(e.skill)] = Number(e.skill);
+        panel.maxSkillLevels[Index(e.skill)] = e.maxLevel;
     }
-    panel.maxSkillLevels = kMaxSkillLevels;
     BuildLevelUpHud(panel, hud);
     out.levelUpPanel = &panel;
     out.subweapon = &BuildSubweapon();

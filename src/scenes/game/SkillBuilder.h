@@ -1,10 +1,7 @@
 // Scene data of the skills in the game scene: the level-up panel with its skill buttons, level-up
 // visual, description banner and the pause panel's list of learnt skills; the sub-weapon and the
-// third party around the planet; the skill limits.
+// third party around the planet. Icons and limits come from the skill catalogue.
 #pragma once
-
-#include <array>
-#include <cstdint>
 
 #include "engine/Math.h"
 
@@ -17,9 +14,6 @@ class RectTransform;
 namespace SkillBuilder {
 
 inline constexpr int kSkillButtons = 3;
-// Highest level of each skill (-1: no limit). Skills 0 to 2 never run out, so every offer has
-// three skills; the limits of 9, 10, 13 and 16 keep their periods positive (5 s, 0.5 s, 5.5 s, 5 s).
-inline constexpr std::array<int32_t, 17> kMaxSkillLevels = {-1, -1, -1, 5, 3, 5, 5, 5, 1, 5, 5, 10, 5, 5, 5, 1, 6};
 // Canvas units the skill-button block waits beyond its panel's edge (the slide is 51 units).
 inline constexpr float kButtonHomeOffset = 51.f;
 inline constexpr float kSubweaponPieceRadius = 8.f;

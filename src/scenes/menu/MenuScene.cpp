@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "scenes/common/BackgroundBuilder.h"
 #include "scenes/common/BuildHelpers.h"
 #include "game/localisation/FontFix.h"
@@ -156,6 +157,9 @@ void BuildShopPage(MainMenu& m, Object* root) {
     m.scene.menuPanels[1] = &page;
 }
 
+constexpr float kRankRowsTop = 105;  // below a records card's top
+constexpr float kRankRowHeight = 130;
+
 void BuildRecordsPage(MainMenu& m, Object* root) {
     RectTransform& page = Page(root, "RecordsPage");
     Object* p = &page.object();
@@ -167,13 +171,17 @@ void BuildRecordsPage(MainMenu& m, Object* root) {
         AddImage(card, "", kCardColor);
         AddLabel(Rect("Title", &card.object(), {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 64}), modeKeys[mode], kNormal,
                  TextAlign::MiddleCenter, kGold);
+        // The best three under the title, one row each.
+        RectTransform& ranks =
+            Rect("Ranks", &card.object(), {0.5f, 1}, {0.5f, 1}, {0, -kRankRowsTop}, {960, 3 * kRankRowHeight});
+        ranks.object().Add<VerticalLayoutGroup>();
         for (int i = 0; i < 3; ++i) {
-            const float y = 90.f - 130.f * static_cast<float>(i);
-            AddLabel(Rect("Rank" + std::to_string(i + 1), &card.object(), {0, 0.5f}, {0, 0.5f}, {60, y}, {300, 56}),
-                     "records_rank_" + std::to_string(i + 1), kNormal, TextAlign::MiddleLeft, kSoft);
-            Text& score = AddText(Rect("Score" + std::to_string(i + 1), &card.object(), {1, 0.5f}, {1, 0.5f}, {-60, y},
-                                       {500, 56}),
-                                  "0", kNormal, TextAlign::MiddleRight);
+            const std::string n = std::to_string(i + 1);
+            RectTransform& row = Rect("Row" + n, &ranks.object(), {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {960, kRankRowHeight});
+            AddLabel(Rect("Rank" + n, &row.object(), {0, 0.5f}, {0, 0.5f}, {60, 0}, {300, 56}), "records_rank_" + n,
+                     kNormal, TextAlign::MiddleLeft, kSoft);
+            Text& score = AddText(Rect("Score" + n, &row.object(), {1, 0.5f}, {1, 0.5f}, {-60, 0}, {500, 56}), "0",
+                                  kNormal, TextAlign::MiddleRight);
             (mode == 0 ? m.scene.leaderBoardOriginalRankings : m.scene.leaderBoardSpeedRankings)[i] = &score;
         }
     }
@@ -183,8 +191,33 @@ void BuildRecordsPage(MainMenu& m, Object* root) {
     m.scene.menuPanels[2] = &page;
 }
 
-Slider& VolumeSlider(Object* parent, const std::string& name, Vec2 pos) {
-    RectTransform& track = Centered(name, parent, pos, {560, 48});
+// ---- settings page ----
+
+// The settings are stacked by the card, one block each, so a new setting is one more block.
+constexpr float kSettingsPadding = 54;   // above the first block
+constexpr float kSettingsSpacing = 52;   // between blocks
+constexpr float kLineHeight = 72;        // a label line: its icon's height
+constexpr float kControlCentre = 42;     // a control line's centre above its block's bottom
+constexpr float kTwoLineBlock = 188;     // a label line and a control line, 110 between their centres
+
+Object* SettingBlock(Object* card, const std::string& name, float height) {
+    return &Rect(name, card, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {960, height}).object();
+}
+
+// The icon and the label of a setting, on the block's first line (or centred on a one-line block).
+void LabelLine(Object* block, const std::string& name, const std::string& icon, const std::string& key, bool top = true) {
+    const Vec2 anchor{0, top ? 1.f : 0.5f};
+    const float y = top ? -kLineHeight / 2 : 0;
+    AddImage(Rect(name + "Icon", block, anchor, {0, 0.5f}, {40, y}, {72, 72}), icon);
+    AddLabel(Rect(name + "Label", block, anchor, {0, 0.5f}, {130, y}, {600, 56}), key, kNormal, TextAlign::MiddleLeft);
+}
+
+// A control centred on the block's second line.
+RectTransform& ControlLine(Object* block, const std::string& name, float x, Vec2 size) {
+    return Rect(name, block, {0.5f, 0}, {0.5f, 0.5f}, {x, kControlCentre}, size);
+}
+
+Slider& VolumeSlider(RectTransform& track) {
     AddImage(track, "slider_track", Color::White(), true);
     auto& slider = track.object().Add<Slider>();
     RectTransform& fill = Stretch("Fill", &track.object());
@@ -206,42 +239,56 @@ void BuildSettingsPage(MainMenu& m, Object* root) {
     AddLabel(Rect("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -40}, {960, 80}), "settings_title", kLarge);
     RectTransform& card = Rect("Rows", p, {0.5f, 1}, {0.5f, 1}, {0, -160}, {960, 1120});
     AddImage(card, "", kCardColor);
+    auto& stack = card.object().Add<VerticalLayoutGroup>();
+    stack.paddingTop = kSettingsPadding;
+    stack.spacing = kSettingsSpacing;
     Object* c = &card.object();
 
-    // Rows are placed from the card's top; the controls under a label are centred on the card.
-    constexpr float kHalf = 560;  // half the card's height: top-based y + kHalf is the centred y
-    auto row = [c](const std::string& name, float y, const std::string& icon, const std::string& key) {
-        AddImage(Rect(name + "Icon", c, {0, 1}, {0, 0.5f}, {40, y}, {72, 72}), icon);
-        AddLabel(Rect(name + "Label", c, {0, 1}, {0, 0.5f}, {130, y}, {600, 56}), key, kNormal, TextAlign::MiddleLeft);
-    };
-
-    row("Bgm", -90, "icon_music", "settings_bgm");
-    m.scene.bgmSlider = &VolumeSlider(c, "BgmSlider", {0, -200 + kHalf});
+    Object* bgm = SettingBlock(c, "Bgm", kTwoLineBlock);
+    LabelLine(bgm, "Bgm", "icon_music", "settings_bgm");
+    m.scene.bgmSlider = &VolumeSlider(ControlLine(bgm, "BgmSlider", 0, {560, 48}));
     m.scene.bgmSlider->onValueChanged.AddListener([mm = &m](float) { mm->BgmSettings(); });
 
-    row("Sfx", -330, "icon_sound", "settings_sfx");
-    m.scene.sfxSlider = &VolumeSlider(c, "SfxSlider", {0, -440 + kHalf});
+    Object* sfx = SettingBlock(c, "Sfx", kTwoLineBlock);
+    LabelLine(sfx, "Sfx", "icon_sound", "settings_sfx");
+    m.scene.sfxSlider = &VolumeSlider(ControlLine(sfx, "SfxSlider", 0, {560, 48}));
     m.scene.sfxSlider->onValueChanged.AddListener([mm = &m](float) { mm->SfxSettings(); });
 
-    row("UINegative", -590, "icon_mirror", "settings_ui_negative");
-    RectTransform& toggle = Rect("UINegativeToggle", c, {1, 1}, {1, 0.5f}, {-60, -590}, {112, 112});
+    // The switch sits at the end of its label's line.
+    Object* negative = SettingBlock(c, "UINegative", 112);
+    LabelLine(negative, "UINegative", "icon_mirror", "settings_ui_negative", false);
+    RectTransform& toggle = Rect("UINegativeToggle", negative, {1, 0.5f}, {1, 0.5f}, {-60, 0}, {112, 112});
     AddImage(toggle, "toggle_off", Color::White(), true);
     toggle.object().Add<Button>().onClick.AddListener([mm = &m] { mm->UINegativeSettings(); });
     RectTransform& check = Stretch("Check", &toggle.object());
     AddImage(check, "toggle_on");
     m.scene.uiNegativeToggle = &check.object();
 
-    row("Language", -770, "icon_language", "settings_language");
-    AddIconButton(c, "LanguageLeft", {-260, -880 + kHalf}, 96, "icon_arrow_left", [mm = &m] { mm->LanguageChangeLeft(); });
-    m.scene.languageValue = &AddLabel(Centered("LanguageValue", c, {0, -880 + kHalf}, {400, 64}), "settings_language_value");
-    AddIconButton(c, "LanguageRight", {260, -880 + kHalf}, 96, "icon_arrow_right",
+    Object* language = SettingBlock(c, "Language", kTwoLineBlock);
+    LabelLine(language, "Language", "icon_language", "settings_language");
+    AddIconButton(ControlLine(language, "LanguageLeft", -260, {96, 96}), "icon_arrow_left",
+                  [mm = &m] { mm->LanguageChangeLeft(); });
+    m.scene.languageValue = &AddLabel(ControlLine(language, "LanguageValue", 0, {400, 64}), "settings_language_value");
+    AddIconButton(ControlLine(language, "LanguageRight", 260, {96, 96}), "icon_arrow_right",
                   [mm = &m] { mm->LanguageChangeRight(); });
 
-    Button& apply = AddButton(c, "ApplyButton", {0, -1030 + kHalf}, {420, 110}, "button_gold", "settings_apply",
+    // Shown after an arrow press; last, so hiding it moves nothing.
+    Button& apply = AddButton(c, "ApplyButton", {0, 0}, {420, 110}, "button_gold", "settings_apply",
                               [mm = &m] { mm->LanguageChangeApply(); });
     m.scene.applyButton = &apply.object();
     apply.object().SetActive(false);
     m.scene.menuPanels[3] = &page;
+}
+
+constexpr float kGuideRowsTop = 496;  // below the guide's top
+constexpr float kGuideRowHeight = 280;
+
+// A rect spanning its parent's width, keeping its height.
+RectTransform& FullWidth(RectTransform& r) {
+    const float h = r.sizeDelta().y;
+    r.SetAnchors({0, r.anchorMin().y}, {1, r.anchorMax().y});
+    r.SetSizeDelta({0, h});
+    return r;
 }
 
 void BuildClassGuide(MainMenu& m, Object* root) {
@@ -261,15 +308,22 @@ void BuildClassGuide(MainMenu& m, Object* root) {
     RectTransform** arrows[] = {&m.scene.classGuideLvArrow, &m.scene.classGuideOmArrow, &m.scene.classGuideSmArrow};
     Text** maxes[] = {&m.scene.classGuideMaxLv, &m.scene.classGuideMaxOm, &m.scene.classGuideMaxSm};
     Text** currents[] = {&m.scene.classGuideCurrentLv, &m.scene.classGuideCurrentOm, &m.scene.classGuideCurrentSm};
+    // The three requirements, one row each: the label, then the gauge with its arrow and the
+    // threshold on the line below.
+    RectTransform& rows =
+        FullWidth(Rect("Requirements", p, {0.5f, 1}, {0.5f, 1}, {0, -kGuideRowsTop}, {1080, 3 * kGuideRowHeight}));
+    rows.object().Add<VerticalLayoutGroup>();
     for (int i = 0; i < 3; ++i) {
-        const float y = -520.f - 280.f * static_cast<float>(i);
-        AddLabel(Rect(std::string("Label") + std::to_string(i), p, {0, 1}, {0, 0.5f}, {60, y}, {900, 48}), keys[i],
-                 kSmall, TextAlign::MiddleLeft, kSoft);
+        const std::string n = std::to_string(i);
+        Object* row =
+            &FullWidth(Rect("Row" + n, &rows.object(), {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {1080, kGuideRowHeight})).object();
+        AddLabel(Rect("Label" + n, row, {0, 1}, {0, 0.5f}, {60, -24}, {900, 48}), keys[i], kSmall,
+                 TextAlign::MiddleLeft, kSoft);
         RectTransform* frame = nullptr;
-        *gauges[i] = &Gauge(p, std::string("Gauge") + std::to_string(i), {0.5f, 1}, {0.5f, 0.5f}, {-60, y - 70},
-                            {104, 10}, {100, 6}, "loading_gauge_back", "loading_gauge_fill", &frame);
-        *maxes[i] = &AddText(Rect(std::string("Max") + std::to_string(i), p, {1, 1}, {1, 0.5f}, {-40, y - 70}, {200, 56}),
-                             "0", kNormal, TextAlign::MiddleRight, kGold);
+        *gauges[i] = &Gauge(row, "Gauge" + n, {0.5f, 1}, {0.5f, 0.5f}, {-60, -94}, {104, 10}, {100, 6},
+                            "loading_gauge_back", "loading_gauge_fill", &frame);
+        *maxes[i] = &AddText(Rect("Max" + n, row, {1, 1}, {1, 0.5f}, {-40, -94}, {200, 56}), "0", kNormal,
+                             TextAlign::MiddleRight, kGold);
         // The arrow marks the current value under the gauge: anchored from -50 to 50, 20 units down.
         RectTransform& arrow = Rect("Arrow", &frame->object(), {0.5f, 0.5f}, {0.5f, 0}, {-50, -20}, {10, 10});
         AddImage(arrow, "icon_arrow_up");

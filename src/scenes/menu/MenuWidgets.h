@@ -50,13 +50,18 @@ Button& AddButton(Object* parent, const std::string& name, Vec2 pos, Vec2 size, 
 
 // An icon button (arrows, close): the sprite is the whole button.
 template <class Fn>
-Button& AddIconButton(Object* parent, const std::string& name, Vec2 pos, float side, const std::string& sprite,
-                      Fn onClick) {
-    RectTransform& r = Centered(name, parent, pos, {side, side});
+Button& AddIconButton(RectTransform& r, const std::string& sprite, Fn onClick) {
     build::AddImage(r, sprite, Color::White(), true);
     auto& b = r.object().Add<Button>();
     b.onClick.AddListener(onClick);
     return b;
+}
+
+// The same, centred on a square rect of its own.
+template <class Fn>
+Button& AddIconButton(Object* parent, const std::string& name, Vec2 pos, float side, const std::string& sprite,
+                      Fn onClick) {
+    return AddIconButton(Centered(name, parent, pos, {side, side}), sprite, onClick);
 }
 
 // A gauge drawn at sprite scale: the returned fill slides from -width (empty) to 0 (full).

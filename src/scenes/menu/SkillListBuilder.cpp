@@ -8,6 +8,7 @@
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SkillDescription.h"
+#include "game/skills/SkillCatalogue.h"
 #include "scenes/menu/MenuWidgets.h"
 
 namespace mw::SkillListBuilder {
@@ -53,8 +54,10 @@ void Build(MainMenu& m, Object* root) {
     list.parentTransform = &content.object();
     list.containerTransform = &content;
     list.skillDescriptionObject = EntryTemplate();
-    for (int i = 0; i < SkillDescription::kSkillCount; ++i)
-        list.skillIcons[static_cast<size_t>(i)] = "skill_" + std::to_string(i);
+    for (const SkillEntry& e : Skills()) {
+        list.skillIcons[Index(e.skill)] = e.icon;
+        list.skillInfoStrings[Index(e.skill)] = SkillInfoLine(e.skill);
+    }
     list.CheckSceneReferences();
 
     MainMenu* mm = &m;

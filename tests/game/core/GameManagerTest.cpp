@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <type_traits>
 
 #include "engine/Log.h"
@@ -61,6 +63,10 @@ struct ExpCase {
     int32_t wantLevel;
     float wantMaxExp, wantExp;
 };
+void PrintTo(const ExpCase& c, std::ostream* os) {
+    *os << "level " << c.level << " at " << c.exp << " of " << c.maxExp << " gains " << c.gained << ": level "
+        << c.wantLevel << " at " << c.wantExp << " of " << c.wantMaxExp;
+}
 
 class ExpThresholds : public GameManagerTest, public ::testing::WithParamInterface<ExpCase> {};
 
@@ -92,7 +98,19 @@ INSTANTIATE_TEST_SUITE_P(Table, ExpThresholds,
                                            ExpCase{8, 120, 100, 20, 9, 130, 0},
                                            ExpCase{9, 130, 129, 1, 10, 131, 0},
                                            ExpCase{10, 131, 0, 131, 11, 132, 0},
-                                           ExpCase{10, 131, 0, 130.5f, 10, 131, 130.5f}));
+                                           ExpCase{10, 131, 0, 130.5f, 10, 131, 130.5f}),
+                         [](const auto& info) {
+                             const ExpCase& c = info.param;
+                             // "Level1At45Gains4_5"
+                             auto n = [](float f) {
+                                 std::string s = std::to_string(f);
+                                 s.erase(s.find_last_not_of('0') + 1);
+                                 if (s.back() == '.') s.pop_back();
+                                 for (char& ch : s) ch = ch == '.' ? '_' : ch;
+                                 return s;
+                             };
+                             return "Level" + std::to_string(c.level) + "At" + n(c.exp) + "Gains" + n(c.gained);
+                         });
 
 TEST_F(GameManagerTest, ExperienceNeededPerLevel) {
     // Level 1: 50; 2 to 9: 40 + 10 x level; from 10: 121 + level.

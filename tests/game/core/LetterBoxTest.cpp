@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -22,6 +24,9 @@ struct ScreenCase {
     float wantMatch;
     bool sampleShown;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.width << " x " << c.height << " -> " << c.wantWidth << " x " << c.wantHeight;
+}
 
 class LetterBoxTest : public ::testing::TestWithParam<ScreenCase> {
 protected:
@@ -71,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, LetterBoxTest,
                          ::testing::Values(ScreenCase{1080, 1920, 1080, 1920, 1.f, false},  // 9:16, margins 0 and 0
                                            ScreenCase{1080, 2340, 1080, 2160, 0.f, true},   // margins 0 and 90
                                            ScreenCase{1080, 2160, 1080, 2160, 0.f, true},   // exactly 1:2
-                                           ScreenCase{1125, 2436, 1125, 2250, 0.f, true}));
+                                           ScreenCase{1125, 2436, 1125, 2250, 0.f, true}),
+                         [](const auto& info) {
+                             return "Screen" + std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace
 }  // namespace mw

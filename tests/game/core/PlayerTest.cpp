@@ -1,6 +1,9 @@
 // The combo window, the combo bonuses and the widening of the ring.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -48,6 +51,9 @@ struct BonusCase {
     int kills;
     float score, damage;
 };
+void PrintTo(const BonusCase& c, std::ostream* os) {
+    *os << c.kills << " kills: score x" << c.score << ", damage x" << c.damage;
+}
 
 class ComboBonus : public PlayerTest, public ::testing::WithParamInterface<BonusCase> {};
 
@@ -66,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ComboBonus,
                          ::testing::Values(BonusCase{49, 1.f, 1.f}, BonusCase{50, 1.2f, 1.05f},
                                            BonusCase{100, 1.4f, 1.155f}, BonusCase{150, 1.6f, 1.2705f},
                                            BonusCase{200, 1.8f, 1.461075f},
-                                           BonusCase{400, 2.6f, 1.05f * 1.1f * 1.1f * 1.15f * 1.15f * 1.15f * 1.15f * 1.2f}));
+                                           BonusCase{400, 2.6f, 1.05f * 1.1f * 1.1f * 1.15f * 1.15f * 1.15f * 1.15f * 1.2f}),
+                         [](const auto& info) { return "Kills" + std::to_string(info.param.kills); });
 
 TEST_F(PlayerTest, ComboBonusSlidesItsInfoTextIn) {
     const float hiddenX = gm->hud.comboBonusText->transform().position().x;

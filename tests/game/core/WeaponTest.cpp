@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "engine/Time.h"
 
@@ -35,6 +37,10 @@ Vec3 Polar(float r, float degrees) {
 struct RingCase {
     float fingerDistance, degrees, maxDistance, wantRadius;
 };
+void PrintTo(const RingCase& c, std::ostream* os) {
+    *os << "finger at " << c.fingerDistance << " units, " << c.degrees << " degrees, ring out to " << c.maxDistance
+        << ": end at " << c.wantRadius;
+}
 
 class RingClamp : public WeaponTest, public ::testing::WithParamInterface<RingCase> {};
 
@@ -55,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(Table, RingClamp,
                          ::testing::Values(RingCase{30, 0, 96, 48}, RingCase{30, 210, 96, 48},
                                            RingCase{120, 135, 96, 96}, RingCase{120, 300, 96, 96},
                                            RingCase{120, 45, 112, 112}, RingCase{70, 100, 96, 70},
-                                           RingCase{48, 20, 96, 48}, RingCase{96, 20, 96, 96}));
+                                           RingCase{48, 20, 96, 48}, RingCase{96, 20, 96, 96}),
+                         [](const auto& info) {
+                             const RingCase& c = info.param;
+                             return "Finger" + std::to_string(static_cast<int>(c.fingerDistance)) + "At" +
+                                    std::to_string(static_cast<int>(c.degrees)) + "Ring" +
+                                    std::to_string(static_cast<int>(c.maxDistance));
+                         });
 
 TEST_F(WeaponTest, FingerOnTheCentreGoesToTheInnerEdgeCorner) {
     Grab(0, A());

@@ -2,7 +2,9 @@
 // destruction rewards and drops, the crash on the planet, and one kill from two killing blows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/Random.h"
@@ -86,6 +88,42 @@ TEST_F(MeteoriteDamageTest, BeamHitsNoMoreOftenThanTheHitIntervalAndSparksEveryO
     EXPECT_LE(hits, 21) << "at most one hit per 0.05 s";
     EXPECT_TRUE(m->hpBarUI->activeSelf()) << "a damaged meteorite shows its bar";
     EXPECT_FLOAT_EQ(m->hpBar->localScale.x, m->currentHp / 1000.f);
+}
+
+// The hit countdown runs once a frame and hits land on fixed steps, so an interval becomes whole
+// frames (rounded up); a frame without a fixed step holds a due hit back by one.
+TEST_F(MeteoriteDamageTest, HitIntervalsRoundUpToWholeFrames) {
+    player->currentCriticalChance = 0;
+    player->currentDamage = 1;
+    struct Case {
+        float hitTime;
+        int frames;  // between two hits at 60 frames a second
+    };
+    for (const Case c : {Case{0.001f, 1}, Case{0.03f, 2}, Case{0.04f, 3}, Case{0.05f, 3}, Case{0.06f, 4}}) {
+        SCOPED_TRACE(c.hitTime);
+        DirectMeteorite* m = Still({0, 150}, 1e6f);
+        m->hitTime = c.hitTime;
+        PlaceBeam({0, 150});
+        std::vector<int> gaps;
+        int sinceHit = -1;  // no hit yet
+        for (int frame = 0; frame < 120; ++frame) {
+            const float before = m->currentHp;
+            Frames(1);
+            if (sinceHit >= 0) ++sinceHit;
+            if (m->currentHp < before) {
+                EXPECT_EQ(before - m->currentHp, 1.f) << "one hit a frame at most";
+                if (sinceHit > 0) gaps.push_back(sinceHit);
+                sinceHit = 0;
+            }
+        }
+        ASSERT_GE(gaps.size(), 20u);
+        EXPECT_EQ(*std::min_element(gaps.begin(), gaps.end()), c.frames);
+        EXPECT_LE(*std::max_element(gaps.begin(), gaps.end()), c.frames + 1);
+        EXPECT_GT(std::count(gaps.begin(), gaps.end(), c.frames), static_cast<long>(gaps.size() / 2));
+        ParkBeam();
+        m->object().SetActive(false);
+        Frames(1);
+    }
 }
 
 TEST_F(MeteoriteDamageTest, CoreBreakAlwaysKillsAndAKillingHitStillRollsItsEffects) {

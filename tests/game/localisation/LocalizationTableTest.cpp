@@ -2,6 +2,7 @@
 #include "game/localisation/CSVLoader.h"
 
 #include "engine/Log.h"
+#include "game/skills/SkillCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ std::vector<std::string> KeysUsedByCode() {
     std::vector<std::string> keys = {"loading_tip_1", "loading_tip_2", "not_enough_coin", "not_enough_jewel",
                                      "network_error"};
     for (int i = 0; i <= 26; ++i) keys.push_back("tutorial_" + std::to_string(i));
-    for (int i = 0; i <= 16; ++i) keys.push_back("skill_" + std::to_string(i));
+    for (const SkillEntry& e : Skills()) keys.push_back(e.infoKey);
     for (int i = 0; i < kItemCount; ++i) {
         keys.push_back("item_weapon_" + std::to_string(i));
         keys.push_back("item_effect_" + std::to_string(i));

@@ -33,14 +33,14 @@ TEST_F(SkillDescriptionTest, ListsEverySkillInOrderOnceAndFollowsTheLanguage) {
     m.OpenSkillDescription();
     Frames(2);
     std::vector<SkillDescriptionObject*> entries = Entries(m);
-    ASSERT_EQ(entries.size(), 17u);
+    ASSERT_EQ(entries.size(), static_cast<size_t>(kSkillCount));
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i]->icon->sprite, "skill_" + std::to_string(i));
         EXPECT_EQ(entries[i]->localizer->key, "skill_" + std::to_string(i));
     }
     EXPECT_EQ(entries[2]->localizer->textField->text, "Damage Up | Damage +10%");
     const auto* list = m.scene.skillDescriptionPanel->Get<SkillDescription>();
-    EXPECT_FLOAT_EQ(list->containerTransform->rect().height, 616.f);
+    EXPECT_FLOAT_EQ(list->containerTransform->rect().height, kSkillCount * 36.f + 4.f) << "616 for 17 skills";
     // Entries stack 36 units apart from the top of the list.
     const float top0 = entries[0]->transform().position().y, top1 = entries[1]->transform().position().y;
     EXPECT_NEAR((top0 - top1) / list->containerTransform->transform().lossyScale().y, 36.f, 1e-3f);
@@ -48,7 +48,7 @@ TEST_F(SkillDescriptionTest, ListsEverySkillInOrderOnceAndFollowsTheLanguage) {
     m.CloseSkillDescription();
     m.OpenSkillDescription();
     Frames(1);
-    EXPECT_EQ(Entries(m).size(), 17u) << "later openings show the same entries";
+    EXPECT_EQ(Entries(m).size(), static_cast<size_t>(kSkillCount)) << "later openings show the same entries";
 
     m.LanguageChangeRight();  // Japanese
     m.LanguageChangeApply();
@@ -58,7 +58,7 @@ TEST_F(SkillDescriptionTest, ListsEverySkillInOrderOnceAndFollowsTheLanguage) {
     again.OpenSkillDescription();
     Frames(2);
     entries = Entries(again);
-    ASSERT_EQ(entries.size(), 17u);
+    ASSERT_EQ(entries.size(), static_cast<size_t>(kSkillCount));
     EXPECT_EQ(entries[2]->localizer->textField->text, "ダメージアップ | 攻撃力 +10%");
     EXPECT_EQ(entries[2]->localizer->textField->font, "unifont_jp");
 }

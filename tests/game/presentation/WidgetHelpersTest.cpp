@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
 #include <string>
 
 namespace mw {
@@ -13,6 +15,7 @@ struct N0Case {
     float value;
     const char* text;
 };
+void PrintTo(const N0Case& c, std::ostream* os) { *os << std::setprecision(8) << c.value << " -> \"" << c.text << '"'; }
 
 class FormatN0Test : public ::testing::TestWithParam<N0Case> {};
 

@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(FreezeTest, FirstFreezeEightSecondsAfterTheChoiceTwoFieldsThenIce) {
-    Choose(16);
+    Choose(Skill::Freeze);
     const double t0 = Time::time;
     Seconds(7.95);
     EXPECT_EQ(ActiveCount<O_FreezeEffect>(), 0);
@@ -77,7 +77,7 @@ TEST_F(FreezeTest, AFieldActsFromHalfASecondOnAndSlowsWhatIsInside) {
 }
 
 TEST_F(FreezeTest, NoFreezeWhileTheGameIsNotLiveButTheTimerGoesOn) {
-    Choose(16);
+    Choose(Skill::Freeze);
     const double t0 = Time::time;
     gm->onGame = false;
     Seconds(8.2);

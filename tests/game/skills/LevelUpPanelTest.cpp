@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +27,7 @@
 #include "game/localisation/LocalizationSystem.h"
 #include "game/meta/MainMenu.h"
 #include "game/skills/LevelUpPanel.h"
+#include "game/skills/SkillCatalogue.h"
 #include "game/skills/SkillIcon.h"
 #include "game/skills/Subweapon.h"
 #include "game/skills/SkillScene.h"
@@ -53,56 +57,66 @@ TEST_F(OfferTest, NoSkillTwiceInOneOfferAndEverySkillComesUp) {
         ASSERT_EQ(distinct.size(), 3u) << "offer " << i;
         seen.insert(offer.begin(), offer.end());
     }
-    EXPECT_EQ(seen.size(), 17u);
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kSkillCount));
 }
 
 struct CapCase {
     const char* name;
-    std::vector<int32_t> open;  // skills below their limit; every other one is at (or past) its limit
+    std::vector<Skill> open;  // skills below their limit; every other one is at (or past) its limit
 };
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
 
 class CappedSkills : public OfferTest, public ::testing::WithParamInterface<CapCase> {};
 
 TEST_P(CappedSkills, AreOfferedOnlyWhenTooFewOthersRemain) {
     const CapCase c = GetParam();
-    for (int32_t s = 0; s < 17; ++s) {
-        const bool open = std::find(c.open.begin(), c.open.end(), s) != c.open.end();
+    std::set<int32_t> open;
+    for (Skill s : c.open) open.insert(Number(s));
+    for (int32_t s = 0; s < kSkillCount; ++s) {
+        const bool open = std::find(c.open.begin(), c.open.end(), static_cast<Skill>(s)) != c.open.end();
         // Open: no limit at a high level, or one below the limit; capped: at the limit or past it.
         Panel().maxSkillLevels[s] = open ? (s % 2 ? -1 : 5) : 3;
         Panel().currentSkillLevels[s] = open ? (s % 2 ? 40 : 4) : 3 + s % 2;
     }
     int32_t available = -1;
-    std::array<int32_t, 17> list = Panel().DrawCandidates(available);
+    std::array<int32_t, kSkillCount> list = Panel().DrawCandidates(available);
     EXPECT_EQ(available, static_cast<int32_t>(c.open.size()));
     std::vector<int32_t> sorted(list.begin(), list.end());
     std::sort(sorted.begin(), sorted.end());
-    for (int32_t s = 0; s < 17; ++s) EXPECT_EQ(sorted[s], s) << "the list keeps every skill once";
-    std::set<int32_t> front(list.begin(), list.begin() + available);
-    EXPECT_EQ(front, std::set<int32_t>(c.open.begin(), c.open.end()));
+    for (int32_t s = 0; s < kSkillCount; ++s) EXPECT_EQ(sorted[s], s) << "the list keeps every skill once";
+    EXPECT_EQ(std::set<int32_t>(list.begin(), list.begin() + available), open);
 
     for (int i = 0; i < 100; ++i) {
         std::vector<int32_t> offer = Offer();
         std::set<int32_t> distinct(offer.begin(), offer.end());
         ASSERT_EQ(distinct.size(), 3u);
         int openOffered = 0;
-        for (int32_t s : offer) openOffered += std::count(c.open.begin(), c.open.end(), s) ? 1 : 0;
+        for (int32_t s : offer) openOffered += open.count(s) ? 1 : 0;
         EXPECT_EQ(openOffered, std::min<int>(3, static_cast<int>(c.open.size())));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CappedSkills,
-                         ::testing::Values(CapCase{"ManyOpen", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
-                                           CapCase{"FourOpen", {0, 5, 9, 16}},
-                                           CapCase{"ExactlyThree", {14, 15, 16}},
-                                           CapCase{"TwoOpen", {3, 8}},
-                                           CapCase{"AllCapped", {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Every skill but the last three.
+std::vector<Skill> ManyOpen() {
+    std::vector<Skill> open;
+    for (int32_t s = 0; s < kSkillCount - 3; ++s) open.push_back(static_cast<Skill>(s));
+    return open;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CappedSkills,
+    ::testing::Values(CapCase{"ManyOpen", ManyOpen()},
+                      CapCase{"FourOpen", {Skill::LifeUp, Skill::Concentration, Skill::FastSupply, Skill::Freeze}},
+                      CapCase{"ExactlyThree", {Skill::ThreeCushion, Skill::ThirdParty, Skill::Freeze}},
+                      CapCase{"TwoOpen", {Skill::SubWeapon, Skill::BigBang}},
+                      CapCase{"AllCapped", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OfferTest, ATapOnAButtonWithNoChoiceOpenDoesNothing) {
-    Panel().SkillHandler(2);
+    Panel().SkillHandler(Skill::DamageUp);
     Panel().Skill07();
-    EXPECT_EQ(Panel().currentSkillLevels[2], 0);
-    EXPECT_EQ(Panel().currentSkillLevels[7], 0);
+    EXPECT_EQ(Panel().Level(Skill::DamageUp), 0);
+    EXPECT_EQ(Panel().Level(Skill::Critical), 0);
     EXPECT_FLOAT_EQ(Player::instance->currentDamage, 1.f);
 }
 
@@ -110,11 +124,14 @@ TEST_F(OfferTest, ATapOnAButtonWithNoChoiceOpenDoesNothing) {
 
 struct EffectCase {
     const char* name;
-    int skill;
+    Skill skill;
     int times;
     std::function<double()> read;
     double want;
 };
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << SkillOf(c.skill).name << " x" << c.times;
+}
 
 class SkillEffects : public SkillScene, public ::testing::WithParamInterface<EffectCase> {};
 
@@ -122,64 +139,119 @@ TEST_P(SkillEffects, ChangeTheirTargets) {
     const EffectCase c = GetParam();
     Choose(c.skill, c.times);
     EXPECT_NEAR(c.read(), c.want, 1e-5);
-    EXPECT_EQ(Panel().currentSkillLevels[c.skill], c.times);
+    EXPECT_EQ(Panel().Level(c.skill), c.times);
 }
 
 Player& P() { return *Player::instance; }
 WeaponEffect& W() { return *WeaponEffect::instance; }
 Planet& Pl() { return *Planet::instance; }
 GameManager& G() { return *GameManager::instance; }
+Subweapon& S() { return *Subweapon::instance; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SkillEffects,
     ::testing::Values(
-        EffectCase{"LifeUpMax", 0, 1, [] { return G().maxLife; }, 6},
-        EffectCase{"LifeUpCurrent", 0, 2, [] { return G().currentLife; }, 7},
-        EffectCase{"DamageUp", 2, 2, [] { return P().currentDamage; }, 1.21},
-        EffectCase{"SubweaponMagnification", 3, 2, [] { return Subweapon::instance->currentMagnification; }, 0.5},
-        EffectCase{"SubweaponLevel", 3, 2, [] { return Subweapon::instance->currentSubweaponLevel; }, 2},
-        EffectCase{"ConcentrationOn", 5, 1, [] { return W().activeLengthDamage ? 1 : 0; }, 1},
-        EffectCase{"ConcentrationFactor", 5, 2, [] { return W().currentLengthMagnification; }, 1.4},
-        EffectCase{"ConcentrationConst", 5, 2, [] { return W().lengthConst; }, 0.4},
-        EffectCase{"OverheatOn", 6, 1, [] { return W().activeOverheat ? 1 : 0; }, 1},
-        EffectCase{"OverheatFactor", 6, 2, [] { return W().currentOverheatMagnification; }, 1.6},
-        EffectCase{"CriticalChance", 7, 2, [] { return P().currentCriticalChance; }, 0.3},
-        EffectCase{"CriticalDamage", 7, 2, [] { return P().currentCriticalDamage; }, 1.6},
-        EffectCase{"BigBangLevelOnly", 8, 1, [] { return P().currentDamage; }, 1},
-        EffectCase{"SupportAttackDelay", 10, 2, [] { return Pl().planetLaserDelay; }, 1.4},
-        EffectCase{"CoreBreaker", 11, 3, [] { return P().currentCoreBreakChance; }, 0.03},
-        EffectCase{"ShockWave", 12, 1, [] { return P().currentShockwaveChance; }, 0.1},
-        EffectCase{"BlackholeDelay", 13, 2, [] { return P().blackholeDelay; }, 7},
-        EffectCase{"BlackholeCountAt2", 13, 2, [] { return P().blackholeCount; }, 1},
-        EffectCase{"BlackholeCountAt3", 13, 3, [] { return P().blackholeCount; }, 2},
-        EffectCase{"BlackholeCountAt5", 13, 5, [] { return P().blackholeCount; }, 2},
-        EffectCase{"ThreeCushion", 14, 2, [] { return P().currentThreeCushionChance; }, 0.1},
-        EffectCase{"ThirdPartyLevel", 15, 1, [] { return G().currentThirdPartyLevel; }, 1},
-        EffectCase{"ThirdPartyShown", 15, 1, [] { return G().thirdParty->activeSelf() ? 1 : 0; }, 1},
-        EffectCase{"FreezeCountAt1", 16, 1, [] { return Pl().freezeCount; }, 2},
-        EffectCase{"FreezeCountAt2", 16, 2, [] { return Pl().freezeCount; }, 3},
-        EffectCase{"FreezeCountAt3", 16, 3, [] { return Pl().freezeCount; }, 3},
-        EffectCase{"FreezeCountAt4", 16, 4, [] { return Pl().freezeCount; }, 4},
-        EffectCase{"FreezeDelay", 16, 3, [] { return Pl().freezeDelay; }, 6.5}),
+        EffectCase{"LifeUpMax", Skill::LifeUp, 1, [] { return G().maxLife; }, 6},
+        EffectCase{"LifeUpCurrent", Skill::LifeUp, 2, [] { return G().currentLife; }, 7},
+        EffectCase{"DamageUp", Skill::DamageUp, 2, [] { return P().currentDamage; }, 1.21},
+        EffectCase{"SubweaponMagnification", Skill::SubWeapon, 2, [] { return S().currentMagnification; }, 0.5},
+        EffectCase{"SubweaponLevel", Skill::SubWeapon, 2, [] { return S().currentSubweaponLevel; }, 2},
+        EffectCase{"ConcentrationOn", Skill::Concentration, 1, [] { return W().activeLengthDamage ? 1 : 0; }, 1},
+        EffectCase{"ConcentrationFactor", Skill::Concentration, 2, [] { return W().currentLengthMagnification; }, 1.4},
+        EffectCase{"ConcentrationConst", Skill::Concentration, 2, [] { return W().lengthConst; }, 0.4},
+        EffectCase{"OverheatOn", Skill::Overheat, 1, [] { return W().activeOverheat ? 1 : 0; }, 1},
+        EffectCase{"OverheatFactor", Skill::Overheat, 2, [] { return W().currentOverheatMagnification; }, 1.6},
+        EffectCase{"CriticalChance", Skill::Critical, 2, [] { return P().currentCriticalChance; }, 0.3},
+        EffectCase{"CriticalDamage", Skill::Critical, 2, [] { return P().currentCriticalDamage; }, 1.6},
+        EffectCase{"BigBangLevelOnly", Skill::BigBang, 1, [] { return P().currentDamage; }, 1},
+        EffectCase{"SupportAttackDelay", Skill::SupportAttack, 2, [] { return Pl().planetLaserDelay; }, 1.4},
+        EffectCase{"CoreBreaker", Skill::CoreBreaker, 3, [] { return P().currentCoreBreakChance; }, 0.03},
+        EffectCase{"ShockWave", Skill::ShockWave, 1, [] { return P().currentShockwaveChance; }, 0.1},
+        EffectCase{"BlackholeDelay", Skill::BlackHole, 2, [] { return P().blackholeDelay; }, 7},
+        EffectCase{"BlackholeCountAt2", Skill::BlackHole, 2, [] { return P().blackholeCount; }, 1},
+        EffectCase{"BlackholeCountAt3", Skill::BlackHole, 3, [] { return P().blackholeCount; }, 2},
+        EffectCase{"BlackholeCountAt5", Skill::BlackHole, 5, [] { return P().blackholeCount; }, 2},
+        EffectCase{"ThreeCushion", Skill::ThreeCushion, 2, [] { return P().currentThreeCushionChance; }, 0.1},
+        EffectCase{"ThirdPartyLevel", Skill::ThirdParty, 1, [] { return G().currentThirdPartyLevel; }, 1},
+        EffectCase{"ThirdPartyShown", Skill::ThirdParty, 1, [] { return G().thirdParty->activeSelf() ? 1 : 0; }, 1},
+        EffectCase{"FreezeCountAt1", Skill::Freeze, 1, [] { return Pl().freezeCount; }, 2},
+        EffectCase{"FreezeCountAt2", Skill::Freeze, 2, [] { return Pl().freezeCount; }, 3},
+        EffectCase{"FreezeCountAt3", Skill::Freeze, 3, [] { return Pl().freezeCount; }, 3},
+        EffectCase{"FreezeCountAt4", Skill::Freeze, 4, [] { return Pl().freezeCount; }, 4},
+        EffectCase{"FreezeDelay", Skill::Freeze, 3, [] { return Pl().freezeDelay; }, 6.5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- every skill of the catalogue ----
+
+// "sub-weapon" -> "SubWeapon".
+std::string CaseName(Skill s) {
+    std::string out;
+    bool upper = true;
+    for (const char* c = SkillOf(s).name; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+            upper = true;
+            continue;
+        }
+        out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+    }
+    return out;
+}
+
+std::vector<Skill> AllSkills() {
+    std::vector<Skill> all;
+    for (const SkillEntry& e : Skills()) all.push_back(e.skill);
+    return all;
+}
+
+class EverySkill : public SkillScene, public ::testing::WithParamInterface<Skill> {};
+
+// Offered alone, tapped, described and listed: a new skill's icon and texts are in place and its
+// effect completes the choice.
+TEST_P(EverySkill, IsOfferedTakenDescribedAndListed) {
+    const Skill skill = GetParam();
+    const SkillEntry& entry = SkillOf(skill);
+    EXPECT_TRUE(SpriteCatalog::Has(entry.icon)) << entry.icon;
+    EXPECT_EQ(Panel().skillInfoStrings[Index(skill)], std::string(entry.name) + " | " + entry.description);
+    EXPECT_EQ(Panel().maxSkillLevels[Index(skill)], entry.maxLevel);
+    for (int32_t s = 0; s < kSkillCount; ++s) {
+        if (s == Number(skill)) continue;
+        Panel().maxSkillLevels[static_cast<size_t>(s)] = 1;
+        Panel().currentSkillLevels[static_cast<size_t>(s)] = 1;
+    }
+    Panel().LevelUp();
+    ASSERT_EQ(Panel().offeredSkills[0], Number(skill));
+    EXPECT_EQ(Panel().skillButtonsImage[0]->sprite, entry.icon);
+    Panel().skillButtons[0]->onClick.Invoke();
+    EXPECT_EQ(Panel().Level(skill), 1);
+    EXPECT_FALSE(Panel().onSkillSelect);
+    const std::string localised = LocalizationSystem::GetLocalizedValue(entry.infoKey).text;
+    EXPECT_FALSE(localised.empty()) << entry.infoKey;
+    EXPECT_EQ(Panel().skillInfoText->text, localised);
+    ASSERT_EQ(Panel().pausePanelSkillIcons.size(), 1u);
+    EXPECT_EQ(Panel().pausePanelSkillIcons[0]->icon->sprite, entry.icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EverySkill, ::testing::ValuesIn(AllSkills()),
+                         [](const auto& info) { return CaseName(info.param); });
 
 class SkillTest : public SkillScene {};
 
 TEST_F(SkillTest, LifeRecoveryStopsAtTheMaximum) {
     gm->Crashed(2);
     ASSERT_EQ(gm->currentLife, 3);
-    Choose(1);
+    Choose(Skill::LifeRecovery);
     EXPECT_EQ(gm->currentLife, 5) << "3 of 5: the third recovery does nothing";
-    Choose(0);
+    Choose(Skill::LifeUp);
     gm->Crashed(5);
     ASSERT_EQ(gm->currentLife, 1);
     ASSERT_EQ(gm->maxLife, 6);
-    Choose(1);
+    Choose(Skill::LifeRecovery);
     EXPECT_EQ(gm->currentLife, 4);
 }
 
 TEST_F(SkillTest, ExpansionWidensTheRingAfterItsFade) {
-    Choose(4);
+    Choose(Skill::Expansion);
     EXPECT_FLOAT_EQ(TouchControl::maxDistance, 96.f);
     Seconds(1.0);
     EXPECT_FLOAT_EQ(TouchControl::maxDistance, 112.f);
@@ -192,7 +264,7 @@ TEST_F(SkillTest, FastSupplyShortensTheBonusPeriod) {
         map = &CreateObject("MapManager").Add<MapManager>();
     }
     Frames(1);
-    Choose(9, 2);
+    Choose(Skill::FastSupply, 2);
     EXPECT_FLOAT_EQ(map->bonusItemDelay, 8.f);
 }
 
@@ -206,7 +278,7 @@ TEST_F(SkillTest, SubweaponStagesComeAtLevelsOneThreeAndFive) {
     const Stage stages[] = {{1, false, 48, 1.5f}, {2, false, 48, 1.5f}, {3, true, 48, 1.5f},
                             {4, true, 48, 1.5f}, {5, true, 97, 3.f}};
     for (const Stage& s : stages) {
-        Choose(3);
+        Choose(Skill::SubWeapon);
         Frames(2);
         SCOPED_TRACE(s.level);
         EXPECT_TRUE(sub.level1->activeSelf());
@@ -225,11 +297,11 @@ TEST_F(SkillTest, SubweaponStagesComeAtLevelsOneThreeAndFive) {
     EXPECT_FLOAT_EQ(sub.level1Effect->transform.localScale.x, 3.f) << "the narrow glow has stopped";
 }
 
-// The timers of skills 10, 13 and 16 start before their delay is lowered: the first period is the
+// The timers of support attack, black hole and freeze start before their delay is lowered: the first period is the
 // one from before the choice.
 TEST_F(SkillTest, SupportLaserFirstShotAfterTwoSecondsThenEvery1_7) {
     StillMeteorite({60, 0, 0});
-    Choose(10);
+    Choose(Skill::SupportAttack);
     Seconds(1.95);
     EXPECT_EQ(core.planet->laserShots, 0);
     Seconds(0.1);
@@ -241,7 +313,7 @@ TEST_F(SkillTest, SupportLaserFirstShotAfterTwoSecondsThenEvery1_7) {
 }
 
 TEST_F(SkillTest, BlackHolesComeEightSecondsAfterTheChoice) {
-    Choose(13);
+    Choose(Skill::BlackHole);
     EXPECT_FLOAT_EQ(Player::instance->blackholeDelay, 7.5f);
     Seconds(7.95);
     EXPECT_EQ(ActiveCount<O_Blackhole>(), 0);
@@ -278,19 +350,19 @@ TEST_F(SkillTest, ExperienceThatArrivesWithTheTapLevelsUpAtOnce) {
 }
 
 TEST_F(SkillTest, PausePanelListsLearntSkillsInTheOrderFirstLearnt) {
-    Choose(5);
-    Choose(2);
-    Choose(5);
+    Choose(Skill::Concentration);
+    Choose(Skill::DamageUp);
+    Choose(Skill::Concentration);
     ASSERT_EQ(Panel().pausePanelSkillIcons.size(), 2u);
-    EXPECT_EQ(Panel().containerSkillIcons.size(), 15u);
+    EXPECT_EQ(Panel().containerSkillIcons.size(), static_cast<size_t>(kSkillCount - 2));
     SkillIcon* first = Panel().pausePanelSkillIcons[0];
     SkillIcon* second = Panel().pausePanelSkillIcons[1];
     EXPECT_EQ(first->icon->sprite, "skill_5");
     EXPECT_EQ(first->level->text, "2");
     EXPECT_EQ(second->icon->sprite, "skill_2");
     EXPECT_EQ(second->level->text, "1");
-    EXPECT_EQ(Panel().pausePanelSkillIconsIndex[0], 5);
-    EXPECT_EQ(Panel().pausePanelSkillIconsIndex[1], 2);
+    EXPECT_EQ(Panel().pausePanelSkillIconsIndex[0], Number(Skill::Concentration));
+    EXPECT_EQ(Panel().pausePanelSkillIconsIndex[1], Number(Skill::DamageUp));
     EXPECT_EQ(Panel().pausePanelSkillIconsIndex[2], -1);
     for (SkillIcon* i : {first, second}) {
         EXPECT_EQ(i->object().transform.parent(), &Panel().skillIconContent->transform());

@@ -4,12 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "game/core/CoreSceneFixture.h"
 #include "game/skills/LevelUpPanel.h"
+#include "game/skills/SkillCatalogue.h"
+
+namespace mw {
+
+// Test output names the skill rather than its bytes.
+inline void PrintTo(Skill s, std::ostream* os) { *os << Number(s) << " (" << SkillOf(s).name << ")"; }
+
+}  // namespace mw
 
 namespace mw::test {
 
@@ -17,11 +26,11 @@ class SkillScene : public CoreSceneFixture {
 protected:
     LevelUpPanel& Panel() { return *core.levelUpPanel; }
 
-    // Opens a choice and takes skill `n` through its handler, `times` times over.
-    void Choose(int n, int times = 1) {
+    // Opens a choice and takes skill `s` through its handler, `times` times over.
+    void Choose(Skill s, int times = 1) {
         for (int i = 0; i < times; ++i) {
             Panel().LevelUp();
-            Panel().SkillHandler(n);
+            Panel().SkillHandler(s);
         }
     }
 

@@ -22,10 +22,10 @@ protected:
 
 TEST_F(SubweaponTest, DamageFollowsThePlayersDamageInTheSameFrame) {
     EXPECT_FLOAT_EQ(Sub().currentDamage, 0.3f);
-    Choose(3);
+    Choose(Skill::SubWeapon);
     Frames(1);
     EXPECT_FLOAT_EQ(Sub().currentDamage, 0.4f);
-    Choose(3);
+    Choose(Skill::SubWeapon);
     Frames(1);
     EXPECT_FLOAT_EQ(Sub().currentDamage, 0.5f);
     // A level-up raises the player's damage by 5 % in the game manager's watch; the sub-weapon's
@@ -49,7 +49,7 @@ TEST_F(SubweaponTest, TurnsTwentyDegreesASecondAndStandsStillWhilePaused) {
 }
 
 TEST_F(SubweaponTest, PiecesHitMeteoritesForTheSubweaponsDamage) {
-    Choose(3);
+    Choose(Skill::SubWeapon);
     Frames(2);
     auto& m = StillMeteorite(Sub().level1tr[0]->transform().position(), 1000.f);
     Seconds(0.3);
@@ -60,7 +60,7 @@ TEST_F(SubweaponTest, PiecesHitMeteoritesForTheSubweaponsDamage) {
 }
 
 TEST_F(SubweaponTest, ThirdPartyStretchesTwoBeamsFromTheCentreToItsOrbitingPoints) {
-    Choose(15);
+    Choose(Skill::ThirdParty);
     Seconds(0.5);
     ThirdParty* tp = gm->thirdParty->Get<ThirdParty>();
     ASSERT_NE(tp, nullptr);

@@ -560,6 +560,34 @@ void PhysicsWorld::ApplyTouches(std::vector<Touch>& now) {
     touching_.swap(now);
 }
 
+// Calls meet(a, b) once for every a of `as` and b of `bs` (two lists sorted by left edge) whose
+// boxes overlap; `same` when both are one list, so each pair is met once and nothing meets itself.
+template <class Meet>
+void PhysicsWorld::SweepMoved(const std::vector<Collider2D*>& as, const std::vector<Collider2D*>& bs, bool same,
+                              Meet&& meet) {
+    size_t ia = 0, ib = 0;
+    while (ia < as.size() && ib < bs.size()) {
+        // The one with the smaller left edge is checked against everything of the other list that
+        // starts before its right edge; then it is done.
+        const bool aFirst = same ? true : !(bs[ib]->lo_.x < as[ia]->lo_.x);
+        const Collider2D* c = aFirst ? as[ia] : bs[ib];
+        const auto& others = aFirst ? bs : as;
+        for (size_t e = same ? ia + 1 : (aFirst ? ib : ia); e < others.size() && others[e]->lo_.x <= c->hi_.x; ++e) {
+            Collider2D* o = others[e];
+            if (Overlap(c->lo_, c->hi_, o->lo_.x, o->hi_.x, o->lo_.y, o->hi_.y))
+                meet(const_cast<Collider2D*>(c), o);
+        }
+        if (same) {
+            ++ia;
+            ib = ia;
+        } else if (aFirst) {
+            ++ia;
+        } else {
+            ++ib;
+        }
+    }
+}
+
 void PhysicsWorld::DirtyPass() {
     if (dirty_.empty()) return;
     // Everything not moved by game code is where the last pass saw it: only the pairs of the moved
@@ -588,10 +616,24 @@ void PhysicsWorld::DirtyPass() {
                 if (o && !o->dirty_ && o->bodyOn_ && o->syncedLayer_ == static_cast<int>(layer)) test(c, o);
             });
         }
-        // Two moved colliders meet here, once.
-        for (size_t e = d + 1; e < dirty_.size(); ++e) {
-            Collider2D* o = dirty_[e];
-            if (o->bodyOn_ && Overlap(c->lo_, c->hi_, o->lo_.x, o->hi_.x, o->lo_.y, o->hi_.y)) test(c, o);
+    }
+    // Two moved colliders meet once. They are sorted by left edge, one list per layer, and only
+    // layers that pair are swept against each other: a burst of n moved colliders costs n log n
+    // plus the neighbours it really has, not n squared (meteorites, which ignore each other, cost
+    // nothing here).
+    auto& byLayer = movedScratch_;
+    for (auto& list : byLayer) list.clear();
+    for (Collider2D* c : dirty_)
+        if (c->bodyOn_) byLayer[static_cast<size_t>(c->syncedLayer_)].push_back(c);
+    auto leftFirst = [](const Collider2D* a, const Collider2D* b) {
+        return a->lo_.x < b->lo_.x || (a->lo_.x == b->lo_.x && a->id_ < b->id_);
+    };
+    for (auto& list : byLayer) std::sort(list.begin(), list.end(), leftFirst);
+    for (size_t la = 0; la < byLayer.size(); ++la) {
+        if (byLayer[la].empty()) continue;
+        for (size_t lb = la; lb < byLayer.size(); ++lb) {
+            if (byLayer[lb].empty() || !((masks_[la] >> lb) & 1u)) continue;
+            SweepMoved(byLayer[la], byLayer[lb], la == lb, test);
         }
     }
     std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });

@@ -104,6 +104,9 @@ private:
     // Drops the collider's pairs; `report`: as ends (a disable), else silently (a destroy).
     void DropTouches(Collider2D& c, bool report);
     bool Pairs(const Collider2D& a, const Collider2D& b) const;
+    template <class Meet>
+    static void SweepMoved(const std::vector<Collider2D*>& as, const std::vector<Collider2D*>& bs, bool same,
+                           Meet&& meet);
     static bool ShapesOverlap(const Collider2D& a, const Collider2D& b);
     static uint64_t Key(const Collider2D& a, const Collider2D& b);
     // Overlaps where everything is now, against the last pass: begins and ends for the difference.
@@ -125,6 +128,7 @@ private:
     std::array<float, 32> widest_{};  // widest box of each list, to bound a search by left edge
     std::vector<Touch> touching_;     // by key
     std::vector<Touch> scratch_;
+    std::array<std::vector<Collider2D*>, 32> movedScratch_;  // moved colliders of each layer by left edge
     std::array<uint32_t, 32> masks_;  // layers each layer pairs with
     TriggerPairs pairs_;
 };

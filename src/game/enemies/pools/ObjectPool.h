@@ -38,10 +38,23 @@ public:
     // grow, or nullptr. Callers set the copy up and then activate it.
     T* GetPooledObject() {
         if (!filled_) PreFill();
-        for (T* t : pooledObjects)
+        // The first free copy in creation order. Copies before the cursor were in use when it was
+        // set, and stay so while no object anywhere has gone inactive: a burst of takes in one frame
+        // walks the pool once, not once per take.
+        if (Object::deactivations != cursorStamp_) {
+            cursor_ = 0;
+            cursorStamp_ = Object::deactivations;
+        }
+        for (; cursor_ < pooledObjects.size(); ++cursor_) {
+            T* t = pooledObjects[cursor_];
             if (t && !ObjectOf(t).activeInHierarchy()) return t;
+        }
         if (!willGrow) return nullptr;
-        return MakeCopy();
+        T* made = MakeCopy();
+        // The new copy was switched off as it was made: the only object that went inactive, and it
+        // is the last one, where the cursor now points.
+        cursorStamp_ = Object::deactivations;
+        return made;
     }
 
     bool preFilled() const { return filled_; }
@@ -50,6 +63,7 @@ private:
     void PreFill() {
         if (filled_) return;
         filled_ = true;
+        cursor_ = 0;
         pooledObjects.clear();
         pooledObjects.reserve(static_cast<size_t>(pooledAmount > 0 ? pooledAmount : 0));
         for (int32_t i = 0; i < pooledAmount; ++i) MakeCopy();
@@ -88,6 +102,8 @@ private:
 
     bool filled_ = false;
     bool warnedNoTemplate_ = false;
+    size_t cursor_ = 0;
+    uint64_t cursorStamp_ = ~uint64_t{0};
 };
 
 }  // namespace mw

@@ -18,6 +18,7 @@
 #include "game/enemies/pools/O_HomingMeteorite.h"
 #include "game/enemies/pools/O_Lifeorite.h"
 #include "game/enemies/pools/O_MiddleMeteorite.h"
+#include "game/enemies/spawn/SpawnDirector.h"
 #include "game/enemies/spawn/SpawnPatterns.h"
 
 namespace mw {
@@ -33,36 +34,13 @@ std::string LogNumber(float v) {
     return s;
 }
 
-template <class Pool>
-auto* Take() {
-    Pool* pool = Pool::instance;
-    return pool ? pool->GetPooledObject() : nullptr;
-}
+GameManagerBase* Manager() { return GameManager::instance; }
 
-template <size_t N>
-void PickSprite(SpriteRenderer* sr, const std::array<std::string, N>& sprites) {
-    int32_t i = Random::Looks().Range(0, static_cast<int32_t>(N) - 1);
-    // An empty slot keeps the template's picture rather than drawing nothing.
-    const std::string& name = sprites[static_cast<size_t>(i)];
-    if (sr && !name.empty()) sr->sprite = name;
-}
-
-// Hit points, speed and rewards, as every enemy meteorite takes them.
-void Fill(Meteorite& m, int32_t speed, float hp, int32_t exp) {
-    m.maxHp = m.currentHp = hp;
-    m.originalSpeed = m.speed = static_cast<float>(speed);
-    m.score = m.exp = exp;
-}
-
-// The straight kinds: placed on the ring and sent off without a turn (they pick their own heading).
-template <class Pool, size_t N>
-void MakeStraight(Vec3 at, float rotation, int32_t speed, float hp, int32_t exp, const std::array<std::string, N>& sprites) {
-    DirectMeteorite* m = Take<Pool>();
+// The reward becomes both the score and the experience of the meteorite.
+template <class M>
+void Launch(M* m, int32_t exp) {
     if (!m) return;
-    m->originalRotation = rotation;
-    m->transform().SetPosition(at);
-    PickSprite(m->sr, sprites);
-    Fill(*m, speed, hp, exp);
+    m->score = m->exp = exp;
     m->object().SetActive(true);
 }
 
@@ -74,102 +52,50 @@ void MapManager::Awake() {
     baseSpeed = 7;
 }
 
-void MapManager::Start() {
-    currentPhase = 1;
-    StartSequence(MeteoriteCircuit());
-    StartSequence(BonusCircuit());
-    StartSequence(ComboCircuit());
-    StartSequence(ExoticLaserCircuit());
-    StartSequence(BaseHpSetting());
-}
-
-bool MapManager::OnGame() { return GameManager::instance && GameManager::instance->onGame; }
-
-int32_t MapManager::CurrentLife() { return GameManager::instance ? GameManager::instance->currentLife : 0; }
-
-Vec3 MapManager::RingPoint(float degrees) const {
-    return {radius * std::cos(degrees * radian), radius * std::sin(degrees * radian), 0};
-}
-
-int32_t MapManager::GetRotation() { return Random::Range(0, 1) == 0 ? Random::Range(30, 149) : Random::Range(210, 329); }
-
 void MapManager::MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    MakeStraight<O_DirectMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, _exp, meteoritesS);
+    Launch(SpawnDirector::Straight<O_DirectMeteorite>(radius, _rotation, _speed, _hp, meteoritesS), _exp);
 }
 
 void MapManager::MakeMiddleMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    MakeStraight<O_MiddleMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, _exp, meteoritesM);
+    Launch(SpawnDirector::Straight<O_MiddleMeteorite>(radius, _rotation, _speed, _hp, meteoritesM), _exp);
 }
 
 void MapManager::MakeGiantMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    MakeStraight<O_GiantMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, _exp, meteoritesL);
+    Launch(SpawnDirector::Straight<O_GiantMeteorite>(radius, _rotation, _speed, _hp, meteoritesL), _exp);
 }
 
 void MapManager::MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp, int32_t _exp) {
-    HomingMeteorite* m = Take<O_HomingMeteorite>();
-    if (!m) return;
-    m->originalRotation = _rotation;
     // Turned so that its forward axis points within 60 degrees of the planet.
-    m->transform().SetRotation(_rotation + static_cast<float>(Random::Range(30, 149)));
-    m->transform().SetPosition(RingPoint(_rotation));
-    PickSprite(m->sr, meteoritesS);
-    m->rotateSpeed = _rotateSpeed;
-    Fill(*m, _speed, _hp, _exp);
-    m->object().SetActive(true);
+    Launch(SpawnDirector::Homing<O_HomingMeteorite>(radius, _rotation, 30, 149, _speed, _rotateSpeed, _hp, meteoritesS),
+           _exp);
 }
 
 void MapManager::MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
                                          int32_t _exp) {
-    HighHomingMeteorite* m = Take<O_HighHomingMeteorite>();
-    if (!m) return;
-    m->originalRotation = _rotation;
-    m->transform().SetRotation(_rotation + static_cast<float>(Random::Range(60, 119)));
-    m->transform().SetPosition(RingPoint(_rotation));
-    PickSprite(m->sr, meteoritesS);
-    m->rotateSpeed = _rotateSpeed;
-    Fill(*m, _speed, _hp, _exp);
-    m->object().SetActive(true);
+    Launch(SpawnDirector::Homing<O_HighHomingMeteorite>(radius, _rotation, 60, 119, _speed, _rotateSpeed, _hp,
+                                                         meteoritesS),
+           _exp);
 }
 
 void MapManager::MakeLifeorite(float _rotation, int32_t _speed) {
-    Lifeorite* m = Take<O_Lifeorite>();
-    if (!m) return;
-    m->originalRotation = _rotation;
-    m->transform().SetPosition(RingPoint(_rotation));
-    m->speed = _speed;
-    m->object().SetActive(true);
+    SpawnDirector::Bonus<O_Lifeorite>(radius, _rotation, _speed);
 }
 
 void MapManager::MakeDamageorite(float _rotation, int32_t _speed) {
-    Damageorite* m = Take<O_Damageorite>();
-    if (!m) return;
-    m->originalRotation = _rotation;
-    m->transform().SetPosition(RingPoint(_rotation));
-    m->speed = _speed;
-    m->object().SetActive(true);
+    SpawnDirector::Bonus<O_Damageorite>(radius, _rotation, _speed);
 }
 
-void MapManager::MakeExoticLaser() {
-    if (ExoticLaser* laser = Take<O_ExoticLaser>()) laser->object().SetActive(true);
-}
 
 Sequence MapManager::MeteoriteCircuit() {
-    co_await Wait(1.f);
-    while (!OnGame()) co_await Wait(1.f);
-    while (true) {
-        // After the last life no new wave starts; a revive lets them come again.
-        if (CurrentLife() <= 0) {
-            co_await Wait(1.f);
-            continue;
-        }
+    return SpawnDirector::Waves(Manager, [this] {
         int32_t phase = Random::Range(0, currentPhase - 1);
         int32_t k = Random::Range(1, SpawnPatterns::kPerPhase);
-        co_await SpawnPatterns::Play(*this, SpawnPatterns::Number(phase, k));
-    }
+        return SpawnPatterns::Play(*this, SpawnPatterns::Number(phase, k));
+    });
 }
 
 Sequence MapManager::BonusCircuit() {
-    while (!OnGame()) co_await Wait(1.f);
+    while (!SpawnDirector::OnGame(Manager)) co_await Wait(1.f);
     // Damage, life, damage, then again from the start.
     while (true) {
         co_await Wait(bonusItemDelay);
@@ -188,13 +114,7 @@ Sequence MapManager::ComboCircuit() {
     }
 }
 
-Sequence MapManager::ExoticLaserCircuit() {
-    co_await Wait(32.f);
-    while (true) {
-        co_await Wait(static_cast<float>(Random::Range(16, 23)));
-        MakeExoticLaser();
-    }
-}
+Sequence MapManager::ExoticLaserCircuit() { return SpawnDirector::Lasers(32.f); }
 
 Sequence MapManager::BaseHpSetting() {
     int32_t count = 0;

@@ -10,7 +10,18 @@
 #include "engine/Sequence.h"
 #include "game/enemies/spawn/WaveSpawner.h"
 
-namespace mw::PatternNotation {
+namespace mw {
+
+// A table of `Count` patterns in phases of `PerPhase`, numbered from 1.
+template <int32_t Count, int32_t PerPhase>
+struct PatternTable {
+    static constexpr int32_t kCount = Count;
+    static constexpr int32_t kPerPhase = PerPhase;
+    // The pattern number for a phase (from 0) and a pick within it (from 1).
+    static constexpr int32_t Number(int32_t phase, int32_t k) { return phase * kPerPhase + k; }
+};
+
+namespace PatternNotation {
 
 enum class Kind { Small, Middle, Giant, Homing, StrongHoming };
 
@@ -63,4 +74,5 @@ Sequence Ring(WaveSpawner& m, Shot shot, float closing);
 // `n` shots all at once from `first`, `gap` degrees apart.
 Sequence Arc(WaveSpawner& m, Shot shot, int32_t first, int32_t gap, int32_t n, float closing);
 
-}  // namespace mw::PatternNotation
+}  // namespace PatternNotation
+}  // namespace mw

@@ -81,6 +81,13 @@ constexpr PatternFn kPatterns[SpawnPatterns::kCount] = {
     Pattern22, Pattern23, Pattern24, Pattern25, Pattern26, Pattern27, Pattern28,
 };
 
+constexpr bool EveryNumberHasAPattern() {
+    for (PatternFn f : kPatterns)
+        if (!f) return false;
+    return true;
+}
+static_assert(EveryNumberHasAPattern(), "kPatterns needs a function for every number up to kCount");
+
 }  // namespace
 
 Sequence SpawnPatterns::Play(WaveSpawner& spawner, int32_t number) {

@@ -1,0 +1,43 @@
+// This app's own settings, which the settings file's record does not have, kept in a companion
+// text file beside it ("/settingsextra.txt"). The settings file stays the five-member record other
+// readers of it expect; everything new goes here.
+//
+// Adding a setting: a member with its default below, and its line in Fields(). Nothing else reads
+// or writes the file. See docs/save-format.md.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace mw {
+
+struct ExtraSettings {
+    static constexpr std::string_view kFileName = "/settingsextra.txt";
+
+    // The desktop settings: the control hint has been seen once; the camera shake is on.
+    bool controlHintSeen = false;
+    bool screenShake = true;
+
+    // Every setting with its key in the file: the one list Encode and Decode walk.
+    template <class Self, class Visit>
+    static void Fields(Self& s, Visit&& visit) {
+        visit("controlHintSeen", s.controlHintSeen);
+        visit("screenShake", s.screenShake);
+    }
+
+    // "key=value" lines; keys this version does not know are kept and written back as they were.
+    static std::string Encode(const ExtraSettings& s);
+    // Tolerant, never fails: a line that is not "key=value" or a value that does not read keeps
+    // that setting's default; one log line says how many lines were not read.
+    static ExtraSettings Decode(std::string_view text);
+
+    // Lines of keys this version does not know, in file order.
+    std::vector<std::pair<std::string, std::string>> unknown;
+
+    bool operator==(const ExtraSettings&) const = default;
+};
+
+}  // namespace mw

@@ -1,0 +1,87 @@
+// The companion settings file: saved beside the settings file, loaded into the menu store, and
+// defaults whenever it is missing or damaged, without touching the settings file's record.
+#include "game/meta/ExtraSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Log.h"
+#include "game/meta/MainMenu.h"
+#include "game/meta/SettingsSaveClass.h"
+#include "game/meta/SettingsSaveData.h"
+#include "game/meta/SaveFixture.h"
+
+namespace mw::test {
+namespace {
+
+constexpr const char* kFile = "settingsextra.txt";
+
+class ExtraSettingsTest : public SaveFixture {
+protected:
+    // A menu store and its settings manager, as the menu scene makes them: both files are loaded.
+    MainMenu& Open() {
+        MainMenu& menu = MakeMenu();
+        CreateObject("SettingsSaveData").Add<SettingsSaveData>();
+        return menu;
+    }
+    void PutText(const std::string& text) const { PutFile(kFile, Bytes(text.begin(), text.end())); }
+    std::string FileText() const {
+        const Bytes b = FileBytes(kFile);
+        return std::string(b.begin(), b.end());
+    }
+};
+
+TEST_F(ExtraSettingsTest, SavedBesideTheSettingsFileAndLoadedBack) {
+    MainMenu& menu = Open();
+    EXPECT_FALSE(Exists(kFile)) << "a first launch writes only the settings file";
+    EXPECT_EQ(menu.extraSettings, ExtraSettings{}) << "no file: defaults";
+    const Bytes record = FileBytes("settingssavedata.ren");
+
+    menu.extraSettings.controlHintSeen = true;
+    menu.extraSettings.screenShake = false;
+    SettingsSaveData::sd->Save();
+    EXPECT_NE(FileText().find("controlHintSeen=true\n"), std::string::npos);
+    EXPECT_NE(FileText().find("screenShake=false\n"), std::string::npos);
+    EXPECT_EQ(FileBytes("settingssavedata.ren"), record) << "the five-member record is untouched";
+
+    menu.extraSettings = {};
+    SettingsSaveData::sd->Load();
+    EXPECT_TRUE(menu.extraSettings.controlHintSeen);
+    EXPECT_FALSE(menu.extraSettings.screenShake);
+}
+
+TEST(ExtraSettingsDecode, DamagedFilesGiveDefaultsSettingBySettingAndAtMostOneLogLine) {
+    const struct Case {
+        const char* name;
+        std::string text;
+        bool hintSeen, shake;
+    } cases[] = {
+        {"empty", "", false, true},
+        {"binary", std::string("\x00\xff\x13garbage\x00\n\x01\x02", 14), false, true},
+        {"bad value keeps that default", "controlHintSeen=true\nscreenShake=maybe\n", true, true},
+        {"no equals sign", "controlHintSeen\nscreenShake=false\n", false, false},
+        {"spaces and CRLF", "  screenShake = false \r\n# a comment\r\n", false, false},
+        {"last value of a repeated key", "screenShake=false\nscreenShake=true\n", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const ExtraSettings s = ExtraSettings::Decode(c.text);
+        EXPECT_EQ(s.controlHintSeen, c.hintSeen);
+        EXPECT_EQ(s.screenShake, c.shake);
+        EXPECT_LE(log.Count("settingsextra.txt"), 1);
+    }
+}
+
+TEST_F(ExtraSettingsTest, KeysOfANewerVersionAreKeptWhenSaving) {
+    PutText("screenShake=false\nreplaySpeed=2\n");
+    MainMenu& menu = Open();
+    EXPECT_FALSE(menu.extraSettings.screenShake);
+    SettingsSaveData::sd->Save();
+    EXPECT_NE(FileText().find("replaySpeed=2\n"), std::string::npos);
+    EXPECT_NE(FileText().find("screenShake=false\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mw::test
