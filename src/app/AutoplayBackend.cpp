@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/LiveMode.h"
+#include "game/modes/speed/SpeedModeManager.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponEffect.h"
 #include "game/enemies/ExoticLaser.h"
@@ -31,6 +32,7 @@
 #include "game/enemies/pools/O_SpdLifeorite.h"
 #include "game/enemies/pools/O_SpdMiddleMeteorite.h"
 #include "game/meta/MainMenu.h"
+#include "game/modes/tutorial/O_TutorialDirectMeteorite.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/SkillCatalogue.h"
 
@@ -78,8 +80,9 @@ void AutoplayBackend::Poll(BackendEvents& out) {
         menuSession_ = LiveMode::Manager() == nullptr;
     }
     if (GameManagerBase* gm = LiveMode::Manager()) {
-        lastMode_ = GameManager::instance ? 1 : 2;
-        if (GameManager::instance) PickSkill(out);
+        if (SpeedModeManager::instance) lastMode_ = 2;
+        else if (GameManager::instance) lastMode_ = 1;
+        if (LiveMode::Game()) PickSkill(out);
         PlayGame(out, *gm);
     } else {
         LiftAll(out);
@@ -132,14 +135,16 @@ bool AutoplayBackend::FinishTap(BackendEvents& out) {
     return --menuWait_ > 0;
 }
 
-// From the menu into an original-mode game: close the tutorial prompt or an error if one is up,
-// go shopping while the winnings allow, then press the first mode card's start button.
+// From the menu into an original-mode game: take up the tutorial prompt the first time (the bot
+// plays the tutorial before the games), close an error if one is up, go shopping while the
+// winnings allow, then press the first mode card's start button.
 void AutoplayBackend::PlayMenu(BackendEvents& out) {
     if (FinishTap(out)) return;
     MainMenu& menu = *MainMenu::instance;
     if (menu.scene.loadingPanel && menu.scene.loadingPanel->activeInHierarchy()) return;
+    // The first-launch prompt is taken up once; the tutorial marks itself as seen when it starts.
     if (menu.scene.tutorialMessagePanel && menu.scene.tutorialMessagePanel->activeInHierarchy()) {
-        Tap(out, "TutorialNo");
+        Tap(out, menu.settings.tutorialed ? "TutorialNo" : "TutorialYes");
         return;
     }
     if (menu.scene.errorMessagePanel && menu.scene.errorMessagePanel->activeInHierarchy()) {
@@ -250,6 +255,7 @@ void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
         ActivePositions<O_SpdGiantMeteorite>(meteorites);
         ActivePositions<O_SpdHomingMeteorite>(meteorites);
         ActivePositions<O_SpdHighHomingMeteorite>(meteorites);
+        ActivePositions<O_TutorialDirectMeteorite>(meteorites);
         float best = std::numeric_limits<float>::max();
         for (Vec2 p : meteorites) {
             float r = p.Length();
@@ -322,10 +328,11 @@ void AutoplayBackend::PickSkill(BackendEvents& out) {
         skillTapDown_ = false;
         return;
     }
-    LevelUpPanel* panel = LevelUpPanel::instance;
+    LevelUpPanel* panel = LiveMode::Panel();
+    GameManager* gm = LiveMode::Game();
     // The buttons are in place once the slide-in has ended (the manager's onUpgrade is cleared).
-    if (!panel || !panel->onSkillSelect || GameManager::onUpgrade || Time::timeScale == 0.f) return;
-    const int k = ChooseSkillButton(*panel, *GameManager::instance);
+    if (!panel || !gm || !panel->onSkillSelect || LiveMode::Upgrading() || Time::timeScale == 0.f) return;
+    const int k = ChooseSkillButton(*panel, *gm);
     if (k < 0) return;
     // UI world positions are play-area pixels, like touches.
     skillTapAt_ = panel->skillButtons[static_cast<size_t>(k)]->transform().position().xy();

@@ -2,6 +2,7 @@
 // game is played through the same touch input. It holds both weapon ends, sweeps the beam across
 // the meteorites nearest the planet, keeps it off bonus meteorites, picks up damage bonuses with an
 // end and blocks enemy lasers. At a level-up it taps one of the offered skills with a third finger.
+// It plays the tutorial as it plays the original mode, and takes up the menu's first-launch prompt.
 // It plays either mode the same way; a session begun in the menu starts the two modes in turn.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "scenes/game/GameScene.h"
 #include "scenes/menu/MenuScene.h"
 #include "scenes/speed/SpeedScene.h"
+#include "scenes/tutorial/TutorialScene.h"
 
 namespace mw {
 
@@ -17,6 +18,7 @@ void RegisterScenes() {
     SceneManager::Register(0, "MainScene", BuildMenuScene);
     SceneManager::Register(1, "GameScene", BuildGameScene);
     SceneManager::Register(2, "SpeedScene", BuildSpeedScene);
+    SceneManager::Register(3, "TutorialScene", BuildTutorialScene);
     SceneManager::Register(4, "DemoScene", BuildDemoScene);
 }
 

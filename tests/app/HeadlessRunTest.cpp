@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBackend.h"
 #include "engine/Log.h"
@@ -24,14 +26,16 @@ namespace {
 
 struct Outcome {
     int32_t score, level, lives, kills, crashes;
-    int menuLoads, originalLoads, speedLoads;
+    int menuLoads;
+    std::vector<int> scenes;  // the scenes played, in order
+    double endTime;           // scaled seconds when the session was stopped
     bool operator==(const Outcome&) const = default;
 };
 
-// A whole session as `meteorward --headless --autoplay` plays it; `betweenFrames` runs after each
-// frame.
+// A whole session as `meteorward --headless --autoplay` plays it, for `seconds` or until scene
+// `stopAt` is entered; `betweenFrames` runs after each frame.
 Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDir,
-             const std::function<void()>& betweenFrames = {}) {
+             const std::function<void()>& betweenFrames = {}, int stopAt = -1) {
     Runtime::ResetAll();
     Storage::SetDataDir(dataDir);
     Random::Seed(seed);
@@ -40,19 +44,20 @@ Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDi
     Runtime runtime(bot);
     RegisterScenes();
     SceneManager::LoadNow(scene);
-    int menuLoads = 0, originalLoads = 0, speedLoads = 0, last = scene;
+    int menuLoads = 0, last = scene;
+    std::vector<int> scenes{scene};
     while (Time::time + 1e-9 < seconds) {
         runtime.Frame();
         if (betweenFrames) betweenFrames();
         if (SceneManager::activeIndex() != last) {
             last = SceneManager::activeIndex();
+            scenes.push_back(last);
             if (last == 0) ++menuLoads;
-            if (last == 1) ++originalLoads;
-            if (last == 2) ++speedLoads;
+            if (last == stopAt) break;
         }
     }
     Outcome o{GameResultProbe::score, GameResultProbe::level, GameResultProbe::lives, Meteorite::destroyedCount,
-              Meteorite::crashedCount, menuLoads, originalLoads, speedLoads};
+              Meteorite::crashedCount, menuLoads, scenes, Time::time};
     Runtime::ResetAll();
     return o;
 }
@@ -107,13 +112,20 @@ TEST_F(HeadlessRunTest, SpeedModePlaysTheSameGameForTheSameSeed) {
     EXPECT_GT(a.score, 200) << "ten points a second while alive";
 }
 
-TEST_F(HeadlessRunTest, MenuSessionPlaysBothModesInTurnAndComesBackToTheMenu) {
-    // Long enough for games of both modes to end, their results to be left and a third to start.
+TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
+    // Long enough for a game to end, the results to be left and a second game to start.
+    // A new data folder: the first start brings up the tutorial prompt, which the bot takes up once.
     Outcome o = Play(0, 5, 420, dir.string());
-    EXPECT_GE(o.menuLoads, 2);
-    EXPECT_GE(o.originalLoads, 1);
-    EXPECT_GE(o.speedLoads, 1);
-    EXPECT_LE(std::abs(o.originalLoads - o.speedLoads), 1) << "the modes take turns";
+    EXPECT_GE(o.menuLoads, 1);
+    ASSERT_GE(o.scenes.size(), 4u);
+    EXPECT_EQ((std::vector<int>{o.scenes[0], o.scenes[1], o.scenes[2], o.scenes[3]}), (std::vector<int>{0, 3, 0, 1}));
+    EXPECT_EQ(std::count(o.scenes.begin(), o.scenes.end(), 3), 1) << "the tutorial is played once";
+    // After the tutorial the two modes take turns, game after game.
+    std::vector<int> games;
+    for (int s : o.scenes)
+        if (s == 1 || s == 2) games.push_back(s);
+    ASSERT_GE(games.size(), 2u);
+    for (size_t i = 0; i < games.size(); ++i) EXPECT_EQ(games[i], i % 2 == 0 ? 1 : 2) << "game " << i;
     EXPECT_TRUE(std::filesystem::exists(dir / "savedata.ren"));
     EXPECT_TRUE(std::filesystem::exists(dir / "settingssavedata.ren"));
 }
@@ -151,6 +163,15 @@ TEST_F(HeadlessRunTest, MenuBotSpendsItsWinningsBeforeItPlays) {
     EXPECT_GE(owned, 2 + 4);
     EXPECT_TRUE(s.currentWeaponID != 0 || s.currentEffectID != 0) << "it wears something it got";
     Storage::SetDataDir("");
+}
+
+TEST_F(HeadlessRunTest, BotFollowsTheTutorialToItsEndAndLandsInTheMenu) {
+    Outcome o = Play(3, 7, 300, dir.string(), {}, 0);
+    EXPECT_EQ(o.scenes, (std::vector<int>{3, 0}));
+    // The script takes 182.6 s after the countdown, plus the wait for the first level-up.
+    EXPECT_LT(o.endTime, 230) << "the bot levelled up soon after it was asked to";
+    EXPECT_GE(o.level, 2);
+    EXPECT_GT(o.kills, 9);
 }
 
 }  // namespace

@@ -8,12 +8,18 @@
 namespace mw {
 
 void GameHud::Check(Wiring& w) {
+    CheckPlay(w);
+    CheckResults(w);
+    CheckLevelParts(w);
+    CheckLevelHomes(w);
+}
+
+void GameHud::CheckPlay(Wiring& w) {
     w.Require("readyTransform", readyTransform)
         .Require("startTransform", startTransform)
         .Require("scoreText", scoreText)
         .Require("lifePanel", lifePanel)
         .Require("scorePanel", scorePanel)
-        .Require("resultPanel", resultPanel)
         .Require("pausePanel", pausePanel)
         .Require("pauseButton", pauseButton)
         .Require("negativeLifeObj", negativeLifeObj)
@@ -24,9 +30,10 @@ void GameHud::Check(Wiring& w) {
         .Require("loadingPanel", loadingPanel)
         .Require("loadingGauge", loadingGauge)
         .Require("loadingText", loadingText)
-        .Require("loadingTip", loadingTip)
-        .Require("revivePanel", revivePanel);
+        .Require("loadingTip", loadingTip);
 }
+
+void GameHud::CheckResults(Wiring& w) { w.Require("resultPanel", resultPanel).Require("revivePanel", revivePanel); }
 
 void GameHud::CheckLevelParts(Wiring& w) {
     w.Require("expGauge", expGauge)
@@ -37,9 +44,11 @@ void GameHud::CheckLevelParts(Wiring& w) {
         .Require("negativeSkillsObj", negativeSkillsObj)
         .Require("negativeSkillsPosition", negativeSkillsPosition)
         .Require("comboBonusText", comboBonusText)
-        .Require("levelUpText", levelUpText)
-        .Require("expGaugePosition", expGaugePosition)
-        .Require("skillsIconPosition", skillsIconPosition);
+        .Require("levelUpText", levelUpText);
+}
+
+void GameHud::CheckLevelHomes(Wiring& w) {
+    w.Require("expGaugePosition", expGaugePosition).Require("skillsIconPosition", skillsIconPosition);
 }
 
 }  // namespace mw

@@ -19,7 +19,7 @@ struct GameHud {
     // The panels that slide in at the start and out at the end.
     RectTransform* lifePanel = nullptr;
     RectTransform* scorePanel = nullptr;
-    Object* resultPanel = nullptr;
+    Object* resultPanel = nullptr;  // not in the tutorial
     Object* pausePanel = nullptr;
     RectTransform* pauseButton = nullptr;
     // Inverted layout: each element takes its placeholder's anchors, pivot and position.
@@ -32,9 +32,9 @@ struct GameHud {
     RectTransform* loadingGauge = nullptr;
     Text* loadingText = nullptr;
     Text* loadingTip = nullptr;  // localised: its key is set at each load
-    Object* revivePanel = nullptr;
+    Object* revivePanel = nullptr;  // not in the tutorial
 
-    // ---- level parts ----
+    // ---- level parts (not in the speed mode) ----
     RectTransform* expGauge = nullptr;  // fill of the experience gauge, x from -100 to 0
     RectTransform* expPanel = nullptr;
     RectTransform* skillsPanel = nullptr;
@@ -45,14 +45,20 @@ struct GameHud {
     // The two info texts: the combo bonus text waits at the hidden x, the level-up text marks the shown x.
     RectTransform* comboBonusText = nullptr;
     RectTransform* levelUpText = nullptr;
-    // Anchors whose positions are handed to the level-up panel.
+    // Anchors whose positions are handed to the level-up panel (not in the tutorial).
     RectTransform* expGaugePosition = nullptr;
     RectTransform* skillsIconPosition = nullptr;
 
-    // Adds the references of every mode to the check of the manager that holds the HUD.
+    // Adds every reference to the check of the manager that holds the HUD (the original mode).
     void Check(Wiring& w);
-    // Adds the level parts.
+    // The parts every mode plays with.
+    void CheckPlay(Wiring& w);
+    // The result and revive panels (not in the tutorial).
+    void CheckResults(Wiring& w);
+    // The level parts (not in the speed mode).
     void CheckLevelParts(Wiring& w);
+    // The anchors handed to the level-up panel (only in the original mode).
+    void CheckLevelHomes(Wiring& w);
 };
 
 }  // namespace mw

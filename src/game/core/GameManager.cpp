@@ -15,14 +15,18 @@ namespace mw {
 using hud::MoveY;
 using hud::WorldXY;
 
-void GameManager::CheckModeReferences(Wiring& w) {
+void GameManager::CheckCore(Wiring& w) {
+    GameManagerBase::CheckCore(w);
     w.Require("subweapon", subweapon).Require("thirdParty", thirdParty);
-    hud.CheckLevelParts(w);
 }
+
+void GameManager::CheckHud(Wiring& w) { hud.Check(w); }
+
+LevelUpPanel* GameManager::Panel() const { return LevelUpPanel::instance; }
 
 void GameManager::FirstSetting() {
     GameManagerBase::FirstSetting();
-    onUpgrade = false;
+    UpgradeFlag() = false;
     maxExp = 50.f;
     currentLevel = 1;
     currentExp = 0.f;
@@ -36,10 +40,10 @@ void GameManager::PrepareModeHud(float height, float sign) {
     }
     expPanelPosition = WorldXY(hud.expPanel);
     skillsPanelPosition = WorldXY(hud.skillsPanel);
-    if (LevelUpPanel::instance) {
-        LevelUpPanel::instance->originalExpPosition = WorldXY(hud.expGaugePosition);
-        LevelUpPanel::instance->originalSkillPosition = WorldXY(hud.skillsIconPosition);
-        LevelUpPanel::instance->uiNegative = uiNegative;
+    if (LevelUpPanel* panel = Panel()) {
+        if (hud.expGaugePosition) panel->originalExpPosition = WorldXY(hud.expGaugePosition);
+        if (hud.skillsIconPosition) panel->originalSkillPosition = WorldXY(hud.skillsIconPosition);
+        panel->uiNegative = uiNegative;
     }
     // The bottom panels start on the other side of the screen from the top ones.
     SetWorldY(hud.expPanel, expPanelPosition.y - sign * height);
@@ -59,15 +63,16 @@ void GameManager::WatchModeValues() {
 }
 
 void GameManager::ExpBarSetting() {
-    if (!onUpgrade && hud.expGauge) hud.expGauge->SetAnchoredPosition({currentExp / maxExp * 100.f - 100.f, 0.f});
+    if (!UpgradeFlag() && hud.expGauge) hud.expGauge->SetAnchoredPosition({currentExp / maxExp * 100.f - 100.f, 0.f});
     if (currentExp >= maxExp && onGame) {
         if (hud.expGauge) hud.expGauge->SetAnchoredPosition({0.f, 0.f});
-        onUpgrade = true;
+        UpgradeFlag() = true;
         currentExp = 0.f;
         currentLevel += 1;
         maxExp += currentLevel < 10 ? 10.f : 1.f;
         if (Player::instance) Player::instance->currentDamage *= 1.05f;
-        if (LevelUpPanel::instance) LevelUpPanel::instance->LevelUp();
+        LeveledUp();
+        if (LevelUpPanel* panel = Panel()) panel->LevelUp();
         if (hud.levelUpText) StartSequence(InfoText(hud.levelUpText));
     }
 }

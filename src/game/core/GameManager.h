@@ -11,6 +11,8 @@
 
 namespace mw {
 
+class LevelUpPanel;
+
 class GameManager : public GameManagerBase, public Singleton<GameManager> {
 public:
     // True from a level-up until the level-up panel has slid in; the gauge is not redrawn meanwhile.
@@ -31,7 +33,13 @@ public:
     void ExpBarSetting();
 
 protected:
-    void CheckModeReferences(Wiring& w) override;
+    void CheckCore(Wiring& w) override;
+    void CheckHud(Wiring& w) override;
+    // What a mode built on this manager changes: its own level-up flag and level-up panel, and
+    // what a level-up leads to.
+    virtual bool& UpgradeFlag() { return onUpgrade; }
+    virtual LevelUpPanel* Panel() const;
+    virtual void LeveledUp() {}
     int32_t OwnSceneIndex() const override { return 1; }
     void ShowResults() override;
     void PrepareModeHud(float height, float sign) override;

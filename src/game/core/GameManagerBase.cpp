@@ -82,15 +82,30 @@ Image* ImageOf(RectTransform* r) { return r ? r->object().Get<Image>() : nullptr
 
 void GameManagerBase::CheckSceneReferences(Wiring::OnMissing onMissing) {
     Wiring w("GameManager", onMissing);
+    CheckCore(w);
+    CheckHud(w);
+    w.Done();
+}
+
+void GameManagerBase::CheckCore(Wiring& w) {
     w.Require("planetCollider", planetCollider)
         .Require("planet", planet)
         .Require("weapons", weapons)
         .Require("mainBgm", mainBgm)
         .Require("stoneCleaner", stoneCleaner);
-    hud.Check(w);
-    CheckModeReferences(w);
-    w.Done();
 }
+
+void GameManagerBase::CheckHud(Wiring& w) {
+    hud.CheckPlay(w);
+    hud.CheckResults(w);
+}
+
+void GameManagerBase::ShiftWorld(RectTransform* r, float dx, float dy) {
+    const Vec2 p = WorldXY(r);
+    SetWorld(r, {p.x + dx, p.y + dy});
+}
+
+void GameManagerBase::PlaceCornerButtons() { ShiftWorld(hud.pauseButton, 0.f, static_cast<float>(realHeight)); }
 
 void GameManagerBase::Awake() {
     Time::targetFrameRate = 60;
@@ -107,10 +122,11 @@ void GameManagerBase::FirstSetting() {
     currentCoin = 0;
     currentJewel = 0;
     gameOverCount = 0;
-    SetActive(hud.resultPanel, false);
     SetActive(hud.pausePanel, false);
     SetActive(hud.touchGuard, false);
     SetActive(hud.loadingPanel, false);
+    // A mode without results (the tutorial) has neither panel.
+    SetActive(hud.resultPanel, false);
     SetActive(hud.revivePanel, false);
     SetActive(stoneCleaner, false);
     uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
@@ -150,7 +166,7 @@ void GameManagerBase::Start() {
     PrepareModeHud(h, s);
     SetWorldY(hud.lifePanel, lifePanelPosition.y + s * h);
     SetWorldY(hud.scorePanel, scorePanelPosition.y + s * h);
-    if (hud.pauseButton) SetWorldY(hud.pauseButton, WorldXY(hud.pauseButton).y + h);
+    PlaceCornerButtons();
 
     WatchModeValues();
     scoreWatch_ = object().Watch<int32_t>([this] { return currentScore; }, [this](const int32_t&) { ScoreSetting(); });
@@ -208,11 +224,15 @@ void GameManagerBase::Crashed(int32_t damage) {
         }
         if (currentLife <= 0) {
             currentLife = 0;
-            onGame = false;
-            GameOver();
+            LastLifeLost();
             return;
         }
     }
+}
+
+void GameManagerBase::LastLifeLost() {
+    onGame = false;
+    GameOver();
 }
 
 void GameManagerBase::Recovery() {

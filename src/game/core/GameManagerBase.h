@@ -52,7 +52,7 @@ public:
 
     // The builder's last step (see engine/Wiring.h). Test scenes that leave the HUD out on purpose
     // pass StandIn.
-    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
+    virtual void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
 
     float infoTextBefore = 0.f, infoTextAfter = 0.f, infoTextDistance = 0.f;  // play-area pixels
     float infoTextDelay = 1.4f;  // scaled seconds an info text stays
@@ -80,7 +80,7 @@ public:
     Sequence GameoverEffect();
     void SendRevive();
     Sequence Revive();
-    Sequence UIOpening();
+    virtual Sequence UIOpening();
     Sequence UIClosing();
     void PauseButton();
     void ResumeButton();
@@ -93,8 +93,16 @@ public:
     void ShowLoadProgress(float progress);
 
 protected:
-    // The mode's own references besides the ones every mode has.
-    virtual void CheckModeReferences(Wiring& /*w*/) {}
+    // The references every mode built on this manager needs besides the HUD, and the HUD's parts
+    // this mode has (by default those of a mode with results and no levels).
+    virtual void CheckCore(Wiring& w);
+    virtual void CheckHud(Wiring& w);
+    // What the last life lost leads to: by default the game's end.
+    virtual void LastLifeLost();
+    // Where the corner buttons wait before sliding in: by default one play-area height up.
+    virtual void PlaceCornerButtons();
+    // Moves a HUD element's world position by (dx, dy).
+    static void ShiftWorld(RectTransform* r, float dx, float dy);
     // The build index of this mode's scene (what Retry reloads).
     virtual int32_t OwnSceneIndex() const = 0;
     // Called once the game-over effect has ended, with the result panel shown.

@@ -8,7 +8,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "game/core/GameManagerBase.h"
 #include "game/core/LiveMode.h"
 #include "game/core/WeaponController.h"
 #include "game/presentation/CameraShake.h"
@@ -54,8 +53,7 @@ Sequence Planet::PlanetLaser() {
 void Planet::PlanetLaserOn() {
     Vec2 centre = object().transform.position().xy();
     Collider2D* target = Physics2D::OverlapCircle(centre, WeaponController::maxDistance, meteoriteLayer);
-    GameManagerBase* gm = LiveMode::Manager();
-    if (!target || !gm || !gm->onGame) return;
+    if (!target || !LiveMode::OnGame()) return;
     Vec3 p = target->object().transform.position();
     float theta = std::atan2(p.y, p.x);
     if (laserTransform) laserTransform->localRotation = theta * multipleRadian - 90.f;

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/LiveMode.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponController.h"
 #include "game/enemies/pools/O_Blackhole.h"
@@ -79,7 +80,7 @@ void Player::AddCombo() {
         comboBonusScore += 0.2f;
         float factor = currentCombo <= 99 ? 1.05f : currentCombo <= 199 ? 1.1f : currentCombo <= 399 ? 1.15f : 1.2f;
         currentDamage *= factor;
-        if (GameManager* gm = GameManager::instance) gm->StartSequence(gm->InfoText(gm->hud.comboBonusText));
+        if (GameManager* gm = LiveMode::Game()) gm->StartSequence(gm->InfoText(gm->hud.comboBonusText));
         for (Object* fx : comboBonusEffects)
             if (fx) fx->SetActive(true);
     }

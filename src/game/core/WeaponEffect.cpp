@@ -4,7 +4,6 @@
 
 #include "engine/Object.h"
 #include "engine/Time.h"
-#include "game/core/GameManagerBase.h"
 #include "game/core/LiveMode.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponController.h"
@@ -40,8 +39,7 @@ void WeaponEffect::Update() {
         t.localRotation = effectRotation;
     }
     if (activeOverheat) overheatTimer += Time::deltaTime;
-    GameManagerBase* gm = LiveMode::Manager();
-    if (overheatTimer > 3.f && !onOverheat && gm && gm->onGame) {
+    if (overheatTimer > 3.f && !onOverheat && LiveMode::OnGame()) {
         onOverheat = true;
         StartSequence(Overheat());
     }

@@ -1,11 +1,11 @@
-// The original mode's straight meteorite (small, middle and giant share it).
+// A meteorite that flies straight through the centre of the ring after a short pause at spawn.
 #pragma once
 
-#include "game/enemies/DirectMover.h"
 #include "game/enemies/Meteorite.h"
+#include "game/enemies/StraightMover.h"
 
 namespace mw {
 
-class DirectMeteorite : public DirectMover<Meteorite> {};
+class DirectMeteorite : public StraightMover<Meteorite> {};
 
 }  // namespace mw

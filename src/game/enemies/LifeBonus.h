@@ -1,12 +1,11 @@
-// The life bonus of any mode (`Manager` is the mode's game manager): gives back one life when it
-// reaches the planet.
+// The life bonus of every mode: gives the live mode's manager one life back when it reaches the
+// planet.
 #pragma once
 
 #include "game/enemies/BonusMeteorite.h"
 
 namespace mw {
 
-template <class Manager>
 class LifeBonus : public BonusMeteorite {
 public:
     void OnTriggerEnter2D(Collider2D& other) override;

@@ -1,12 +1,10 @@
-// The original mode's life bonus.
+// The original mode's life bonus (the tutorial's too).
 #pragma once
 
 #include "game/enemies/LifeBonus.h"
 
 namespace mw {
 
-class GameManager;
-
-class Lifeorite : public LifeBonus<GameManager> {};
+class Lifeorite : public LifeBonus {};
 
 }  // namespace mw

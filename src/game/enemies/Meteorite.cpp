@@ -15,7 +15,9 @@ namespace mw {
 
 const AttackStats* Meteorite::Stats() const { return Player::instance; }
 
-GameManagerBase* Meteorite::Manager() const { return GameManager::instance; }
+GameManager* Meteorite::Manager() const { return GameManager::instance; }
+
+LevelUpPanel* Meteorite::SkillPanel() const { return LevelUpPanel::instance; }
 
 void Meteorite::ActivationBase() {
     MeteoriteBase::ActivationBase();
@@ -36,9 +38,9 @@ void Meteorite::MeteoriteDestory() {
     Player* p = Player::instance;
     if (p) p->AddCombo();
     ExplosionEffect();
-    LevelUpPanel* panel = LevelUpPanel::instance;
+    LevelUpPanel* panel = SkillPanel();
     if (panel && panel->Level(Skill::BigBang) >= 1 && Random::Range(0, 1) == 0) BigBangEffect();
-    if (GameManager* gm = GameManager::instance) {
+    if (GameManager* gm = Manager()) {
         gm->currentExp += static_cast<float>(exp);
         float bonus = p ? p->comboBonusScore : 1.f;
         gm->currentScore += static_cast<int32_t>(bonus * static_cast<float>(score * 3));

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
+#include "game/core/GameManager.h"  // complete, for the covariant Manager()
 #include "game/enemies/MeteoriteBase.h"
 
 namespace mw {
+
+class LevelUpPanel;
 
 class Meteorite : public MeteoriteBase {
 public:
@@ -22,7 +25,10 @@ public:
 
 protected:
     const AttackStats* Stats() const override;
-    GameManagerBase* Manager() const override;
+    // The mode this meteorite plays in: the manager that takes its rewards and crashes, and the
+    // level-up panel whose skills it reads (the tutorial's meteorite names its own).
+    GameManager* Manager() const override;
+    virtual LevelUpPanel* SkillPanel() const;
     // White sprite, bar set and hidden, and a watch that redraws the bar.
     void ActivationBase() override;
 };

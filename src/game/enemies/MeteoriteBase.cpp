@@ -183,6 +183,11 @@ void MeteoriteBase::DropAndLeave() {
     GameManagerBase* gm = Manager();
     Vec3 here = transform().position();
     Show(Take<O_Fragment>(), here);
+    if (DropsLoot()) DropLoot(gm, here);
+    object().SetActive(false);
+}
+
+void MeteoriteBase::DropLoot(GameManagerBase* gm, Vec3 here) {
     if (Random::Range(0, 9) == 0) {
         Show(Take<O_CoinGetText>(), here);
         if (gm) gm->currentCoin = SaturatingAdd(gm->currentCoin, 1);
@@ -190,7 +195,6 @@ void MeteoriteBase::DropAndLeave() {
         Show(Take<O_JewelGetText>(), here);
         if (gm) gm->currentJewel = SaturatingAdd(gm->currentJewel, 1);
     }
-    object().SetActive(false);
 }
 
 void MeteoriteBase::ExplosionEffect() {

@@ -72,16 +72,20 @@ protected:
     virtual const AttackStats* Stats() const = 0;
     // This mode's game manager, or null.
     virtual GameManagerBase* Manager() const = 0;
+    // Whether a kill may drop a coin or a jewel (none in the tutorial).
+    virtual bool DropsLoot() const { return true; }
     // What every kind runs first on activation: a white sprite (the original mode adds its bar).
     virtual void ActivationBase();
     // Takes `damage` off and destroys the meteorite when nothing is left.
     void TakeDamage(float damage);
-    // The end every destruction shares: fragments, then a coin (one in ten) or else a jewel (one in
-    // a thousand) for the manager, then back to the pool.
+    // The end every destruction shares: fragments, then where loot drops a coin (one in ten) or
+    // else a jewel (one in a thousand) for the manager, then back to the pool.
     void DropAndLeave();
 
 private:
     void BeamHit();
+    // Now and then a coin, rarely a jewel, shown at `here` and added to the manager's takings.
+    void DropLoot(GameManagerBase* gm, Vec3 here);
     const AttackStats* CheckedStats() const;
     float UnitDamage() const;
     // The meteorite's position moved 8 units towards the beam.

@@ -5,8 +5,6 @@
 
 namespace mw {
 
-class SpeedModeManager;
-
-class SpeedLifeorite : public LifeBonus<SpeedModeManager> {};
+class SpeedLifeorite : public LifeBonus {};
 
 }  // namespace mw

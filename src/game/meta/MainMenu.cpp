@@ -466,9 +466,7 @@ Sequence MainMenu::LoadingSequence(int sceneIndex) {
         // Modes of later updates have no scene yet: say so instead of a loading screen that never ends.
         Log::Write("MainMenu: scene " + std::to_string(sceneIndex) + " is not in this build");
         if (HasScene()) scene.tutorialMessagePanel->SetActive(false);
-        ErrorMessageOn(sceneIndex == kTutorialScene ? "menu_soon_tutorial"
-                       : sceneIndex == 2           ? "menu_soon_speed"
-                                                   : "menu_soon_mode");
+        ErrorMessageOn(sceneIndex == 2 ? "menu_soon_speed" : "menu_soon_mode");
         co_return;
     }
     loading_ = true;

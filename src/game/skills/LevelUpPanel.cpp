@@ -101,14 +101,12 @@ void LevelUpPanel::LevelUp() {
     ++levelUps;
     if (closeAtOnce) {
         onSkillSelect = false;
-        GameManager::onUpgrade = false;
-        if (GameManager::instance) GameManager::instance->ExpBarSetting();
+        UpgradeFlag() = false;
+        if (GameManager* gm = Manager()) gm->ExpBarSetting();
         return;
     }
     if (audioSource && !levelUpAc.empty()) audioSource->PlayOneShot(levelUpAc);
-    if (expGauge) expGauge->transform().SetPosition({originalExpPosition.x, originalExpPosition.y, 0.f});
-    if (skillButtonPanel)
-        skillButtonPanel->transform().SetPosition({originalSkillPosition.x, originalSkillPosition.y, 0.f});
+    PlaceBlocksAtHome();
     onSkillSelect = true;
 
     int32_t available = 0;
@@ -124,6 +122,16 @@ void LevelUpPanel::LevelUp() {
     StartSequence(UIMoving());
 }
 
+GameManager* LevelUpPanel::Manager() const { return GameManager::instance; }
+
+bool& LevelUpPanel::UpgradeFlag() const { return GameManager::onUpgrade; }
+
+void LevelUpPanel::PlaceBlocksAtHome() {
+    if (expGauge) expGauge->transform().SetPosition({originalExpPosition.x, originalExpPosition.y, 0.f});
+    if (skillButtonPanel)
+        skillButtonPanel->transform().SetPosition({originalSkillPosition.x, originalSkillPosition.y, 0.f});
+}
+
 void LevelUpPanel::SkillDelegation(int32_t num, int32_t type) {
     if (num < 0 || num >= static_cast<int32_t>(skillButtons.size()) || !skillButtons[static_cast<size_t>(num)]) return;
     Button& b = *skillButtons[static_cast<size_t>(num)];
@@ -135,16 +143,16 @@ void LevelUpPanel::SkillDelegation(int32_t num, int32_t type) {
 void LevelUpPanel::SkillHandler(Skill s) {
     if (!onSkillSelect || !IsSkillNumber(Number(s))) return;
     const int32_t level = ++currentSkillLevels[Index(s)];
-    SkillOf(s).apply({s, level, *this, GameManager::instance});
+    if (Acts(s)) SkillOf(s).apply({s, level, *this, Manager()});
     UpgradeComplete(Number(s));
 }
 
 void LevelUpPanel::UpgradeComplete(int32_t skillIndex) {
     onSkillSelect = false;
     // A skill taken while the blocks still slide in redraws the gauge now, not at the next kill.
-    GameManager::onUpgrade = false;
+    UpgradeFlag() = false;
     if (audioSource && !skillSelectAc.empty()) audioSource->PlayOneShot(skillSelectAc);
-    if (GameManager::instance) GameManager::instance->ExpBarSetting();
+    if (GameManager* gm = Manager()) gm->ExpBarSetting();
     if (IsSkillNumber(skillIndex)) {
         StartSequence(SkillInfo(skillIndex));
         PausePanelSetting(skillIndex);
@@ -222,7 +230,7 @@ Sequence LevelUpPanel::UIMoving() {
         LocalY(skillButtonPanel, b + 3.f * f * m);
         co_await Wait(uiMovingSpeed);
     }
-    GameManager::onUpgrade = false;
+    UpgradeFlag() = false;
 }
 
 Sequence LevelUpPanel::UIClosing() {

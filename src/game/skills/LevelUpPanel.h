@@ -18,6 +18,7 @@ namespace mw {
 
 class AudioSource;
 class Button;
+class GameManager;
 class Image;
 class RectTransform;
 class SkillIcon;
@@ -106,6 +107,15 @@ public:
     void PausePanelSetting(int32_t skillIndex);
     Sequence UIMoving();
     Sequence UIClosing();
+
+protected:
+    // What a mode built on this panel changes: the manager its skills and choices report to, that
+    // manager's level-up flag, whether a level-up first puts the two blocks at their homes, and
+    // which skills have something to act on in its scene (the others only gain their level).
+    virtual GameManager* Manager() const;
+    virtual bool& UpgradeFlag() const;
+    virtual void PlaceBlocksAtHome();
+    virtual bool Acts(Skill) const { return true; }
 
 private:
     float LayoutSign() const { return uiNegative ? -1.f : 1.f; }

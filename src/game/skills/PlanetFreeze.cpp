@@ -5,7 +5,7 @@
 
 #include "engine/Object.h"
 #include "engine/Random.h"
-#include "game/core/GameManager.h"
+#include "game/core/LiveMode.h"
 #include "game/core/Planet.h"
 #include "game/enemies/pools/O_FreezeEffect.h"
 #include "game/enemies/pools/O_IceFragment.h"
@@ -16,7 +16,7 @@ namespace mw::PlanetFreeze {
 Sequence Freeze(Planet& planet) {
     for (;;) {
         co_await Wait(planet.freezeDelay);
-        if (GameManager::instance && GameManager::instance->onGame) planet.object().StartSequence(FreezeOn(planet));
+        if (LiveMode::OnGame()) planet.object().StartSequence(FreezeOn(planet));
     }
 }
 

@@ -33,6 +33,7 @@
 #include "game/meta/SpeedResultPanel.h"
 #include "game/modes/speed/SpeedModeManager.h"
 #include "game/modes/speed/SpeedPlayer.h"
+#include "game/modes/tutorial/TutorialManager.h"
 #include "game/presentation/AudioManager.h"
 #include "scenes/common/AudioBuilder.h"
 #include "game/presentation/EffectDestroyer.h"
@@ -40,6 +41,7 @@
 #include "game/skills/LevelUpPanel.h"
 #include "scenes/game/EnemyTemplates.h"
 #include "scenes/game/SkillBuilder.h"
+#include "scenes/tutorial/TutorialHud.h"
 
 namespace mw::CoreBuilder {
 
@@ -372,7 +374,8 @@ void LoadingPanel(Object* root, Hud& hud) {
     hud.manager.loadingPanel = &loading.object();
 }
 
-Hud BuildHud(GameManager& gm, Player& player) {
+// `tutorial`: the tutorial's manager, whose HUD has its text box and skip button and no results.
+Hud BuildHud(GameManager& gm, TutorialManager* tutorial, Player& player) {
     Hud hud;
     Canvas& canvas = Canvas::Create("HUD", kHudResolution, 0);
     hud.canvas = &canvas;
@@ -389,9 +392,11 @@ Hud BuildHud(GameManager& gm, Player& player) {
     ComboPanel(root, player);
     InfoTexts(root, hud);
     Countdown(root, hud);
+    // Under the touch guard, so that a pause covers them.
+    if (tutorial) TutorialHud::Build(*tutorial, root);
     TouchGuard(root, hud);
     PausePanel(root, gm, hud, true);
-    ResultPanelPart<ResultPanel>(root, hud);
+    if (!tutorial) ResultPanelPart<ResultPanel>(root, hud);
     LoadingPanel(root, hud);
 
     player.comboPanel->SetActive(false);
@@ -566,19 +571,27 @@ void BuildSharedCore(CoreObjects& out, GameManagerBase& gm) {
 
 }  // namespace
 
-CoreObjects BuildCore() {
+CoreObjects BuildCore(CoreMode mode) {
     CoreObjects out;
     SetUpCamera();
-    GameManager& gm = CreateObject("GameManager").Add<GameManager>();
-    out.gameManager = &gm;
+    const bool tutorial = mode == CoreMode::Tutorial;
+    if (tutorial) {
+        out.tutorialManager = &CreateObject("TutorialManager").Add<TutorialManager>();
+        out.gameManager = out.tutorialManager;
+    } else {
+        out.gameManager = &CreateObject("GameManager").Add<GameManager>();
+    }
+    GameManager& gm = *out.gameManager;
     BuildSharedCore(out, gm);
     BuildPlayer(out);
     BuildStoneCleaner(out);
 
-    Hud hud = BuildHud(gm, *out.player);
+    Hud hud = BuildHud(gm, out.tutorialManager, *out.player);
+    // The tutorial's level-up panel slides from wherever the blocks stand and is handed no homes.
+    if (tutorial) hud.manager.expGaugePosition = hud.manager.skillsIconPosition = nullptr;
     out.resultPanel = static_cast<ResultPanel*>(hud.result);
     // Level-up panel on the HUD, sub-weapon and third party.
-    SkillBuilder::SkillObjects skills = SkillBuilder::BuildSkills(hud.skills);
+    SkillBuilder::SkillObjects skills = SkillBuilder::BuildSkills(hud.skills, tutorial);
     out.levelUpPanel = skills.levelUpPanel;
     FinishCore(out, gm, hud);
     gm.subweapon = skills.subweapon;

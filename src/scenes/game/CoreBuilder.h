@@ -20,6 +20,7 @@ class SpeedModeManager;
 class SpeedPlayer;
 class SpeedResultPanel;
 class StoneCleaner;
+class TutorialManager;
 class TouchControl;
 class WeaponController;
 class WeaponEffect;
@@ -37,8 +38,12 @@ inline constexpr float kCameraSize = 480.f;
 // The HUD is laid out on a 180 x 360 canvas (six screen pixels per unit on a 1080-wide screen).
 inline constexpr Vec2 kHudResolution{180.f, 360.f};
 
+// Which mode's manager, level-up panel and end of game the core is built with: the original mode
+// ends in the result panel; the tutorial has none, and adds its text box and skip button.
+enum class CoreMode { Original, Tutorial };
+
 struct CoreObjects {
-    GameManager* gameManager = nullptr;            // the original mode's; null in the speed mode
+    GameManager* gameManager = nullptr;            // the original mode's (or the tutorial's); null in the speed mode
     SpeedModeManager* speedModeManager = nullptr;  // the speed mode's; null in the original mode
     Planet* planet = nullptr;
     CircleCollider2D* planetCollider = nullptr;
@@ -51,8 +56,9 @@ struct CoreObjects {
     SpeedPlayer* speedPlayer = nullptr;  // the speed mode's
     StoneCleaner* stoneCleaner = nullptr;
     LevelUpPanel* levelUpPanel = nullptr;
-    ResultPanel* resultPanel = nullptr;
-    SpeedResultPanel* speedResultPanel = nullptr;
+    ResultPanel* resultPanel = nullptr;       // original mode only
+    SpeedResultPanel* speedResultPanel = nullptr;  // speed mode only
+    TutorialManager* tutorialManager = nullptr;  // tutorial only (also in gameManager)
     Canvas* hud = nullptr;
     Object* lifeRow = nullptr;  // parent of the life and empty-life icons (the life pools' parent)
 };
@@ -60,7 +66,7 @@ struct CoreObjects {
 // Builds every core object of the game scene and wires them. Call inside the scene's build scope;
 // the pools (life icons, effects) come from the enemies' scene data, with `lifeRow` as the parent
 // of the life icons.
-CoreObjects BuildCore();
+CoreObjects BuildCore(CoreMode mode = CoreMode::Original);
 
 // The same for the speed mode: its manager, player and result panel; the life and score panels
 // only; no level-up panel, skills, combo or info texts.

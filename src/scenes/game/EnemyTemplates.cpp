@@ -56,6 +56,7 @@
 #include "game/enemies/pools/O_ThreeCushion.h"
 #include "game/enemies/pools/O_VoidLife.h"
 #include "game/enemies/pools/O_threeCushionHitEffect.h"
+#include "game/modes/tutorial/O_TutorialDirectMeteorite.h"
 #include "game/presentation/CoinGetText.h"
 #include "game/presentation/EffectDestroyer.h"
 #include "scenes/game/SkillTemplates.h"
@@ -184,6 +185,9 @@ uint32_t DefaultLaserAttackMask() {
 }
 
 Template SmallMeteorite() { return Straight<DirectMeteorite>("DirectMeteorite", "meteorite_s_0", kSmallRadius); }
+Template TutorialSmallMeteorite() {
+    return Straight<TutorialDirectMeteorite>("TutorialDirectMeteorite", "meteorite_s_0", kSmallRadius);
+}
 Template MiddleMeteorite() { return Straight<DirectMeteorite>("MiddleMeteorite", "meteorite_m_0", kMiddleRadius); }
 Template GiantMeteorite() { return Straight<DirectMeteorite>("GiantMeteorite", "meteorite_l_0", kGiantRadius); }
 Template HomingMeteoriteTemplate() { return Homing<HomingMeteorite>("HomingMeteorite", "homing_trail", false); }
@@ -307,13 +311,16 @@ void AddGamePools(Object& parent, const PoolOptions& options) {
         AddPool<O_SpdHighHomingMeteorite>(parent, "O_SpdHighHomingMeteorite", SpeedHighHomingMeteoriteTemplate(),
                                           nullptr, grow);
         AddPool<O_SpdLifeorite>(parent, "O_SpdLifeorite", SpeedLifeoriteTemplate(), nullptr, grow);
+    } else if (options.tutorial) {
+        AddPool<O_TutorialDirectMeteorite>(parent, "O_TutorialDirectMeteorite", TutorialSmallMeteorite(), nullptr, grow);
     } else {
         AddPool<O_DirectMeteorite>(parent, "O_DirectMeteorite", SmallMeteorite(), nullptr, grow);
         AddPool<O_MiddleMeteorite>(parent, "O_MiddleMeteorite", MiddleMeteorite(), nullptr, grow);
         AddPool<O_GiantMeteorite>(parent, "O_GiantMeteorite", GiantMeteorite(), nullptr, grow);
         AddPool<O_HomingMeteorite>(parent, "O_HomingMeteorite", HomingMeteoriteTemplate(), nullptr, grow);
-        AddPool<O_HighHomingMeteorite>(parent, "O_HighHomingMeteorite", HighHomingMeteoriteTemplate(), nullptr,
-                                       grow);
+        AddPool<O_HighHomingMeteorite>(parent, "O_HighHomingMeteorite", HighHomingMeteoriteTemplate(), nullptr, grow);
+    }
+    if (!options.speedMode) {  // the speed mode has its own life bonus and no damage bonus
         AddPool<O_Damageorite>(parent, "O_Damageorite", DamageoriteTemplate(), nullptr, grow);
         AddPool<O_Lifeorite>(parent, "O_Lifeorite", LifeoriteTemplate(), nullptr, grow);
     }

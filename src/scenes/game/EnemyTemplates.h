@@ -34,6 +34,7 @@ uint32_t DefaultLaserAttackMask();
 
 // Meteorites: sprite names are the spawner's; these set the first picture of each size.
 Template SmallMeteorite();
+Template TutorialSmallMeteorite();
 Template MiddleMeteorite();
 Template GiantMeteorite();
 Template HomingMeteoriteTemplate();
@@ -58,6 +59,8 @@ struct PoolOptions {
     bool willGrow = true;
     // The speed mode's meteorites and life bonus instead of the original mode's (no damage bonus).
     bool speedMode = false;
+    // The tutorial's scene: its own straight meteorites instead of the original mode's five kinds.
+    bool tutorial = false;
 };
 
 // Speed-mode meteorites: the same looks and triggers, one hit point and no hit-point bar.

@@ -20,9 +20,10 @@ void GameResultProbe::Update() {
         score = gm->currentScore;
         lives = gm->currentLife;
     }
-    // Only the original mode has levels.
-    hasLevel = GameManager::instance != nullptr;
-    if (hasLevel) level = GameManager::instance->currentLevel;
+    // The speed mode has no levels.
+    GameManager* game = LiveMode::Game();
+    hasLevel = game != nullptr;
+    if (game) level = game->currentLevel;
 }
 
 }  // namespace mw

@@ -5,6 +5,6 @@
 
 namespace mw {
 
-void BuildGameScene() { ModeScene::Build<MapManager>(CoreBuilder::BuildCore, false, "MapManager"); }
+void BuildGameScene() { ModeScene::Build<MapManager>([] { return CoreBuilder::BuildCore(); }, false, "MapManager"); }
 
 }  // namespace mw

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/common/BuildHelpers.h"
 #include "game/localisation/TextLocalizerUI.h"
+#include "game/modes/tutorial/TutorialLevelUpPanel.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/SkillCatalogue.h"
 #include "game/skills/SkillIcon.h"
@@ -165,11 +166,11 @@ Object& BuildThirdParty() {
 
 }  // namespace
 
-SkillObjects BuildSkills(const HudPlaces& hud) {
+SkillObjects BuildSkills(const HudPlaces& hud, bool tutorial) {
     Scene::BuildScope scope;
     SkillObjects out;
-    Object& panelObj = CreateObject("LevelUpPanel");
-    LevelUpPanel& panel = panelObj.Add<LevelUpPanel>();
+    Object& panelObj = CreateObject(tutorial ? "TutorialLevelUpPanel" : "LevelUpPanel");
+    LevelUpPanel& panel = tutorial ? panelObj.Add<TutorialLevelUpPanel>() : panelObj.Add<LevelUpPanel>();
     panel.audioSource = &panelObj.Add<AudioSource>();
     panel.levelUpAc = "level_up";
     panel.skillSelectAc = "skill_select";

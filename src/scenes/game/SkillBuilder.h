@@ -35,8 +35,9 @@ struct SkillObjects {
     Object* thirdParty = nullptr;
 };
 
-// Builds the level-up panel on the HUD and the two turning weapons. Call inside the scene's build.
-SkillObjects BuildSkills(const HudPlaces& hud);
+// Builds the level-up panel on the HUD (the tutorial's own when `tutorial`) and the two turning
+// weapons. Call inside the scene's build.
+SkillObjects BuildSkills(const HudPlaces& hud, bool tutorial = false);
 
 }  // namespace SkillBuilder
 }  // namespace mw

@@ -2,14 +2,13 @@
 #include "engine/serial/NrbfReader.h"
 
 #include "engine/serial/NrbfWriter.h"
+#include "support/NrbfFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,14 +20,8 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr const char* kLibrary = "GameCore, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-Bytes ReadFixture(const std::string& name) {
-    std::ifstream f(std::string(METEORWARD_TEST_FIXTURES) + "/nrbf/" + name, std::ios::binary);
-    EXPECT_TRUE(f.good()) << name;
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 std::string ReadText(const std::string& name) {
-    const Bytes b = ReadFixture(name);
+    const Bytes b = test::ReadNrbfFixture(name);
     return std::string(b.begin(), b.end());
 }
 
@@ -103,7 +96,7 @@ const std::array<const char*, 7> kFixtures = {
 TEST(NrbfReader, EveryFixtureReadsToItsExpectedValuesAndWritesBackByteForByte) {
     for (const char* name : kFixtures) {
         SCOPED_TRACE(name);
-        const Bytes bytes = ReadFixture(std::string(name) + ".bin");
+        const Bytes bytes = test::ReadNrbfFixture(std::string(name) + ".bin");
         const auto read = NrbfReader::Read(bytes);
         ASSERT_TRUE(read.ok()) << read.reason();
         EXPECT_EQ(Render(read.value()), ReadText(std::string(name) + ".expected.txt"));
@@ -114,7 +107,7 @@ TEST(NrbfReader, EveryFixtureReadsToItsExpectedValuesAndWritesBackByteForByte) {
 
 TEST(NrbfReader, EveryTruncationOfEveryFixtureIsDamaged) {
     for (const char* name : kFixtures) {
-        const Bytes bytes = ReadFixture(std::string(name) + ".bin");
+        const Bytes bytes = test::ReadNrbfFixture(std::string(name) + ".bin");
         for (size_t n = 0; n < bytes.size(); ++n) {
             const auto read = NrbfReader::Read(std::span<const uint8_t>(bytes.data(), n));
             EXPECT_FALSE(read.ok()) << name << " cut to " << n << " bytes";
@@ -127,7 +120,7 @@ TEST(NrbfReader, EveryTruncationOfEveryFixtureIsDamaged) {
 // 0xF2 the class's library id, 0xFB the identifier's length prefix, 0x130/0x131 the first member
 // reference, 0x14C the first array record, 0x163 the second array's id, 0x17D the third array's length.
 TEST(NrbfReader, DamagedStreamsAreRejectedWithAReason) {
-    const Bytes base = ReadFixture("progress-default.bin");
+    const Bytes base = test::ReadNrbfFixture("progress-default.bin");
     const std::string text = "level=37\ntier=4\n";
     Bytes garbage(base.begin(), base.begin() + 17);  // a valid header, then noise
     uint32_t x = 12345;
@@ -182,7 +175,7 @@ TEST(NrbfReader, GarbageNeverCrashesTheReader) {
         for (int i = 0; i < 64; ++i) b.push_back(static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 24));
         (void)NrbfReader::Read(b);
     }
-    const Bytes base = ReadFixture("progress-rich.bin");
+    const Bytes base = test::ReadNrbfFixture("progress-rich.bin");
     for (size_t at = 0; at < base.size(); ++at) {
         for (uint8_t v : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}}) {
             Bytes b = base;
@@ -197,7 +190,7 @@ TEST(NrbfReader, GarbageNeverCrashesTheReader) {
 
 TEST(NrbfReader, ReferencesResolveByIdNotByPosition) {
     // progress-rich with the score references swapped: each member follows its id to the other array.
-    Bytes swapped = ReadFixture("progress-rich.bin");
+    Bytes swapped = test::ReadNrbfFixture("progress-rich.bin");
     PutInt32(swapped, 0x131, 5);
     PutInt32(swapped, 0x136, 4);
     const auto read = NrbfReader::Read(swapped);
@@ -206,7 +199,7 @@ TEST(NrbfReader, ReferencesResolveByIdNotByPosition) {
     EXPECT_EQ(*read.value().Find("speedScores")->AsInt32Array(), (std::vector<int32_t>{50000, 30000, 12}));
 
     // Other ids for the root and the library, and another library name, read the same values.
-    Bytes renumbered = ReadFixture("settings-custom.bin");
+    Bytes renumbered = test::ReadNrbfFixture("settings-custom.bin");
     PutInt32(renumbered, 1, 50);     // header root id
     PutInt32(renumbered, 0x12, 77);  // library id
     PutInt32(renumbered, 0x57, 50);  // class object id
@@ -285,7 +278,7 @@ TEST(NrbfReader, SharedReferencesCannotMakeTheRecordOutgrowItsFile) {
 
 TEST(NrbfReader, InlineValuesAndTrailingBytesAreAccepted) {
     // An array written in the member's slot instead of referenced, and bytes after the message end.
-    Bytes b = ReadFixture("progress-default.bin");
+    Bytes b = test::ReadNrbfFixture("progress-default.bin");
     const Bytes array(b.begin() + 0x14C, b.begin() + 0x162);  // originalScores' record, id 4
     b.erase(b.begin() + 0x14C, b.begin() + 0x162);
     b = Splice(b, 0x130, 5, array);

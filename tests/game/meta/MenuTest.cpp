@@ -223,16 +223,32 @@ TEST_F(MenuTest, ThePromptAfterSettingsSayTheTutorialWasSeenIsSkipped) {
     EXPECT_TRUE(m.scene.loadingPanel->activeSelf());
 }
 
-TEST_F(MenuTest, ModesWithoutASceneSaySoInsteadOfLoading) {
+TEST_F(MenuTest, TheTutorialButtonAsksFirstAndItsYesOpensTheTutorial) {
+    WriteSettings(true);
     MainMenu& m = OpenMenu();
-    m.GameStart(3);
+    m.GameStart(MainMenu::kTutorialScene);
+    EXPECT_TRUE(m.scene.tutorialMessagePanel->activeSelf());
+    EXPECT_FALSE(m.scene.loadingPanel->activeSelf());
     m.OpenTutorialScene();
-    EXPECT_FALSE(m.scene.tutorialMessagePanel->activeSelf());
+    EXPECT_TRUE(m.scene.loadingPanel->activeSelf()) << "behind the loading panel";
+    for (int i = 0; i < 10 && SceneManager::activeIndex() == 0; ++i) Frames(1);
+    EXPECT_EQ(SceneManager::activeIndex(), MainMenu::kTutorialScene);
+}
+
+TEST_F(MenuTest, AModeWithoutASceneSaysSoAndTheSpeedModeLoadsBehindThePanel) {
+    WriteSettings(true);
+    MainMenu& m = OpenMenu();
+    m.GameStart(7);
     EXPECT_FALSE(m.scene.loadingPanel->activeSelf());
     EXPECT_TRUE(m.scene.errorMessagePanel->activeSelf());
-    EXPECT_EQ(m.scene.errorMessageText->text, "The tutorial arrives in a later update.");
-    Frames(5);
+    Frames(30);
     EXPECT_EQ(SceneManager::activeIndex(), 0);
+    m.ErrorMessageOff();
+
+    m.GameStart(2);
+    EXPECT_TRUE(m.scene.loadingPanel->activeSelf());
+    Frames(5);
+    EXPECT_EQ(SceneManager::activeIndex(), 2);
 }
 
 TEST_F(MenuTest, ACoinChangeIsShownAndSavedOnce) {

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
+#include "support/NrbfFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,14 +22,8 @@ using Bytes = std::vector<uint8_t>;
 
 const std::string kFixedId = "5f3c9a1e7b2d4068a9c1e3f57b9d2a40";
 
-Bytes ReadFixture(const std::string& name) {
-    std::ifstream f(std::string(METEORWARD_TEST_FIXTURES) + "/nrbf/" + name, std::ios::binary);
-    EXPECT_TRUE(f.good()) << name;
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 Bytes Truncated(const std::string& name, size_t cut) {
-    Bytes b = ReadFixture(name);
+    Bytes b = test::ReadNrbfFixture(name);
     b.resize(b.size() > cut ? b.size() - cut : 0);
     return b;
 }
@@ -53,7 +46,7 @@ SaveClass RichProgress() {
 
 // progress-default.bin re-encoded with some members replaced (or added when absent) or removed.
 Bytes WithMembers(const std::vector<NrbfMember>& replaced, const std::vector<std::string>& removed = {}) {
-    auto read = NrbfReader::Read(ReadFixture("progress-default.bin"));
+    auto read = NrbfReader::Read(test::ReadNrbfFixture("progress-default.bin"));
     EXPECT_TRUE(read.ok());
     NrbfClassRecord r = read.value();
     for (const auto& m : replaced) {
@@ -92,9 +85,9 @@ TEST(SaveClass, FixturesDecodeToTheirValuesAndEncodeBackByteForByte) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const SaveClass decoded = DecodeOk(ReadFixture(c.file));
+        const SaveClass decoded = DecodeOk(test::ReadNrbfFixture(c.file));
         EXPECT_EQ(decoded, c.expected);
-        EXPECT_EQ(SaveClass::Encode(decoded), ReadFixture(c.encodesTo));
+        EXPECT_EQ(SaveClass::Encode(decoded), test::ReadNrbfFixture(c.encodesTo));
     }
 }
 
@@ -187,7 +180,7 @@ TEST(SaveClass, DamagedOrForeignFilesAreRejected) {
         const char* reason;
     } cases[] = {
         {"truncated", Truncated("progress-rich.bin", 3), "does not fit in the bytes left"},
-        {"settings file", ReadFixture("settings-custom.bin"), "not SaveClass"},
+        {"settings file", test::ReadNrbfFixture("settings-custom.bin"), "not SaveClass"},
         {"level as a float", WithMembers({NrbfMember::Single("level", 3.0f)}), "'level'"},
         {"scores as booleans", WithMembers({NrbfMember::BooleanArray("speedScores", std::vector<bool>{true})}),
          "'speedScores'"},

@@ -3,13 +3,12 @@
 
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
+#include "support/NrbfFixture.h"
 #include "support/SettingsRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,12 +17,6 @@ namespace mw {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFixture(const std::string& name) {
-    std::ifstream f(std::string(METEORWARD_TEST_FIXTURES) + "/nrbf/" + name, std::ios::binary);
-    EXPECT_TRUE(f.good()) << name;
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
 
 Bytes Settings(float bgm, float sfx, int32_t language) {
     return test::SettingsRecord(bgm, sfx, true, language, true);
@@ -45,7 +38,7 @@ TEST(SettingsSaveClass, FixturesDecodeToTheirValuesAndEncodeBackByteForByte) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const Bytes bytes = ReadFixture(c.file);
+        const Bytes bytes = test::ReadNrbfFixture(c.file);
         const auto d = SettingsSaveClass::Decode(bytes);
         ASSERT_TRUE(d.ok()) << d.reason();
         EXPECT_EQ(d.value(), c.expected);
@@ -91,7 +84,7 @@ TEST(SettingsSaveClass, VolumesAndLanguageAreClampedOnDecode) {
 }
 
 TEST(SettingsSaveClass, DamagedOrForeignFilesAreRejected) {
-    const Bytes base = ReadFixture("settings-custom.bin");
+    const Bytes base = test::ReadNrbfFixture("settings-custom.bin");
     NrbfClassRecord wrongType{"SettingsSaveClass", "Lib", {NrbfMember::Int32("bgmVolume", 1)}};
     const struct {
         const char* what;
@@ -99,7 +92,7 @@ TEST(SettingsSaveClass, DamagedOrForeignFilesAreRejected) {
         const char* reason;
     } cases[] = {
         {"truncated", Bytes(base.begin(), base.begin() + 150), "exceeds the bytes left"},
-        {"progress file", ReadFixture("progress-default.bin"), "not SettingsSaveClass"},
+        {"progress file", test::ReadNrbfFixture("progress-default.bin"), "not SettingsSaveClass"},
         {"volume as an integer", NrbfWriter::Write(wrongType), "'bgmVolume'"},
     };
     for (const auto& c : cases) {

@@ -53,38 +53,29 @@ void MapManager::Awake() {
 }
 
 void MapManager::MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    Launch(SpawnDirector::Straight<O_DirectMeteorite>(radius, _rotation, _speed, _hp, meteoritesS), _exp);
+    Launch(SpawnDirector::Straight<O_DirectMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, meteoritesS), _exp);
 }
 
 void MapManager::MakeMiddleMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    Launch(SpawnDirector::Straight<O_MiddleMeteorite>(radius, _rotation, _speed, _hp, meteoritesM), _exp);
+    Launch(SpawnDirector::Straight<O_MiddleMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, meteoritesM), _exp);
 }
 
 void MapManager::MakeGiantMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    Launch(SpawnDirector::Straight<O_GiantMeteorite>(radius, _rotation, _speed, _hp, meteoritesL), _exp);
+    Launch(SpawnDirector::Straight<O_GiantMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, meteoritesL), _exp);
 }
 
 void MapManager::MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp, int32_t _exp) {
     // Turned so that its forward axis points within 60 degrees of the planet.
-    Launch(SpawnDirector::Homing<O_HomingMeteorite>(radius, _rotation, 30, 149, _speed, _rotateSpeed, _hp, meteoritesS),
+    Launch(SpawnDirector::Homing<O_HomingMeteorite>(RingPoint(_rotation), _rotation, 30, 149, _speed, _rotateSpeed, _hp, meteoritesS),
            _exp);
 }
 
 void MapManager::MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
                                          int32_t _exp) {
-    Launch(SpawnDirector::Homing<O_HighHomingMeteorite>(radius, _rotation, 60, 119, _speed, _rotateSpeed, _hp,
+    Launch(SpawnDirector::Homing<O_HighHomingMeteorite>(RingPoint(_rotation), _rotation, 60, 119, _speed, _rotateSpeed, _hp,
                                                          meteoritesS),
            _exp);
 }
-
-void MapManager::MakeLifeorite(float _rotation, int32_t _speed) {
-    SpawnDirector::Bonus<O_Lifeorite>(radius, _rotation, _speed);
-}
-
-void MapManager::MakeDamageorite(float _rotation, int32_t _speed) {
-    SpawnDirector::Bonus<O_Damageorite>(radius, _rotation, _speed);
-}
-
 
 Sequence MapManager::MeteoriteCircuit() {
     return SpawnDirector::Waves(Manager, [this] {
@@ -114,7 +105,7 @@ Sequence MapManager::ComboCircuit() {
     }
 }
 
-Sequence MapManager::ExoticLaserCircuit() { return SpawnDirector::Lasers(32.f); }
+Sequence MapManager::ExoticLaserCircuit() { return SpawnDirector::Lasers(*this, 32.f); }
 
 Sequence MapManager::BaseHpSetting() {
     int32_t count = 0;

@@ -21,8 +21,6 @@ public:
     void MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp, int32_t _exp) override;
     void MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
                                  int32_t _exp) override;
-    void MakeLifeorite(float _rotation, int32_t _speed);
-    void MakeDamageorite(float _rotation, int32_t _speed);
 
     Sequence MeteoriteCircuit() override;
     Sequence BonusCircuit() override;

@@ -3,16 +3,9 @@
 #include <cmath>
 
 #include "game/core/GameManagerBase.h"
-#include "game/enemies/ExoticLaser.h"
-#include "game/enemies/pools/O_ExoticLaser.h"
+#include "game/enemies/spawn/RingSpawner.h"
 
 namespace mw::SpawnDirector {
-
-int32_t Rotation() { return Random::Range(0, 1) == 0 ? Random::Range(30, 149) : Random::Range(210, 329); }
-
-Vec3 RingPoint(float radius, float degrees) {
-    return {radius * std::cos(degrees * radian), radius * std::sin(degrees * radian), 0};
-}
 
 bool OnGame(GameManagerBase* (*manager)()) {
     GameManagerBase* gm = manager();
@@ -32,16 +25,11 @@ Sequence Waves(GameManagerBase* (*manager)(), std::function<Sequence()> nextWave
     }
 }
 
-void ExoticLaser() {
-    if (O_ExoticLaser::instance)
-        if (mw::ExoticLaser* laser = O_ExoticLaser::instance->GetPooledObject()) laser->object().SetActive(true);
-}
-
-Sequence Lasers(float firstWait) {
+Sequence Lasers(RingSpawner& ring, float firstWait) {
     co_await Wait(firstWait);
     while (true) {
         co_await Wait(static_cast<float>(Random::Range(16, 23)));
-        ExoticLaser();
+        ring.MakeExoticLaser();
     }
 }
 

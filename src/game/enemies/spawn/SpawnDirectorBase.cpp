@@ -1,6 +1,6 @@
 #include "game/enemies/spawn/SpawnDirectorBase.h"
 
-#include "game/enemies/spawn/SpawnDirector.h"
+#include "game/enemies/spawn/SpawnCalls.h"
 
 namespace mw {
 
@@ -13,10 +13,6 @@ void SpawnDirectorBase::Start() {
     StartSequence(BaseHpSetting());
 }
 
-int32_t SpawnDirectorBase::GetRotation() { return SpawnDirector::Rotation(); }
-
-void SpawnDirectorBase::MakeExoticLaser() { SpawnDirector::ExoticLaser(); }
-
-Vec3 SpawnDirectorBase::RingPoint(float degrees) const { return SpawnDirector::RingPoint(radius, degrees); }
+int32_t SpawnDirectorBase::GetRotation() { return SpawnCalls::GetRotation(); }
 
 }  // namespace mw

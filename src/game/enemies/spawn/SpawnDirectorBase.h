@@ -1,6 +1,5 @@
-// What the spawn directors of every mode share as components: the spawn ring, the base values the
-// patterns read, the meteorite pictures, the enemy laser, and the five sequences started on the
-// first frame. Each mode's director sets its own values on creation and writes its sequences and
+// What the wave-playing spawn directors share as components: the spawn ring, the base values the
+// patterns read, the meteorite pictures, and the five sequences started on the first frame. Each mode's director sets its own values on creation and writes its sequences and
 // spawn operations.
 #pragma once
 
@@ -11,14 +10,13 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sequence.h"
+#include "game/enemies/spawn/RingSpawner.h"
 #include "game/enemies/spawn/WaveSpawner.h"
 
 namespace mw {
 
-class SpawnDirectorBase : public Component, public WaveSpawner {
+class SpawnDirectorBase : public Component, public WaveSpawner, public RingSpawner {
 public:
-    static constexpr float radian = 0.017453292f;
-    float radius = 220.f;
     float baseDelay = 2.f;  // scaled seconds
     int32_t baseSpeed = 7;
     float bonusItemDelay = 10.f;  // scaled seconds
@@ -32,9 +30,6 @@ public:
     void Start() override;
 
     int32_t GetRotation() override;
-    void MakeExoticLaser();
-    // The point at `degrees` on the spawn ring.
-    Vec3 RingPoint(float degrees) const;
 
     virtual Sequence MeteoriteCircuit() = 0;
     virtual Sequence BonusCircuit() = 0;

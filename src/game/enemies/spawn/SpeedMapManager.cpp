@@ -29,29 +29,34 @@ void SpeedMapManager::Awake() {
 }
 
 void SpeedMapManager::MakeDirectMeteorite(float _rotation, int32_t _speed) {
-    Launch(SpawnDirector::Straight<O_SpdDirectMeteorite>(radius, _rotation, _speed, 1.f, meteoritesS));
+    Launch(SpawnDirector::Straight<O_SpdDirectMeteorite>(RingPoint(_rotation), _rotation, _speed, 1.f, meteoritesS));
 }
 
 void SpeedMapManager::MakeMiddleMeteorite(float _rotation, int32_t _speed) {
-    Launch(SpawnDirector::Straight<O_SpdMiddleMeteorite>(radius, _rotation, _speed, 1.f, meteoritesM));
+    Launch(SpawnDirector::Straight<O_SpdMiddleMeteorite>(RingPoint(_rotation), _rotation, _speed, 1.f, meteoritesM));
 }
 
 void SpeedMapManager::MakeGiantMeteorite(float _rotation, int32_t _speed) {
-    Launch(SpawnDirector::Straight<O_SpdGiantMeteorite>(radius, _rotation, _speed, 1.f, meteoritesL));
+    Launch(SpawnDirector::Straight<O_SpdGiantMeteorite>(RingPoint(_rotation), _rotation, _speed, 1.f, meteoritesL));
 }
 
 void SpeedMapManager::MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed) {
-    Launch(SpawnDirector::Homing<O_SpdHomingMeteorite>(radius, _rotation, 30, 149, _speed, _rotateSpeed, 1.f,
+    Launch(SpawnDirector::Homing<O_SpdHomingMeteorite>(RingPoint(_rotation), _rotation, 30, 149, _speed, _rotateSpeed, 1.f,
                                                          meteoritesS));
 }
 
 void SpeedMapManager::MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed) {
-    Launch(SpawnDirector::Homing<O_SpdHighHomingMeteorite>(radius, _rotation, 60, 119, _speed, _rotateSpeed, 1.f,
+    Launch(SpawnDirector::Homing<O_SpdHighHomingMeteorite>(RingPoint(_rotation), _rotation, 60, 119, _speed, _rotateSpeed, 1.f,
                                                              meteoritesS));
 }
 
 void SpeedMapManager::MakeLifeorite(float _rotation, int32_t _speed) {
-    SpawnDirector::Bonus<O_SpdLifeorite>(radius, _rotation, _speed);
+    SpeedLifeorite* m = O_SpdLifeorite::instance ? O_SpdLifeorite::instance->GetPooledObject() : nullptr;
+    if (!m) return;
+    m->originalRotation = _rotation;
+    m->transform().SetPosition(RingPoint(_rotation));
+    m->speed = _speed;
+    m->object().SetActive(true);
 }
 
 int32_t SpeedMapManager::DrawPattern() const {
@@ -79,7 +84,7 @@ Sequence SpeedMapManager::ComboCircuit() {
     }
 }
 
-Sequence SpeedMapManager::ExoticLaserCircuit() { return SpawnDirector::Lasers(24.f); }
+Sequence SpeedMapManager::ExoticLaserCircuit() { return SpawnDirector::Lasers(*this, 24.f); }
 
 Sequence SpeedMapManager::BaseHpSetting() {
     int32_t count = 0;

@@ -12,6 +12,11 @@ void SpeedModeManager::FirstSetting() {
     infoTextDistance = 400.f;
 }
 
+void SpeedModeManager::PlaceCornerButtons() {
+    ShiftWorld(hud.pauseButton, -static_cast<float>(intervalWidth),
+               -static_cast<float>(intervalHeight) + static_cast<float>(realHeight));
+}
+
 void SpeedModeManager::OnCountdownEnd() { StartSequence(ScoreCalculate()); }
 
 Sequence SpeedModeManager::ScoreCalculate() {

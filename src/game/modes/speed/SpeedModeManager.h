@@ -22,6 +22,8 @@ protected:
     void ShowResults() override;
     void OnCountdownEnd() override;
     bool PlacesInfoText() const override { return true; }
+    // The pause button waits a play-area height up, less the letterbox margins.
+    void PlaceCornerButtons() override;
 };
 
 }  // namespace mw
