@@ -119,8 +119,10 @@ TEST(TutorialTextTest, ScreenshotsForReview) {
         while (Time::time < 5) runtime.Frame();
         TutorialManager* tm = TutorialManager::instance;
         ASSERT_NE(tm, nullptr);
+        tm->StopAllSequences();  // the script would change the text meanwhile
         for (int language = 0; language < 3; ++language) {
             LocalizationSystem::SetLanguage(language);
+            tm->skipButton->object().GetInChildren<TextLocalizerUI>()->Apply();
             for (int i = 0; i < kTexts; ++i) {
                 if (!only.empty() && std::find(only.begin(), only.end(), Key(i)) == only.end()) continue;
                 tm->tutorialText->key = Key(i);

@@ -20,7 +20,7 @@ void Build(TutorialManager& tm, Object* root) {
     RectTransform& box = Rect("TutorialTextObject", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 112}, {0, kBoxHeight});
     box.SetAnchors({0, 0.5f}, {1, 0.5f});
     box.SetSizeDelta({-2.f * kBoxMargin, kBoxHeight});
-    AddImage(box, "panel_dark", {1, 1, 1, 0.8f});
+    AddImage(box, "", {0.04f, 0.03f, 0.12f, 0.78f});
     RectTransform& line = Rect("TutorialText", &box.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     line.SetAnchors({0, 0}, {1, 1});
     line.SetSizeDelta({-8.f, -6.f});

@@ -3,14 +3,15 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/modes/tutorial/TutorialMapManager.h"
 #include "game/presentation/CameraShake.h"
+#include "scenes/common/BackgroundBuilder.h"
 #include "scenes/game/CoreBuilder.h"
 #include "scenes/game/EnemyTemplates.h"
 #include "scenes/game/GameResultProbe.h"
+#include "scenes/game/PlayerImageBuilder.h"
 
 namespace mw {
 
@@ -19,13 +20,14 @@ void BuildTutorialScene() {
     CreateObject("LocalizationSystem").Add<LocalizationSystem>();
     CreateObject("FontFix").Add<FontFix>();
     CoreBuilder::SetUpCamera();
-    Object& bg = CreateObject("Background");
-    bg.transform.localPosition = {0, 0, 50};
-    bg.transform.localScale = {3, 3, 1};
-    bg.Add<SpriteRenderer>("background").sortingOrder = -100;
+    BackgroundBuilder::Options backdrop;
+    backdrop.scale = 3;
+    backdrop.backgroundMoving = true;
+    BackgroundBuilder::Build(backdrop);
     CreateObject("CameraShake").Add<CameraShake>();
 
     CoreBuilder::CoreObjects core = CoreBuilder::BuildCore(CoreBuilder::CoreMode::Tutorial);
+    PlayerImageBuilder::Build(core);
     Object& pools = CreateObject("Pools");
     EnemyTemplates::PoolOptions options;
     options.lifeParent = core.lifeRow;

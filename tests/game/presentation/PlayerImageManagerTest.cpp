@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/WeaponEffect.h"
+#include "game/modes/tutorial/TutorialManager.h"
 #include "game/meta/MainMenu.h"
 #include "game/skills/Subweapon.h"
 #include "game/skills/ThirdParty.h"
@@ -97,21 +98,28 @@ TEST_F(PlayerImageManagerTest, EmptyEntriesEndTheListsAndIdsOutsideTheTablesShow
 class PlayerImageInGameTest : public MenuSceneFixture {};
 
 TEST_F(PlayerImageInGameTest, TheNextGameWearsWhatTheMenuEquipped) {
-    MainMenu& m = OpenMenu();
-    m.progress.holdWeapons[5] = m.progress.holdEffects[10] = true;
-    m.ButtonChange(true, 5);
-    m.ButtonChange(false, 10);
-    SceneManager::LoadNow(1);
-    Frames(2);
-    ASSERT_NE(GameManager::instance, nullptr);
-    GameManager& gm = *GameManager::instance;
-    for (Object* end : gm.weapons) EXPECT_EQ(end->Get<SpriteAnimator>()->sprite, "weapon_5");
-    EXPECT_EQ(WeaponEffect::instance->object().Get<SpriteAnimator>()->sprite, "beam_10");
-    for (Object* laser : gm.thirdParty->Get<ThirdParty>()->lasers)
-        EXPECT_EQ(laser->Get<SpriteAnimator>()->sprite, "beam_10");
-    Subweapon& sub = *gm.subweapon->Get<Subweapon>();
-    for (SpriteRenderer* r : sub.level1tr) EXPECT_EQ(r->sprite, "subweapon_piece_5");
-    for (SpriteRenderer* r : sub.level2tr) EXPECT_EQ(r->sprite, "subweapon_piece_5");
+    for (int sceneIndex : {1, 3}) {  // the original mode and the tutorial
+        SCOPED_TRACE("scene " + std::to_string(sceneIndex));
+        MainMenu& m = OpenMenu();
+        m.progress.holdWeapons[5] = m.progress.holdEffects[10] = true;
+        m.ButtonChange(true, 5);
+        m.ButtonChange(false, 10);
+        SceneManager::LoadNow(sceneIndex);
+        Frames(2);
+        ASSERT_NE(WeaponEffect::instance, nullptr);
+        WeaponEffect& beam = *WeaponEffect::instance;
+        for (Object* end : {beam.weaponA, beam.weaponB}) EXPECT_EQ(end->Get<SpriteAnimator>()->sprite, "weapon_5");
+        EXPECT_EQ(beam.object().Get<SpriteAnimator>()->sprite, "beam_10");
+        GameManager* gm = GameManager::instance ? GameManager::instance : TutorialManager::instance;
+        ASSERT_NE(gm, nullptr);
+        Object* thirdParty = gm->thirdParty;
+        Object* subweapon = gm->subweapon;
+        for (Object* laser : thirdParty->Get<ThirdParty>()->lasers)
+            EXPECT_EQ(laser->Get<SpriteAnimator>()->sprite, "beam_10");
+        Subweapon& sub = *subweapon->Get<Subweapon>();
+        for (SpriteRenderer* r : sub.level1tr) EXPECT_EQ(r->sprite, "subweapon_piece_5");
+        for (SpriteRenderer* r : sub.level2tr) EXPECT_EQ(r->sprite, "subweapon_piece_5");
+    }
 }
 
 }  // namespace
