@@ -587,6 +587,7 @@ CoreObjects BuildCore(CoreMode mode) {
     BuildStoneCleaner(out);
 
     Hud hud = BuildHud(gm, out.tutorialManager, *out.player);
+    out.player->CheckSceneReferences();  // the combo panel is on the HUD
     // The tutorial's level-up panel slides from wherever the blocks stand and is handed no homes.
     if (tutorial) hud.manager.expGaugePosition = hud.manager.skillsIconPosition = nullptr;
     out.resultPanel = static_cast<ResultPanel*>(hud.result);

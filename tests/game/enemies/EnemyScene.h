@@ -43,8 +43,12 @@ protected:
         po.speedMode = o.speedMode;
         EnemyTemplates::AddGamePools(pools, po);
 
-        if (o.speedMode) speedPlayer = &CreateObject("SpeedPlayer").Add<SpeedPlayer>();
-        else player = &CreateObject("Player").Add<Player>();
+        if (o.speedMode) {
+            speedPlayer = &CreateObject("SpeedPlayer").Add<SpeedPlayer>();
+        } else {
+            player = &CreateObject("Player").Add<Player>();
+            player->CheckSceneReferences(Wiring::OnMissing::StandIn);  // no rings or HUD here
+        }
 
         Object& p = CreateObject("Planet");
         p.tag = "Planet";
