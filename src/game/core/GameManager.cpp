@@ -35,8 +35,8 @@ void GameManager::FirstSetting() {
 
 void GameManager::PrepareModeHud(float height, float sign) {
     if (uiNegative) {
-        TakeInvertedPlace(hud.negativeExpObj, hud.negativeExpPosition);
-        TakeInvertedPlace(hud.negativeSkillsObj, hud.negativeSkillsPosition);
+        TakePlace(hud.negativeExpObj, hud.negativeExpPosition);
+        TakePlace(hud.negativeSkillsObj, hud.negativeSkillsPosition);
     }
     expPanelPosition = WorldXY(hud.expPanel);
     skillsPanelPosition = WorldXY(hud.skillsPanel);

@@ -132,7 +132,7 @@ void GameManagerBase::FirstSetting() {
     uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
 }
 
-void GameManagerBase::TakeInvertedPlace(RectTransform* obj, RectTransform* place) {
+void GameManagerBase::TakePlace(RectTransform* obj, RectTransform* place) {
     if (!obj || !place) return;
     Vec2 world = WorldXY(place);
     obj->SetAnchors(place->anchorMin(), place->anchorMax());
@@ -155,8 +155,8 @@ void GameManagerBase::Start() {
     intervalHeight = static_cast<int32_t>((screenHeight - realHeight) * 0.5f);
 
     if (uiNegative) {
-        TakeInvertedPlace(hud.negativeLifeObj, hud.negativeLifePosition);
-        TakeInvertedPlace(hud.negativeScoreObj, hud.negativeScorePosition);
+        TakePlace(hud.negativeLifeObj, hud.negativeLifePosition);
+        TakePlace(hud.negativeScoreObj, hud.negativeScorePosition);
     }
     lifePanelPosition = WorldXY(hud.lifePanel);
     scorePanelPosition = WorldXY(hud.scorePanel);

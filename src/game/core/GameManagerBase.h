@@ -125,7 +125,7 @@ protected:
     float LayoutSign() const { return uiNegative ? -1.f : 1.f; }
     // Gives an element the anchors and pivot of its inverted-layout template, keeping it where that
     // template is.
-    static void TakeInvertedPlace(RectTransform* obj, RectTransform* place);
+    static void TakePlace(RectTransform* obj, RectTransform* place);
 
 private:
     std::shared_ptr<WatchBase> scoreWatch_;
