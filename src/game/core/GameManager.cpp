@@ -94,6 +94,12 @@ void GameManager::SettleModePanels() {
 void GameManager::ShowSkillObjects(bool on) {
     if (Subweapon::instance && Subweapon::instance->currentSubweaponLevel > 0) SetActive(subweapon, on);
     if (currentThirdPartyLevel > 0) SetActive(thirdParty, on);
+    // Hidden at a game over: a skill choice still open closes with them.
+    if (!on && LevelUpPanel::instance) LevelUpPanel::instance->EndOfGame();
+}
+
+void GameManager::OnPausedChanged(bool paused) {
+    if (LevelUpPanel::instance) LevelUpPanel::instance->SetInfoHidden(paused);
 }
 
 void GameManager::ShowResults() {

@@ -47,6 +47,7 @@ protected:
     void MoveModePanels(bool opening, float height, float sign) override;
     void SettleModePanels() override;
     void ShowSkillObjects(bool on) override;
+    void OnPausedChanged(bool paused) override;
 
 private:
     std::shared_ptr<WatchBase> expWatch_;

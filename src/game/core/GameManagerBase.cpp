@@ -327,6 +327,7 @@ Sequence GameManagerBase::Revive() {
 }
 
 Sequence GameManagerBase::UIOpening() {
+    hudShown_ = true;  // the pause button slides in from now on and takes taps at once
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
     MoveY(hud.lifePanel, -s * h, 2.f, Ease::EaseOutExpo);
@@ -380,13 +381,23 @@ void GameManagerBase::PauseButton() {
     Time::timeScale = 0.f;
     SetActive(hud.touchGuard, true);
     SetActive(hud.pausePanel, true);
+    OnPausedChanged(true);
 }
 
 void GameManagerBase::ResumeButton() {
     AudioManager::Play(1);
     SetActive(hud.pausePanel, false);
     SetActive(hud.touchGuard, false);
+    OnPausedChanged(false);
     Time::timeScale = 1.f;
+}
+
+void GameManagerBase::OnBackKey() {
+    if (hud.pausePanel->activeSelf()) {
+        ResumeButton();
+    } else if (onGame && hudShown_ && Time::timeScale > 0.f && hud.pauseButton->object().activeInHierarchy()) {
+        PauseButton();
+    }
 }
 
 void GameManagerBase::RetryButton() {
@@ -407,6 +418,7 @@ void GameManagerBase::OnApplicationPause(bool paused) {
     Time::timeScale = 0.f;
     SetActive(hud.touchGuard, true);
     SetActive(hud.pausePanel, true);
+    OnPausedChanged(true);
 }
 
 void GameManagerBase::ShowLoadProgress(float progress) {

@@ -84,6 +84,8 @@ public:
     Sequence UIClosing();
     void PauseButton();
     void ResumeButton();
+    // The back key: resumes when paused, pauses while the game is on and its pause button shows.
+    void OnBackKey();
     void RetryButton();
     void MainmenuButton();
     Sequence LoadAsynchronously(int32_t sceneIndex);
@@ -101,6 +103,8 @@ protected:
     virtual void LastLifeLost();
     // Where the corner buttons wait before sliding in: by default one play-area height up.
     virtual void PlaceCornerButtons();
+    // The game was paused (true) or resumed.
+    virtual void OnPausedChanged(bool /*paused*/) {}
     // Moves a HUD element's world position by (dx, dy).
     static void ShiftWorld(RectTransform* r, float dx, float dy);
     // The build index of this mode's scene (what Retry reloads).
@@ -129,6 +133,7 @@ protected:
 
 private:
     std::shared_ptr<WatchBase> scoreWatch_;
+    bool hudShown_ = false;  // the countdown is over and the HUD came in
 };
 
 namespace hud {
