@@ -43,6 +43,7 @@ private:
     // Either mode's game: the same fingers on the same weapon ends.
     void PlayGame(BackendEvents& out, GameManagerBase& gm);
     void PlayMenu(BackendEvents& out);
+    bool VisitRankings(BackendEvents& out);
     void LeaveResults(BackendEvents& out);
     bool FinishTap(BackendEvents& out);
     // Taps the first live button of this name, or the one of that name under the object `under`.
@@ -71,6 +72,12 @@ private:
     bool menuSession_ = false;  // the session began in the menu, so games go back there
     std::array<Finger, 2> fingers_{Finger{9001}, Finger{9002}};
     int settleFrames_ = 0;
+
+    // The world ranking visit of each menu visit (only with online settings): the records tab,
+    // the ranking button, each board opened until its download has ended, then back to play.
+    bool rankingDue_ = true;  // set again by every game
+    int rankingStep_ = 0;
+    double rankingWaitUntil_ = 0;  // wall-clock seconds (steady clock)
 };
 
 }  // namespace mw
