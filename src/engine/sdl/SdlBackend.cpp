@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include "engine/Log.h"
+#include "engine/device/Device.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr int kDefaultWidth = 540, kDefaultHeight = 1080;
 // The mouse is one more finger, on a device of its own.
 const FingerIds::Key kMouseKey{INT64_MIN, 0};
+// Mouse fingers left pinned in place (see Pin below) live on as fingers of this pretend device.
+constexpr int64_t kPinDevice = INT64_MIN + 1;
 
 Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
 }  // namespace
@@ -104,6 +107,25 @@ struct SdlBackend::Impl {
         auto it = positions.find(id);
         return it == positions.end() ? Vec2{} : it->second;
     }
+    // Both weapon ends with one mouse: while the left button holds an end, the right button (or
+    // Space) pins it: its finger stays down where it is, as if a finger were left on the screen,
+    // and the cursor is free to grab the other end. With nothing held, it lifts every pin.
+    void PinOrRelease(BackendEvents& out) {
+        if (fingers.Find(kMouseKey) >= 0) {
+            fingers.Rekey(kMouseKey, {kPinDevice, nextPin++});
+            return;
+        }
+        std::vector<FingerIds::Key> pins;
+        for (const auto& [key, id] : fingers.down())
+            if (key.first == kPinDevice) pins.push_back(key);
+        for (const auto& key : pins) {
+            const int64_t id = fingers.Release(key);
+            const auto at = positions.find(id);
+            Touch(id, TouchEvent::Kind::Up, at != positions.end() ? at->second : Vec2{}, out);
+        }
+    }
+    int64_t nextPin = 0;
+
     void Touch(int64_t id, TouchEvent::Kind kind, Vec2 p, BackendEvents& out) {
         if (id < 0) return;
         if (kind == TouchEvent::Kind::Up || kind == TouchEvent::Kind::Cancel) positions.erase(id);
@@ -194,6 +216,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
         Log::Write(std::string("no video (") + SDL_GetError() + ")");
         return nullptr;
     }
+    // The desktop's preferred languages, most preferred first, for a first launch's language.
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        std::vector<std::string> preferred;
+        for (SDL_Locale* l = locales; l->language; ++l)
+            preferred.push_back(std::string(l->language) + (l->country ? std::string("_") + l->country : ""));
+        SDL_free(locales);
+        Device::SetPreferredLocales(std::move(preferred));
+    }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     Impl& s = *b->impl_;
     s.imageInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
@@ -269,8 +299,10 @@ void SdlBackend::Poll(BackendEvents& out) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE) {
-                    out.quit = true;
+                if (e.key.keysym.sym == SDLK_SPACE) {
+                    s.PinOrRelease(out);
+                } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    out.back = true;  // the game decides: pause, close a pop-up, or quit from the menu
                 } else if (e.key.keysym.sym == SDLK_F11) {
                     bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                     SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -278,7 +310,12 @@ void SdlBackend::Poll(BackendEvents& out) {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_RIGHT) {
+                    s.PinOrRelease(out);
+                    break;
+                }
+                if (e.button.button != SDL_BUTTON_LEFT) break;
                 s.Touch(s.fingers.Acquire(kMouseKey), TouchEvent::Kind::Down,
                         s.FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), out);
                 break;

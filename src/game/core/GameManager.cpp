@@ -350,6 +350,7 @@ Sequence GameManager::Revive() {
 }
 
 Sequence GameManager::UIOpening() {
+    hudShown_ = true;  // the pause button slides in from now on and takes taps at once
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
     MoveY(hud.lifePanel, -s * h, Ease::EaseOutExpo);
@@ -417,6 +418,14 @@ void GameManager::ResumeButton() {
     hud.touchGuard->SetActive(false);
     if (LevelUpPanel::instance) LevelUpPanel::instance->SetInfoHidden(false);
     Time::timeScale = 1.f;
+}
+
+void GameManager::OnBackKey() {
+    if (hud.pausePanel->activeSelf()) {
+        ResumeButton();
+    } else if (onGame && hudShown_ && Time::timeScale > 0.f && hud.pauseButton->object().activeInHierarchy()) {
+        PauseButton();
+    }
 }
 
 void GameManager::RetryButton() {

@@ -87,6 +87,8 @@ public:
     Sequence UIClosing();
     void PauseButton();
     void ResumeButton();
+    // The back key: resumes when paused, pauses while the game is on and its pause button shows.
+    void OnBackKey();
     void RetryButton();
     void MainmenuButton();
     Sequence LoadAsynchronously(int32_t sceneIndex);
@@ -115,6 +117,7 @@ protected:
     static void ShiftWorld(RectTransform* r, float dx, float dy);
 
 private:
+    bool hudShown_ = false;  // the countdown is over and the HUD came in
     float LayoutSign() const { return uiNegative ? -1.f : 1.f; }
     std::shared_ptr<WatchBase> expWatch_, scoreWatch_;
 };
