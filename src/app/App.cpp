@@ -19,7 +19,7 @@
 #include "engine/device/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
-#include "game/enemies/Meteorite.h"
+#include "game/enemies/MeteoriteBase.h"
 #include "scenes/Scenes.h"
 #include "game/online/OnlineSettings.h"
 #include "scenes/game/GameResultProbe.h"
@@ -112,10 +112,11 @@ int RunApp(const Options& o) {
     if (o.headless) {
         if (GameResultProbe::seen) {
             AddResultField("score", [] { return std::to_string(GameResultProbe::score); });
-            AddResultField("level", [] { return std::to_string(GameResultProbe::level); });
+            if (GameResultProbe::hasLevel)
+                AddResultField("level", [] { return std::to_string(GameResultProbe::level); });
             AddResultField("lives", [] { return std::to_string(GameResultProbe::lives); });
-            AddResultField("kills", [] { return std::to_string(Meteorite::destroyedCount); });
-            AddResultField("crashes", [] { return std::to_string(Meteorite::crashedCount); });
+            AddResultField("kills", [] { return std::to_string(MeteoriteBase::destroyedCount); });
+            AddResultField("crashes", [] { return std::to_string(MeteoriteBase::crashedCount); });
         }
         std::string line = "result scene=" + std::to_string(o.scene) + " seed=" + std::to_string(seed) +
                            " frames=" + std::to_string(Time::frameCount) + " game_seconds=" + Seconds(Time::time) +

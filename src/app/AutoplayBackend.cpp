@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/LiveMode.h"
+#include "game/modes/speed/SpeedModeManager.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponEffect.h"
 #include "game/enemies/ExoticLaser.h"
@@ -25,6 +26,12 @@
 #include "game/enemies/pools/O_MiddleMeteorite.h"
 #include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_Lifeorite.h"
+#include "game/enemies/pools/O_SpdDirectMeteorite.h"
+#include "game/enemies/pools/O_SpdGiantMeteorite.h"
+#include "game/enemies/pools/O_SpdHighHomingMeteorite.h"
+#include "game/enemies/pools/O_SpdHomingMeteorite.h"
+#include "game/enemies/pools/O_SpdLifeorite.h"
+#include "game/enemies/pools/O_SpdMiddleMeteorite.h"
 #include "game/meta/MainMenu.h"
 #include "game/modes/tutorial/O_TutorialDirectMeteorite.h"
 #include "game/online/OnlineLeaderboard.h"
@@ -70,10 +77,17 @@ Vec2 ScreenOf(Vec2 world) { return Camera::WorldToScreen(Vec3{world, 0}); }
 
 void AutoplayBackend::Poll(BackendEvents& out) {
     inner_.Poll(out);
-    if (LiveMode::Game()) {
+    // A game scene has the menu's store too, so where the session began is told by the first scene.
+    if (!sessionKnown_) {
+        sessionKnown_ = true;
+        menuSession_ = LiveMode::Manager() == nullptr;
+    }
+    if (GameManagerBase* gm = LiveMode::Manager()) {
         rankingDue_ = true;
-        PickSkill(out);
-        PlayOriginalMode(out);
+        if (SpeedModeManager::instance) lastMode_ = 2;
+        else if (GameManager::instance) lastMode_ = 1;
+        if (LiveMode::Game()) PickSkill(out);
+        PlayGame(out, *gm);
     } else {
         LiftAll(out);
         if (MainMenu::instance) PlayMenu(out);
@@ -84,8 +98,13 @@ void AutoplayBackend::Poll(BackendEvents& out) {
 
 // Taps the button of this name (the first live one) with a finger of its own: down in one frame,
 // up in the next, as a quick tap.
-bool AutoplayBackend::Tap(BackendEvents& out, const char* buttonName) {
-    Object* o = Scene::Live().Find(buttonName);
+bool AutoplayBackend::Tap(BackendEvents& out, const char* buttonName, const char* under) {
+    Object* o = nullptr;
+    if (!under) {
+        o = Scene::Live().Find(buttonName);
+    } else if (Object* parent = Scene::Live().Find(under)) {
+        if (Transform* t = parent->transform.Find(buttonName)) o = &t->object();
+    }
     RectTransform* rect = o ? o->Get<RectTransform>() : nullptr;
     if (!rect) return false;
     Vec2 at = rect->worldRect().center();
@@ -150,7 +169,8 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
         Tap(out, "MenuBar0");
         return;
     }
-    Tap(out, "StartButton");
+    // The two modes in turn, game after game, so one session plays both.
+    Tap(out, "StartButton", lastMode_ == 1 ? "SpeedMode" : "OriginalMode");
 }
 
 // After each game (and before the first), with online settings: opens the world ranking pop-up
@@ -229,8 +249,7 @@ void AutoplayBackend::MoveTo(BackendEvents& out, Finger& f, Vec2 world, bool jum
     out.touches.push_back({f.id, TouchEvent::Kind::Move, ScreenOf(f.world)});
 }
 
-void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
-    GameManager& gm = *LiveMode::Game();
+void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
     WeaponEffect* beam = WeaponEffect::instance;
     if (!beam || !beam->weaponA || !beam->weaponB || Time::timeScale == 0.f) return;
     if (!gm.onGame || TouchControl::tc < 0) {
@@ -238,7 +257,7 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
         settleFrames_ = 0;
         // A session that began in the menu goes back there from the results and plays again; a
         // game started on its own stays on its results.
-        if (MainMenu::instance && gm.hud.resultPanel && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
+        if (menuSession_ && MainMenu::instance && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
         return;
     }
     // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.
@@ -258,6 +277,7 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
 
     std::vector<Vec2> bonuses, damage;
     ActivePositions<O_Lifeorite>(bonuses);
+    ActivePositions<O_SpdLifeorite>(bonuses);
     ActivePositions<O_Damageorite>(damage);
 
     // A damage bonus inside the ring is picked up with end A in one quick move.
@@ -289,6 +309,11 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
         ActivePositions<O_GiantMeteorite>(meteorites);
         ActivePositions<O_HomingMeteorite>(meteorites);
         ActivePositions<O_HighHomingMeteorite>(meteorites);
+        ActivePositions<O_SpdDirectMeteorite>(meteorites);
+        ActivePositions<O_SpdMiddleMeteorite>(meteorites);
+        ActivePositions<O_SpdGiantMeteorite>(meteorites);
+        ActivePositions<O_SpdHomingMeteorite>(meteorites);
+        ActivePositions<O_SpdHighHomingMeteorite>(meteorites);
         ActivePositions<O_TutorialDirectMeteorite>(meteorites);
         float best = std::numeric_limits<float>::max();
         for (Vec2 p : meteorites) {

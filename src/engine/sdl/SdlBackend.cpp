@@ -355,6 +355,13 @@ SdlBackend::FrameStats SdlBackend::lastFrameStats() const {
     return {static_cast<int>(impl_->list.commands.size()), d.drawCalls, d.textureChanges};
 }
 
+void SdlBackend::ResizeWindow(int width, int height) {
+    SDL_SetWindowSize(impl_->window, width, height);
+    // The window system answers asynchronously; give it a moment so the next poll sees the size.
+    SDL_PumpEvents();
+    SDL_Delay(50);
+}
+
 bool SdlBackend::SaveScreenshot(const std::string& path) {
     Impl& s = *impl_;
     // What was presented may be gone from the back buffer, so the scene (unchanged since the last

@@ -28,6 +28,9 @@ public:
     FrameStats lastFrameStats() const;
     // Writes the play area of the last frame drawn as a PNG; false (logged) on failure.
     bool SaveScreenshot(const std::string& path);
+    // Resizes the window as a player would (tools and window tests); the play area follows at
+    // the next poll.
+    void ResizeWindow(int width, int height);
 
 private:
     struct Impl;
