@@ -34,7 +34,7 @@ enum : uint64_t {
     kFlagBits = 6,
 };
 
-uint32_t Crc32(std::span<const uint8_t> data) {
+uint32_t Crc32Of(std::span<const uint8_t> data) {
     static const auto table = [] {
         std::array<uint32_t, 256> t{};
         for (uint32_t i = 0; i < 256; ++i) {
@@ -204,7 +204,11 @@ void DecodeFrames(Reader& r, uint64_t count, std::vector<ReplayFrame>& frames) {
         const uint64_t flags = r.Var();
         const uint64_t touches = flags >> kFlagBits;
         if (touches > ReplayFile::kMaxTouchesPerFrame) r.Fail("a frame claims " + std::to_string(touches) + " touches");
-        if (flags & kStepChanged) step += r.Signed();
+        if (flags & kStepChanged) {
+            const int64_t change = r.Signed();
+            if (change < -ReplayFile::kTicksPerSecond || change > ReplayFile::kTicksPerSecond) r.Fail("a frame step is out of range");
+            else step += change;
+        }
         if (r.ok() && (step < 0 || step > ReplayFile::kTicksPerSecond)) r.Fail("a frame step is out of range");
         f.stepTicks = step;
         if (flags & kAreaChanged) {
@@ -241,9 +245,15 @@ void DecodeFrames(Reader& r, uint64_t count, std::vector<ReplayFrame>& frames) {
             }
             FingerTrack& track = tracks[static_cast<size_t>(slot)];
             const bool down = t.kind == TouchEvent::Kind::Down;
-            const int64_t x = r.Signed() + (down ? track.lastX : track.PredictX());
-            const int64_t y = r.Signed() + (down ? track.lastY : track.PredictY());
+            // Predictions stay within three times the bound, so only a residual can overflow.
+            const int64_t dx = r.Signed(), dy = r.Signed();
             if (!r.ok()) break;
+            if (dx < -4 * kMaxUnits || dx > 4 * kMaxUnits || dy < -4 * kMaxUnits || dy > 4 * kMaxUnits) {
+                r.Fail("a touch is far outside the play area");
+                break;
+            }
+            const int64_t x = dx + (down ? track.lastX : track.PredictX());
+            const int64_t y = dy + (down ? track.lastY : track.PredictY());
             if (x < -kMaxUnits || x > kMaxUnits || y < -kMaxUnits || y > kMaxUnits) {
                 r.Fail("a touch is far outside the play area");
                 break;
@@ -265,6 +275,8 @@ bool Printable(std::string_view s) {
 }
 
 }  // namespace
+
+uint32_t ReplayFile::Crc32(std::span<const uint8_t> bytes) { return Crc32Of(bytes); }
 
 int32_t ReplayFile::ToUnits(float pixels, int32_t areaSide) {
     const double u = std::nearbyint(static_cast<double>(pixels) * kUnit / std::max(areaSide, 1));
@@ -314,7 +326,7 @@ std::vector<uint8_t> ReplayFile::Encode() const {
     w.Var(payload.bytes.size());
     w.Bytes(payload.bytes);
     for (uint32_t c : checksums) w.Fixed(c, 4);
-    w.Fixed(Crc32(w.bytes), 4);
+    w.Fixed(Crc32Of(w.bytes), 4);
     return std::move(w.bytes);
 }
 
@@ -333,7 +345,7 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes) {
                       std::to_string(kFormat));
     const auto body = bytes.first(bytes.size() - 4);
     Reader tail(bytes.last(4));
-    if (Crc32(body) != static_cast<uint32_t>(tail.Fixed(4))) return refuse("it is damaged (its check sum does not match)");
+    if (Crc32Of(body) != static_cast<uint32_t>(tail.Fixed(4))) return refuse("it is damaged (its check sum does not match)");
 
     Reader r(body.subspan(kMagic.size() + 1));
     ReplayFile f;
@@ -372,7 +384,8 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes) {
     const uint64_t frameCount = r.Var(kMaxFrames, "the frame count");
     const uint64_t checksumCount = r.Var(kMaxFrames / kChecksumFrames, "the checksum count");
     if (r.ok() && checksumCount > frameCount / kChecksumFrames) r.Fail("it has more checksums than frames");
-    const uint64_t payloadBytes = r.Var(r.left(), "the frames' length");
+    const uint64_t payloadBytes = r.Var();
+    if (r.ok() && payloadBytes > r.left()) r.Fail("it ends too soon (truncated)");
     Reader frames(r.Take(static_cast<size_t>(payloadBytes)));
     if (!r.ok()) return refuse(r.error());
     DecodeFrames(frames, frameCount, f.frames);

@@ -57,7 +57,7 @@ struct ReplayFile {
     static constexpr int64_t kTicksPerSecond = 600000;  // 1/60 s is exactly 10000 ticks
     static constexpr int kChecksumFrames = 60;          // a checksum after every 60th frame
     // Bounds on what a reader accepts; larger claims are refused before anything is allocated.
-    static constexpr size_t kMaxFileBytes = 64u << 20;
+    static constexpr size_t kMaxFileBytes = 16u << 20;
     static constexpr uint64_t kMaxFrames = 60ull * 60 * 60 * 4;  // four hours at 60 frames a second
     static constexpr uint64_t kMaxTouchesPerFrame = 64;
     static constexpr uint64_t kMaxFingers = 4096;
@@ -92,6 +92,9 @@ struct ReplayFile {
     static float ToPixels(int32_t units, int32_t areaSide);
     static int64_t ToTicks(double seconds);
     static double ToSeconds(int64_t ticks);
+
+    // The CRC-32 that closes a replay file, over every byte before it.
+    static uint32_t Crc32(std::span<const uint8_t> bytes);
 };
 
 struct ReplayRead {
