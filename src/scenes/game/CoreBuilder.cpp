@@ -202,7 +202,9 @@ Panel& BuildResultPanel(Object* root) {
     rp.earnedCoinText = counts[0];
     rp.earnedJewelText = counts[1];
 
-    ResultButton(win, "RetryButton", {0, -50}, "icon_retry", "result_retry", [p = &rp] { p->RetryButton(); });
+    rp.retryButton =
+        &ResultButton(win, "RetryButton", {0, -50}, "icon_retry", "result_retry", [p = &rp] { p->RetryButton(); })
+             .object();
     ResultButton(win, "MainMenuButton", {0, -74}, "icon_home", "result_main_menu",
                  [p = &rp] { p->MainMenuButton(); });
     rp.mainPanel = win;
