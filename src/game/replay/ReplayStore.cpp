@@ -117,8 +117,12 @@ std::vector<ReplayStore::Entry> ReplayStore::List() {
 }
 
 std::optional<std::string> ReplayStore::Find(Mode mode, int32_t score) {
+    return score > 0 ? Find(List(), mode, score) : std::nullopt;
+}
+
+std::optional<std::string> ReplayStore::Find(const std::vector<Entry>& listed, Mode mode, int32_t score) {
     if (score <= 0) return std::nullopt;
-    for (const Entry& e : List())
+    for (const Entry& e : listed)
         if (e.mode == mode && e.score == score) return Storage::PathOf(InFolder(e.name));
     return std::nullopt;
 }

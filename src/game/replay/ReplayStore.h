@@ -47,6 +47,8 @@ public:
 
     // The replay a record of `score` links to: its full path, or nothing. A record of 0 has none.
     static std::optional<std::string> Find(Mode mode, int32_t score);
+    // The same from a listing already made.
+    static std::optional<std::string> Find(const std::vector<Entry>& listed, Mode mode, int32_t score);
 
     // The replays of the folder, oldest first; a file with another kind of name, or whose
     // contents are not a replay, is left out with a log line.

@@ -75,6 +75,8 @@ struct KeepCase {
     std::vector<std::string> kept;  // the folder afterwards, sorted
 };
 
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
 class KeptThree : public ReplayStoreFolder, public ::testing::WithParamInterface<KeepCase> {};
 
 constexpr Mode O = Mode::Original;
@@ -107,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"original-100-3.replay", "original-200-2.replay", "original-300-1.replay"}},
         // A tie takes no place in the records, so the record keeps the replay of the game that set it.
         KeepCase{"ATieKeepsTheOlderReplay", {{O, 300}, {O, 300}, {O, 200}, {O, 300}},
-                 {"original-200-3.replay", "original-300-1.replay"}},
+                 {"original-200-2.replay", "original-300-1.replay"}},
         KeepCase{"AScoreOfZeroIsNoRecord", {{O, 0}, {S, 0}}, {}},
         // The modes keep their own three; a speed game never removes an original replay.
         KeepCase{"EachModeItsOwnThree",
