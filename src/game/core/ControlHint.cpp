@@ -7,12 +7,14 @@
 #include "game/localisation/LocalizationSystem.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SettingsSaveData.h"
+#include "game/replay/ReplaySession.h"
 
 namespace mw {
 
 void ControlHint::Start() {
     MainMenu* menu = MainMenu::instance;
-    if (!menu || menu->extraSettings.controlHintSeen) {
+    // A watched replay is not the player's game: no hint, and nothing saved.
+    if (!menu || menu->extraSettings.controlHintSeen || ReplaySession::watching()) {
         band->SetActive(false);
         return;
     }
