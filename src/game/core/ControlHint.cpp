@@ -13,8 +13,7 @@ namespace mw {
 
 void ControlHint::Start() {
     MainMenu* menu = MainMenu::instance;
-    // A watched replay is not the player's game: no hint, and nothing saved.
-    if (!menu || menu->extraSettings.controlHintSeen || ReplaySession::watching()) {
+    if (!menu || menu->extraSettings.controlHintSeen) {
         band->SetActive(false);
         return;
     }
@@ -24,6 +23,8 @@ void ControlHint::Start() {
     if (first.fontIndex) text->font = FontFix::FontFor(*first.fontIndex);
     band->SetActive(true);
     left_ = kShowSeconds;
+    // A watched replay shows the hint as its game did, but saves nothing: it is not the player's game.
+    if (ReplaySession::watching()) return;
     menu->extraSettings.controlHintSeen = true;
     SettingsSaveData::SaveSettings();
 }
