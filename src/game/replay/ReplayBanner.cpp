@@ -13,8 +13,6 @@
 namespace mw {
 
 namespace {
-constexpr Color kChosen{1.f, 0.85f, 0.35f, 1.f};
-constexpr Color kOther{1.f, 1.f, 1.f, 0.55f};
 
 bool Under(Image* button, float x, float y) {
     return button && button->object().activeInHierarchy() &&
@@ -62,7 +60,7 @@ void ReplayBanner::Show() {
     if (!watching) return;
     pauseButton->sprite = ReplaySession::watchPaused ? "icon_resume" : "pause_button";
     for (size_t i = 0; i < kSpeeds.size(); ++i)
-        speedButtons[i]->color = ReplaySession::watchSpeed == kSpeeds[i] ? kChosen : kOther;
+        speedButtons[i]->sprite = ReplaySession::watchSpeed == kSpeeds[i] ? "button_gold" : "button";
 }
 
 void ReplayBanner::TogglePause() {

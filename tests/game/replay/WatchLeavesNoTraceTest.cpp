@@ -40,10 +40,13 @@ protected:
     }
     // Waits for the loading sequence's scene, then ends the game with this score and winnings.
     void PlayTo(int scene, int32_t score) {
-        for (int i = 0; i < 20 && SceneManager::activeIndex() != scene; ++i) Frames(1);
+        // What the replay deck does on the frame after the menu's request: it takes it and
+        // plays the replay in the scene that is loading.
+        for (int i = 0; i < 20 && SceneManager::activeIndex() != scene; ++i) {
+            if (ReplaySession::TakeWatchRequest()) ReplaySession::SetState(ReplaySession::State::Watching);
+            Frames(1);
+        }
         ASSERT_EQ(SceneManager::activeIndex(), scene);
-        // What the replay deck does when a game scene loads: it takes the menu's request.
-        if (ReplaySession::TakeWatchRequest()) ReplaySession::SetState(ReplaySession::State::Watching);
         Frames(2);
         GameManager* gm = GameManager::instance;
         ASSERT_NE(gm, nullptr);
@@ -71,6 +74,11 @@ TEST_F(WatchLeavesNoTrace, AWatchedGameChangesNoFile) {
     ASSERT_EQ(menu->progress.originalScores[0], 500);
     ASSERT_TRUE(menu->scene.originalWatchButtons[0]->activeSelf());
 
+    // As if the companion settings file had been lost: a game played now would show the mouse
+    // hint and save that it was seen; a watched one must not.
+    menu->extraSettings.controlHintSeen = false;
+    menu->SaveSettings();
+    menu->SaveSettings();  // and its backup alike
     const auto before = Hashes();
     const std::vector<uint8_t> progress = SaveClass::Encode(menu->progress);
     ASSERT_TRUE(before.count("replays/original-500-1.replay"));
