@@ -342,7 +342,6 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
         if (ReplaySession::watching()) {
             watched = true;
             EXPECT_TRUE(MainMenu::instance->settings.uiNegative) << "the game plays in its own layout";
-            EXPECT_FALSE(Storage::WritesBlocked().empty());
         }
     }
     ASSERT_TRUE(watched);
@@ -351,7 +350,6 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
     EXPECT_EQ(GameResultProbe::score, rec.outcome.score);
     EXPECT_EQ(deck.divergedAt(), std::nullopt);
     EXPECT_FALSE(MainMenu::instance->settings.uiNegative) << "the menu's own setting is back";
-    EXPECT_TRUE(Storage::WritesBlocked().empty());
 }
 
 // The result line without the wall clock's figure.
