@@ -215,7 +215,7 @@ void ReplayDeck::Present() {
     if (++drawn_ < speed) return;
     drawn_ = 0;
     live_.Present();
-    while (ReplaySession::watchPaused && mode_ == Mode::Playing && !endRun_) {
+    while (ReplaySession::watchPaused && mode_ == Mode::Playing && !endRun_ && !SceneManager::BuildDue()) {
         BackendEvents live;
         live_.Poll(live);
         if (live.quit) {
