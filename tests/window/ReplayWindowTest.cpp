@@ -23,6 +23,8 @@
 #include "game/replay/ReplaySession.h"
 #include "scenes/Scenes.h"
 #include "scenes/game/GameResultProbe.h"
+#include "support/ReplayFixture.h"
+#include "support/ResultLine.h"
 
 namespace mw::test {
 namespace {
@@ -37,22 +39,11 @@ Outcome Now() {
             Time::frameCount};
 }
 
-class ReplayWindowTest : public ::testing::Test {
+class ReplayWindowTest : public ReplayFixture {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Log::SetQuiet(true);
-        dir = std::filesystem::temp_directory_path() / ("mw-replay-window-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        Storage::SetDataDir(dir.string());
-    }
-    void TearDown() override {
-        Runtime::ResetAll();
-        ReplaySession::Reset();
-        Storage::SetDataDir("");
-        std::filesystem::remove_all(dir);
-        Log::SetQuiet(false);
+        ReplayFixture::SetUp();
     }
 
     // Plays the replay through a deck on `live` until it runs out.
@@ -73,7 +64,6 @@ protected:
         return r;
     }
 
-    std::filesystem::path dir;
 };
 
 TEST_F(ReplayWindowTest, AWindowGameAndItsReplaysAgree) {
@@ -119,16 +109,6 @@ TEST_F(ReplayWindowTest, AWindowGameAndItsReplaysAgree) {
     const auto [watched, watchedDiverged] = Play(*window, bytes);
     EXPECT_EQ(watched, played);
     EXPECT_EQ(watchedDiverged, std::nullopt);
-}
-
-// The result line without the wall clock's figure.
-std::string ResultLine(const std::vector<std::string>& args) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(Main(args), 0);
-    std::string out = testing::internal::GetCapturedStdout();
-    const size_t at = out.find(" wall_seconds=");
-    if (at != std::string::npos) out.erase(at, out.find(' ', at + 1) - at);
-    return out;
 }
 
 TEST_F(ReplayWindowTest, AWindowRunEndedByGameSecondsPrintsTheHeadlessResultLine) {
