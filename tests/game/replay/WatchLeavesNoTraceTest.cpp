@@ -14,13 +14,18 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Button.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/MenuSceneFixture.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SpeedResultPanel.h"
 #include "game/modes/speed/SpeedModeManager.h"
+#include "game/replay/ReplayBanner.h"
 #include "game/replay/ReplaySession.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace mw::test {
 namespace {
@@ -96,6 +101,41 @@ TEST_F(WatchLeavesNoTrace, AWatchedGameReplaysAndChangesNoFile) {
     EXPECT_EQ(deck->divergedAt(), std::nullopt);
     EXPECT_EQ(Hashes(), before);
     EXPECT_EQ(SaveClass::Encode(MainMenu::instance->progress), progress);
+}
+
+// The viewer's window need not be the size the game was recorded at: the game plays in the
+// recording's play area, and a press on the banner still lands on the control under the finger.
+TEST_F(WatchLeavesNoTrace, TheControlsTakeTheViewersPressesAtAnyWindowSize) {
+    MainMenu* menu = &OpenMenu();
+    menu->CloseTutorialMessage();
+    menu->GameStart(2);
+    for (int i = 0; i < 60 * 300 && !(SpeedResultPanel::instance && SpeedResultPanel::instance->object().activeSelf()); ++i)
+        Frames(1);
+    SpeedResultPanel::instance->MainMenuButton();
+    Frames(2);
+    menu = MainMenu::instance;
+    ASSERT_TRUE(menu->scene.speedWatchButtons[0]->activeSelf());
+
+    // The viewer's window is half the recording's size.
+    HeadlessBackend small(540, 1080);
+    runtime.reset();
+    deck = std::make_unique<ReplayDeck>(small);
+    runtime = std::make_unique<Runtime>(*deck);
+    Frames(2);
+    MainMenu::instance->scene.speedWatchButtons[0]->Get<Button>()->onClick.Invoke();
+    for (int i = 0; i < 30 && !ReplaySession::watching(); ++i) Frames(1);
+    Frames(30);
+    ASSERT_TRUE(ReplaySession::watching());
+    ReplayBanner* banner = ReplayBanner::instance;
+    ASSERT_NE(banner, nullptr);
+    // Where the 4x control shows in the viewer's window.
+    const Rect r = banner->speedButtons[2]->object().Get<RectTransform>()->worldRect();
+    const float sx = 540.f / static_cast<float>(Screen::width), sy = 1080.f / static_cast<float>(Screen::height);
+    small.Down(9, r.center().x * sx, r.center().y * sy);
+    Frames(1);
+    small.Up(9, r.center().x * sx, r.center().y * sy);
+    Frames(1);
+    EXPECT_EQ(ReplaySession::watchSpeed, 4);
 }
 
 }  // namespace
