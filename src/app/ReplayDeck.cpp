@@ -43,6 +43,8 @@ ReplayDeck::ReplayDeck(Backend& live) : live_(live) {
 }
 
 ReplayDeck::~ReplayDeck() {
+    // The live backend may be gone already: only the deck's own side of a watch is ended.
+    fixed_ = {0, 0};
     if (mode_ == Mode::Playing) EndPlaying(false);
     if (current_ == this) {
         current_ = nullptr;
@@ -320,8 +322,8 @@ void ReplayDeck::EndGame() {
 void ReplayDeck::EndPlaying(bool toMenu) {
     if (mode_ != Mode::Playing) return;
     mode_ = Mode::Idle;
+    if (fixed_ != std::pair<int32_t, int32_t>{0, 0}) live_.FixPlayArea(0, 0);
     fixed_ = {0, 0};
-    live_.FixPlayArea(0, 0);
     if (MainMenu::instance) Apply(*MainMenu::instance, menuSettings_);
     ReplaySession::SetState(ReplaySession::State::Off);
     ReplaySession::watchPaused = false;
