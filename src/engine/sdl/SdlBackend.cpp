@@ -34,6 +34,26 @@ const FingerIds::Key kMouseKey{INT64_MIN, 0};
 constexpr int64_t kPinDevice = INT64_MIN + 1;
 
 Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
+
+// The name OpenGL gives its renderer, asked of the context the current renderer made ("" when
+// the renderer is not an OpenGL one).
+std::string GlRendererName() {
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (!context) return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Whether OpenGL is one of Mesa's CPU rasterisers rather than a GPU.
+bool RasterisesOnCpu() {
+    const std::string name = GlRendererName();
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -223,6 +243,19 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     }
     SDL_SetWindowMinimumSize(s.window, 180, 360);
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (s.renderer && RasterisesOnCpu()) {
+        // OpenGL without a GPU: SDL's own renderer blitting into the window's surface costs far
+        // less CPU than a software rasteriser running shaders, unless the player chose a driver.
+        const std::string gl = GlRendererName();
+        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (!chosen || !*chosen) {
+            SDL_DestroyRenderer(s.renderer);
+            // The window's surface goes to the display as it is, not through OpenGL again.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+            Log::Write("OpenGL renders on the CPU (" + gl + "); drawing with the software renderer");
+        }
+    }
     if (!s.renderer) {
         Log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "); using the software renderer");
         s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
