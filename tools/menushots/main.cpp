@@ -104,6 +104,16 @@ bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
         if (step.play && GameManager::instance) step.play(*GameManager::instance);
         for (int i = 0; i < step.frames; ++i) runtime.Frame();
     }
+    // MENUSHOTS_FULLSCREEN=on presses F11 once the shot's page or panel is open (the window
+    // fills the screen); =trip presses it twice (full screen and back).
+    const char* full = std::getenv("MENUSHOTS_FULLSCREEN");
+    if (full && *full) {
+        const int presses = std::string(full) == "trip" ? 2 : 1;
+        for (int i = 0; i < presses; ++i) {
+            backend->PressKey("F11");
+            for (int f = 0; f < 10; ++f) runtime.Frame();
+        }
+    }
     const auto file = out / (shot.name + "_" + std::to_string(language) + "_" + std::to_string(Screen::width) + "x" +
                              std::to_string(Screen::height) + ".png");
     const bool ok = backend->SaveScreenshot(file.string());

@@ -183,6 +183,23 @@ struct SdlBackend::Impl {
         drawer->Draw(list, area.width, area.height);
     }
 
+    // Desktop full screen on and off. Leaving it gives the window back the size it had, which a
+    // window manager would do but a bare display (a virtual one) does not.
+    void ToggleFullScreen() {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!full) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Log::Warn(std::string("full screen could not be changed (") + SDL_GetError() + ")");
+            return;
+        }
+        if (full && windowedWidth > 0 && windowedHeight > 0) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+        Layout();
+        Log::Write(std::string(full ? "windowed " : "full screen ") + std::to_string(windowWidth) + "x" +
+                   std::to_string(windowHeight) + ", play area " + std::to_string(area.width) + "x" +
+                   std::to_string(area.height));
+    }
+    int windowedWidth = 0, windowedHeight = 0;
+
     // Keeps to the target frame rate; with a matching vsync the display already does.
     void WaitForSlot() {
         int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
@@ -316,9 +333,7 @@ void SdlBackend::Poll(BackendEvents& out) {
                 } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                     out.back = true;  // the game decides: pause, close a pop-up, or quit from the menu
                 } else if (e.key.keysym.sym == SDLK_F11) {
-                    bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                    SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    s.Layout();
+                    s.ToggleFullScreen();
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -393,6 +408,23 @@ void SdlBackend::ResizeWindow(int width, int height) {
     // The window system answers asynchronously; give it a moment so the next poll sees the size.
     SDL_PumpEvents();
     SDL_Delay(50);
+}
+
+void SdlBackend::PressKey(const std::string& name) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key == SDLK_UNKNOWN) {
+        Log::Warn("no key named " + name);
+        return;
+    }
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(impl_->window);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&e);
+    }
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {
