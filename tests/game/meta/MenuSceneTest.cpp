@@ -241,8 +241,8 @@ TEST_F(MenuSceneTest, EveryPageFitsAtEachSizeBeforeAndAfterARoundTrip) {
                     EXPECT_FALSE(Overlap(a, Shrunk(cards[j]->worldRect()))) << name << " and " << cards[j]->object().name;
             }
             for (int other = 0; other < MainMenu::kPageCount; ++other) {
-                if (other != page)
-                    EXPECT_GE(m.scene.menuPanels[other]->worldRect().x, s.width - 1.f) << "page " << other << " shows";
+                if (other == page) continue;
+                EXPECT_GE(m.scene.menuPanels[other]->worldRect().x, s.width - 1.f) << "page " << other << " shows";
             }
         }
         // Each pop-up's window, and its dimmer over the whole area (nothing shows beside it).
