@@ -118,7 +118,14 @@ void ReplayDeck::Poll(BackendEvents& out) {
         Feed(out);
         // The window going to the background pauses the watch, as it would pause a game.
         if (live.appPaused.value_or(false) && !live_.headless()) ReplaySession::watchPaused = true;
+        const bool buildDue = SceneManager::BuildDue().has_value();
         PassToViewer(live, liveArea);
+        // A control that leaves the game has the next scene built in this very frame, before the
+        // next poll could see it coming: the watch ends now, and the recorded frame goes nowhere.
+        if (mode_ != Mode::Playing || (!buildDue && SceneManager::BuildDue())) {
+            EndPlaying(false);
+            out = BackendEvents{};
+        }
         return;
     }
     Record(live);
@@ -326,6 +333,8 @@ void ReplayDeck::EndPlaying(bool toMenu) {
     if (fixed_ != std::pair<int32_t, int32_t>{0, 0}) live_.FixPlayArea(0, 0);
     fixed_ = {0, 0};
     if (MainMenu::instance) Apply(*MainMenu::instance, menuSettings_);
+    // The recorded fingers still down are the recording's, not the viewer's.
+    Input::RestoreHeld({});
     ReplaySession::SetState(ReplaySession::State::Off);
     ReplaySession::watchPaused = false;
     if (toMenu) {
