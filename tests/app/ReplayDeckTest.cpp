@@ -33,6 +33,7 @@
 #include "game/skills/LevelUpPanel.h"
 #include "scenes/Scenes.h"
 #include "scenes/game/GameResultProbe.h"
+#include "support/FolderHashes.h"
 #include "support/ReplayFixture.h"
 #include "support/ResultLine.h"
 
@@ -373,6 +374,24 @@ TEST_F(ReplayDeckTest, TheCommandLineRecordsAndReplaysAndRefusesADamagedFile) {
     EXPECT_EQ(Main({"--headless", "--replay", file}), 2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no game is played";
     EXPECT_TRUE(log.Contains("replay " + file + " refused: it is damaged"));
+}
+
+// A replay played with --replay on a player's own data folder changes none of its files, though
+// the replay was made with another layout and weapon: they are the game's for the replay only.
+TEST_F(ReplayDeckTest, AReplayOnThePlayersFolderChangesNoFile) {
+    const std::string made = (dir / "made.replay").string();
+    ResultLine({"--headless", "--autoplay", "--scene", "2", "--seed", "4", "--game-seconds", "10", "--data-dir",
+                dir.string(), "--record", made});
+    ReplayFile other = ReplayFile::Load(made).value();
+    other.settings.uiNegative = !other.settings.uiNegative;
+    other.settings.weaponId = other.settings.weaponId == 3 ? 4 : 3;
+    const std::string file = (dir / "other.replay").string();
+    ASSERT_TRUE(other.Save(file));
+    const auto before = test::FolderHashes(dir);
+    ASSERT_TRUE(before.count("settingssavedata.ren") && before.count("savedata.ren"));
+
+    EXPECT_NE(ResultLine({"--headless", "--replay", file, "--data-dir", dir.string()}).find(" replay="), std::string::npos);
+    EXPECT_EQ(test::FolderHashes(dir), before);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/replay/ReplaySession.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/FolderHashes.h"
 
 namespace mw::test {
 namespace {
@@ -46,16 +47,7 @@ protected:
         ReplaySession::Reset();
         MenuSceneFixture::TearDown();
     }
-    std::map<std::string, size_t> Hashes() const {
-        std::map<std::string, size_t> h;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-            if (!e.is_regular_file()) continue;
-            std::ifstream f(e.path(), std::ios::binary);
-            h[std::filesystem::relative(e.path(), dir).string()] =
-                std::hash<std::string>{}(std::string(std::istreambuf_iterator<char>(f), {}));
-        }
-        return h;
-    }
+    std::map<std::string, size_t> Hashes() const { return FolderHashes(dir); }
 
     std::unique_ptr<ReplayDeck> deck;
 };
