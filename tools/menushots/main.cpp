@@ -1,6 +1,8 @@
 // Renders menu and game screens to PNG files in a window, for looking at layouts in each language
 // and window size:  menushots OUT_DIR [LANGUAGE...]  (languages 0 English, 1 Japanese, 2 Korean).
 // Run it under a virtual display, for example  xvfb-run -a -s "-screen 0 720x1500x24" menushots /tmp/shots
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -169,7 +171,8 @@ int main(int argc, char** argv) {
     std::vector<int> languages;
     for (int i = 2; i < argc; ++i) languages.push_back(std::stoi(argv[i]));
     if (languages.empty()) languages = {0, 1, 2};
-    const auto data = std::filesystem::temp_directory_path() / "menushots-data";
+    // A folder of its own per run: two runs at once must not share (and lock) one.
+    const auto data = std::filesystem::temp_directory_path() / ("menushots-data-" + std::to_string(::getpid()));
     Storage::SetDataDir(data.string());
     RecordSpeedGame();
 
