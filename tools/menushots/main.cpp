@@ -143,6 +143,16 @@ bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
         if (step.play && GameManager::instance) step.play(*GameManager::instance);
         for (int i = 0; i < step.frames; ++i) runtime.Frame();
     }
+    // MENUSHOTS_FULLSCREEN=on presses F11 once the shot's page or panel is open (the window
+    // fills the screen); =trip presses it twice (full screen and back).
+    const char* full = std::getenv("MENUSHOTS_FULLSCREEN");
+    if (full && *full) {
+        const int presses = std::string(full) == "trip" ? 2 : 1;
+        for (int i = 0; i < presses; ++i) {
+            backend->PressKey("F11");
+            for (int f = 0; f < 10; ++f) runtime.Frame();
+        }
+    }
     const auto file = out / (shot.name + "_" + std::to_string(language) + "_" + std::to_string(Screen::width) + "x" +
                              std::to_string(Screen::height) + ".png");
     const bool ok = backend->SaveScreenshot(file.string());
@@ -171,7 +181,7 @@ int main(int argc, char** argv) {
     std::vector<int> languages;
     for (int i = 2; i < argc; ++i) languages.push_back(std::stoi(argv[i]));
     if (languages.empty()) languages = {0, 1, 2};
-    // A folder of its own per run: two runs at once must not share (and lock) one.
+    // Its own folder, so runs side by side do not read each other's files.
     const auto data = std::filesystem::temp_directory_path() / ("menushots-data-" + std::to_string(::getpid()));
     Storage::SetDataDir(data.string());
     RecordSpeedGame();
