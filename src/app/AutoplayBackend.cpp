@@ -1,5 +1,6 @@
 #include "app/AutoplayBackend.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/LiveMode.h"
+#include "game/core/Player.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponEffect.h"
 #include "game/enemies/ExoticLaser.h"
@@ -48,11 +50,43 @@ Chord ChordAt(float theta, float distance) {
             {r * std::cos(theta + half), r * std::sin(theta + half)}};
 }
 
+// The planner's constants: a meteorite is lost at this distance from the centre; the beam reaches
+// meteorites this far from its line; beam hits land this often; the forecast looks this far ahead.
+constexpr float kPlanetReach = 26.f;
+constexpr float kBeamReach = 7.f;
+constexpr float kHitInterval = 0.05f;
+constexpr float kLookAhead = 4.f;
+constexpr float kWindow = 0.5f;
+constexpr int kPathSamples = 10;
+constexpr float kHoldRadiusOuter = 100.f;
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+bool SegmentsCross(Vec2 p, Vec2 q, Vec2 r, Vec2 s) {
+    float d1 = Cross(q - p, r - p), d2 = Cross(q - p, s - p);
+    float d3 = Cross(s - r, p - r), d4 = Cross(s - r, q - r);
+    return d1 * d2 < 0 && d3 * d4 < 0;
+}
+
 float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     Vec2 ab = b - a;
     float len2 = ab.SqrLength();
     float t = len2 > 1e-6f ? Clamp(Vec2::Dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
     return Vec2::Distance(p, a + ab * t);
+}
+
+// The chord of the hold circle along the line through p and q, if that line crosses the circle.
+std::optional<Chord> ChordThrough(Vec2 p, Vec2 q) {
+    Vec2 u = q - p;
+    float len = u.Length();
+    if (len < 1e-3f) return std::nullopt;
+    u = u * (1.f / len);
+    float r = AutoplayBackend::kHoldRadius;
+    float pu = Vec2::Dot(p, u);
+    float disc = pu * pu - (p.SqrLength() - r * r);
+    if (disc <= 4.f) return std::nullopt;
+    float root = std::sqrt(disc);
+    return Chord{p + u * (-pu - root), p + u * (-pu + root)};
 }
 
 template <class Pool>
@@ -63,6 +97,137 @@ void ActivePositions(std::vector<Vec2>& out) {
 }
 
 Vec2 ScreenOf(Vec2 world) { return Camera::WorldToScreen(Vec3{world, 0}); }
+
+// A meteorite as the planner sees it: where it is, where it heads and how long it has left.
+struct Threat {
+    Vec2 at, velocity;
+    float hp;
+    float arrival;  // seconds until it reaches the planet
+};
+
+// Everything the beam could go after is headed for the centre: the straight kinds fly there, the
+// homing kinds turn towards it, so a line to the centre at the meteorite's speed is the forecast.
+template <class Pool>
+void ActiveThreats(std::vector<Threat>& out) {
+    if (!Pool::instance) return;
+    for (auto* m : Pool::instance->pooledObjects) {
+        if (!m || !m->object().activeInHierarchy()) continue;
+        Vec2 at = m->object().transform.position().xy();
+        float r = at.Length();
+        float speed = std::max(m->speed, 1.f);
+        Vec2 inward = r > 1e-3f ? at * (-1.f / r) : Vec2{};
+        out.push_back({at, inward * speed, m->currentHp, std::max(r - kPlanetReach, 0.f) / speed});
+    }
+}
+
+// How well a chord serves: each meteorite counts by the share of its hit points the beam will
+// take on its way in, weighted by how soon it arrives; an enemy laser's line must be crossed and a
+// life bonus must be left alone.
+struct Laser {
+    Vec2 direction;  // from the centre towards the gun
+    bool firing;
+};
+
+float ScoreChord(const Chord& c, const std::vector<Threat>& threats, const std::vector<Laser>& lasers,
+                 const std::vector<Vec2>& bonuses, float damagePerHit, float coreBreak) {
+    float score = 0;
+    for (const Threat& t : threats) {
+        if (t.arrival > kLookAhead) continue;
+        // Only what the beam takes in the next moments counts: a meteorite it would meet later
+        // can be met by a later chord, when the ones due first are gone.
+        float horizon = std::min(t.arrival, kWindow);
+        int inside = 0;
+        for (int k = 0; k < kPathSamples; ++k) {
+            float when = horizon * static_cast<float>(k) / static_cast<float>(kPathSamples - 1);
+            if (DistanceToSegment(t.at + t.velocity * when, c.a, c.b) < kBeamReach) ++inside;
+        }
+        if (inside == 0) continue;
+        float seconds = horizon * static_cast<float>(inside) / static_cast<float>(kPathSamples);
+        // Beam time this meteorite needs: its hit points at the present damage, or the wait for a
+        // one-shot roll when that comes sooner. A tough one is due when its arrival leaves no
+        // more time than that, so the beam takes it early and stays along its path.
+        float need = std::max(t.hp, 0.01f) / damagePerHit * kHitInterval;
+        if (coreBreak > 0) need = std::min(need, kHitInterval / coreBreak);
+        float share = std::min(1.f, seconds / std::min(std::max(need, kHitInterval), kWindow));
+        float slack = std::max(t.arrival - need, 0.f);
+        float soon = 1.f / (slack + 0.2f);
+        score += share * soon * soon;
+    }
+    // A laser left open costs about a meteorite about to land (less while it is still warning); so
+    // does a life bonus the beam would break.
+    for (const Laser& l : lasers)
+        if (!SegmentsCross(c.a, c.b, l.direction * kHoldRadiusOuter, l.direction * kPlanetReach))
+            score -= l.firing ? 60.f : 15.f;
+    for (Vec2 b : bonuses)
+        if (DistanceToSegment(b, c.a, c.b) < 24.f) score -= 15.f;
+    return score;
+}
+
+// The chord to hold next: the best of a fan of chords round the ring at several depths, of the
+// diameters along the paths of the meteorites due first, and of where the ends are now (which wins
+// a tie, so the beam does not wander).
+Chord PlanChord(const std::vector<Vec2>& bonuses, Chord now) {
+    std::vector<Threat> threats;
+    ActiveThreats<O_DirectMeteorite>(threats);
+    ActiveThreats<O_MiddleMeteorite>(threats);
+    ActiveThreats<O_GiantMeteorite>(threats);
+    ActiveThreats<O_HomingMeteorite>(threats);
+    ActiveThreats<O_HighHomingMeteorite>(threats);
+    ActiveThreats<O_TutorialDirectMeteorite>(threats);
+    std::vector<Laser> lasers;
+    if (O_ExoticLaser::instance)
+        for (ExoticLaser* l : O_ExoticLaser::instance->pooledObjects)
+            if (l && l->object().activeInHierarchy()) {
+                float a = l->firingAngle() / kDegrees;
+                lasers.push_back({{std::cos(a), std::sin(a)}, l->laserIsOn()});
+            }
+    const float damage = Player::instance ? Player::instance->currentDamage : 1.f;
+    const float coreBreak = Player::instance ? Player::instance->currentCoreBreakChance : 0.f;
+
+    std::vector<Chord> candidates{now};
+    constexpr int kFan = 24;
+    for (int i = 0; i < kFan; ++i) {
+        float theta = 6.2831853f * static_cast<float>(i) / kFan;
+        for (float d : {0.f, 25.f, 45.f, 62.f, 76.f})
+            candidates.push_back(ChordAt(theta, d));
+    }
+    std::sort(threats.begin(), threats.end(), [](const Threat& x, const Threat& y) { return x.arrival < y.arrival; });
+    for (size_t k = 0; k < threats.size() && k < 4; ++k) {
+        float phi = std::atan2(threats[k].at.y, threats[k].at.x);
+        for (float off : {0.f, 0.25f, -0.25f}) candidates.push_back(ChordAt(phi + 1.5707963f + off, 0.f));
+        float r = threats[k].at.Length();
+        if (r < AutoplayBackend::kHoldRadius) candidates.push_back(ChordAt(phi, std::max(r - 4.f, 0.f)));
+    }
+    // The line through two meteorites due soon takes both at once.
+    for (size_t i = 0; i < threats.size() && i < 6; ++i)
+        for (size_t j = i + 1; j < threats.size() && j < 6; ++j)
+            if (std::optional<Chord> c = ChordThrough(threats[i].at, threats[j].at)) candidates.push_back(*c);
+    for (const Laser& l : lasers) {
+        float a = std::atan2(l.direction.y, l.direction.x);
+        for (float d : {30.f, 50.f, 70.f}) candidates.push_back(ChordAt(a, d));
+    }
+    // A chord far from the ends costs the frames the fingers need to get there.
+    auto travel = [&now](const Chord& c) {
+        float d = std::min(std::max(Vec2::Distance(now.a, c.a), Vec2::Distance(now.b, c.b)),
+                           std::max(Vec2::Distance(now.a, c.b), Vec2::Distance(now.b, c.a)));
+        return d / AutoplayBackend::kFingerStep;
+    };
+    Chord best = candidates.front();
+    float bestScore = ScoreChord(best, threats, lasers, bonuses, damage, coreBreak) + 0.02f;
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        float s = ScoreChord(candidates[i], threats, lasers, bonuses, damage, coreBreak) * (1.f - 0.05f * travel(candidates[i]));
+        if (s > bestScore) {
+            bestScore = s;
+            best = candidates[i];
+        }
+    }
+    if (threats.empty() && lasers.empty() && bestScore <= 0.02f) {
+        // Nothing to shoot: a slow sweep round the ring.
+        float theta = static_cast<float>(Time::time * 0.8);
+        return ChordAt(theta, 40.f);
+    }
+    return best;
+}
 }  // namespace
 
 void AutoplayBackend::Poll(BackendEvents& out) {
@@ -209,59 +374,9 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
             return;
         }
     }
+
     bonuses.insert(bonuses.end(), damage.begin(), damage.end());
-
-    // What to cover: an enemy laser's line first, else the meteorite nearest the planet.
-    float theta = 0, distance = 70;
-    bool haveTarget = false;
-    if (O_ExoticLaser::instance)
-        for (ExoticLaser* l : O_ExoticLaser::instance->pooledObjects)
-            if (l && l->object().activeInHierarchy()) {
-                theta = l->firingAngle() / kDegrees;
-                distance = 64;
-                haveTarget = true;
-                break;
-            }
-    if (!haveTarget) {
-        // From the meteorite pools: a search by tag would walk every object of the scene each frame.
-        std::vector<Vec2> meteorites;
-        ActivePositions<O_DirectMeteorite>(meteorites);
-        ActivePositions<O_MiddleMeteorite>(meteorites);
-        ActivePositions<O_GiantMeteorite>(meteorites);
-        ActivePositions<O_HomingMeteorite>(meteorites);
-        ActivePositions<O_HighHomingMeteorite>(meteorites);
-        ActivePositions<O_TutorialDirectMeteorite>(meteorites);
-        float best = std::numeric_limits<float>::max();
-        for (Vec2 p : meteorites) {
-            float r = p.Length();
-            if (r < best) {
-                best = r;
-                theta = std::atan2(p.y, p.x);
-                // Through the meteorite, a little ahead, so it flies along the beam.
-                distance = r - 3;
-                haveTarget = true;
-            }
-        }
-    }
-    if (!haveTarget) {
-        // Nothing to shoot: sweep slowly round the ring.
-        theta = static_cast<float>(Time::time * 0.8);
-        distance = 80;
-    }
-
-    // Keep the beam off the bonus meteorites: turn the chord away until it is clear.
-    Chord chord = ChordAt(theta, distance);
-    const float offsets[] = {0.f, 0.35f, -0.35f, 0.7f, -0.7f, 1.2f, -1.2f, 1.8f, -1.8f, 3.14159f};
-    for (float off : offsets) {
-        Chord c = ChordAt(theta + off, distance);
-        bool clear = true;
-        for (Vec2 b : bonuses)
-            if (DistanceToSegment(b, c.a, c.b) < 22.f) clear = false;
-        if (clear) {
-            chord = c;
-            break;
-        }
-    }
+    Chord chord = PlanChord(bonuses, {fingers_[0].world, fingers_[1].world});
     // Keep each finger on the nearer chord end so the ends do not cross over.
     float straight = Vec2::Distance(fingers_[0].world, chord.a) + Vec2::Distance(fingers_[1].world, chord.b);
     float swapped = Vec2::Distance(fingers_[0].world, chord.b) + Vec2::Distance(fingers_[1].world, chord.a);
@@ -273,13 +388,18 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
 // ---- Skill choice ----
 
 namespace {
-// Skills the bot prefers, best first: damage, then the skill objects, then the rest.
+// Skills the bot prefers, best first. Meteorites' hit points grow faster than any damage skill
+// can follow, so the plan is the one-shot chance first (it kills whatever the beam holds, however
+// tough), then what keeps meteorites in the beam longer (freeze, black hole) and lives, and
+// damage only after.
 constexpr std::array<Skill, kSkillCount> kSkillPreference = {
-    Skill::DamageUp,      Skill::Critical,     Skill::SubWeapon,     Skill::BlackHole,  Skill::ThreeCushion,
-    Skill::ShockWave,     Skill::CoreBreaker,  Skill::Concentration, Skill::SupportAttack, Skill::Freeze,
-    Skill::ThirdParty,    Skill::BigBang,      Skill::Overheat,      Skill::FastSupply, Skill::Expansion,
-    Skill::LifeUp,        Skill::LifeRecovery};
+    Skill::CoreBreaker,   Skill::LifeUp,       Skill::DamageUp,   Skill::Freeze,        Skill::BlackHole,
+    Skill::SupportAttack, Skill::ThreeCushion, Skill::ShockWave,  Skill::Critical,      Skill::SubWeapon,
+    Skill::ThirdParty,    Skill::BigBang,      Skill::Overheat,   Skill::Concentration, Skill::FastSupply,
+    Skill::Expansion,     Skill::LifeRecovery};
 static_assert(NamesEverySkillOnce(kSkillPreference), "the bot ranks every skill");
+
+constexpr int32_t kEarlyDamageLevels = 8;
 
 // The button whose skill the bot likes best; with few lives left a life skill comes first.
 int ChooseSkillButton(const LevelUpPanel& panel, const GameManager& gm) {
@@ -288,9 +408,14 @@ int ChooseSkillButton(const LevelUpPanel& panel, const GameManager& gm) {
             if (panel.offeredSkills[k] == Number(skill) && panel.skillButtons[k]) return static_cast<int>(k);
         return -1;
     };
+    // Lives are what the score of a long game rests on: three back while two or more are missing.
+    if (gm.maxLife - gm.currentLife >= 2)
+        if (int k = offered(Skill::LifeRecovery); k >= 0) return k;
     if (gm.currentLife <= 2)
-        for (Skill skill : {Skill::LifeRecovery, Skill::LifeUp})
-            if (int k = offered(skill); k >= 0) return k;
+        if (int k = offered(Skill::LifeUp); k >= 0) return k;
+    // Early meteorites are soft: plain damage clears them before the one-shot chance adds up.
+    if (panel.Level(Skill::DamageUp) < kEarlyDamageLevels)
+        if (int k = offered(Skill::DamageUp); k >= 0) return k;
     for (Skill skill : kSkillPreference)
         if (int k = offered(skill); k >= 0) return k;
     return -1;
