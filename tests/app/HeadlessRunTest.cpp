@@ -104,6 +104,16 @@ TEST_F(HeadlessRunTest, LookOnlyDrawsLeaveTheSeedsGameAlone) {
     EXPECT_NE(morePlay, plain);
 }
 
+TEST_F(HeadlessRunTest, BotHoldsThePlanetPastTheEarlyWaves) {
+    // A bot that only chased the nearest meteorite lost every life by 90 to 220 s in each of these
+    // seeds; planning the beam, blocking lasers and picking skills for a long game keeps lives.
+    for (uint64_t seed : {1, 2, 3, 4, 5}) {
+        Outcome o = Play(1, seed, 200, dir.string());
+        EXPECT_GT(o.lives, 0) << "seed " << seed;
+        EXPECT_GT(o.kills, 150) << "seed " << seed;
+    }
+}
+
 TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
     // Long enough for a game to end, the results to be left and a second game to start.
     // A new data folder: the first start brings up the tutorial prompt, which the bot takes up once.
