@@ -13,6 +13,7 @@ class AudioDevice;
 struct BackendEvents {
     std::vector<TouchEvent> touches;
     float scroll = 0;
+    bool back = false;  // the back key was pressed (Escape on a desktop)
     bool quit = false;
     std::optional<bool> appPaused;  // set when the app went to the background (true) or came back
 };

@@ -30,6 +30,7 @@ void Runtime::ResetAll() {
     SceneManager::ClearRegistry();
     Tween::Clear();
     Input::Reset();
+    quitRequested_ = false;
     EventSystem::Reset();
     Physics2D::Reset();
     Time::Reset();
@@ -39,7 +40,7 @@ void Runtime::ResetAll() {
 bool Runtime::Frame() {
     BackendEvents events;
     backend_.Poll(events);
-    if (events.quit) return false;
+    if (events.quit || quitRequested_) return false;
 
     double real = std::min(backend_.FrameSeconds(), kMaxFrameSeconds);
     double scaled = real * static_cast<double>(Time::timeScale);
@@ -77,7 +78,7 @@ bool Runtime::Frame() {
     Time::deltaTime = static_cast<float>(scaled);
 
     // 4. input
-    Input::Apply(events.touches, events.scroll);
+    Input::Apply(events.touches, events.scroll, events.back);
     EventSystem::Process();
 
     // 5. per frame

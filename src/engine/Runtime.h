@@ -31,6 +31,10 @@ public:
     Backend& backend() const { return backend_; }
     static Runtime* current() { return current_; }
 
+    // The game asks to end (the menu's back key): the next frame returns false.
+    static void RequestQuit() { quitRequested_ = true; }
+    static bool quitRequested() { return quitRequested_; }
+
     // Forgets every object, scene, tween, input and physics state, and resets the clock.
     static void ResetAll();
 
@@ -43,6 +47,7 @@ private:
     Backend& backend_;
     double accumulator_ = 0;
     static inline Runtime* current_ = nullptr;
+    static inline bool quitRequested_ = false;
 };
 
 }  // namespace mw

@@ -1,6 +1,9 @@
 #include "scenes/Scenes.h"
 
+#include "engine/Object.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "game/core/BackKey.h"
 #include "scenes/DemoScene.h"
 #include "scenes/game/GameScene.h"
 #include "scenes/menu/MenuScene.h"
@@ -13,10 +16,19 @@ AppSettingsData& AppSettings() {
     return s;
 }
 
+namespace {
+// Every scene answers the back key.
+template <void (*Build)()>
+void WithBackKey() {
+    Build();
+    CreateObject("BackKey").Add<BackKey>();
+}
+}  // namespace
+
 void RegisterScenes() {
-    SceneManager::Register(0, "MainScene", BuildMenuScene);
-    SceneManager::Register(1, "GameScene", BuildGameScene);
-    SceneManager::Register(3, "TutorialScene", BuildTutorialScene);
+    SceneManager::Register(0, "MainScene", WithBackKey<BuildMenuScene>);
+    SceneManager::Register(1, "GameScene", WithBackKey<BuildGameScene>);
+    SceneManager::Register(3, "TutorialScene", WithBackKey<BuildTutorialScene>);
     SceneManager::Register(4, "DemoScene", BuildDemoScene);
 }
 

@@ -1,6 +1,7 @@
 // Renders menu and game screens to PNG files in a window, for looking at layouts in each language
 // and window size:  menushots OUT_DIR [LANGUAGE...]  (languages 0 English, 1 Japanese, 2 Korean).
 // Run it under a virtual display, for example  xvfb-run -a -s "-screen 0 720x1500x24" menushots /tmp/shots
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -14,10 +15,13 @@
 #include "engine/device/Storage.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SettingsSaveClass.h"
+#include "game/skills/LevelUpPanel.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -28,6 +32,7 @@ using namespace mw;
 struct Step {
     std::function<void(MainMenu&)> act;
     int frames;
+    std::function<void(GameManager&)> play = nullptr;  // run in a game scene
 };
 
 struct Shot {
@@ -66,6 +71,7 @@ bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
     if (shot.scene != 0) SceneManager::LoadNow(shot.scene);
     for (const Step& step : shot.steps) {
         if (step.act && MainMenu::instance) step.act(*MainMenu::instance);
+        if (step.play && GameManager::instance) step.play(*GameManager::instance);
         for (int i = 0; i < step.frames; ++i) runtime.Frame();
     }
     const auto file = out / (shot.name + "_" + std::to_string(language) + "_" + std::to_string(Screen::width) + "x" +
@@ -74,6 +80,14 @@ bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
     std::cout << file.string() << (ok ? "" : " (failed)") << "\n";
     Runtime::ResetAll();
     return ok;
+}
+
+// MENUSHOTS_ONLY=game,paused limits a run to the shots named.
+bool Wanted(const std::string& name) {
+    const char* only = std::getenv("MENUSHOTS_ONLY");
+    if (!only || !*only) return true;
+    const std::string list = std::string(",") + only + ",";
+    return list.find("," + name + ",") != std::string::npos;
 }
 
 }  // namespace
@@ -101,10 +115,26 @@ int main(int argc, char** argv) {
         {"skills", 0, {{[](MainMenu& m) { m.OpenSkillDescription(); }, 20}}},
         {"play", 0, {{nullptr, 20}}},
         {"game", 1, {{nullptr, 240}}},
+        {"ready", 1, {{nullptr, 40}}},
+        {"levelup", 1, {{nullptr, 240}, {nullptr, 120, [](GameManager&) { LevelUpPanel::instance->LevelUp(); }}}},
+        {"paused", 1,
+         {{nullptr, 240},
+          {nullptr, 40, [](GameManager&) { LevelUpPanel::instance->LevelUp(); }},
+          {nullptr, 10, [](GameManager&) { LevelUpPanel::instance->skillButtons[0]->onClick.Invoke(); }},
+          {nullptr, 20, [](GameManager& g) { g.PauseButton(); }}}},
+        {"picked", 1,
+         {{nullptr, 240},
+          {nullptr, 40, [](GameManager&) { LevelUpPanel::instance->LevelUp(); }},
+          {nullptr, 20, [](GameManager&) { LevelUpPanel::instance->skillButtons[1]->onClick.Invoke(); }}}},
+        {"gameover", 1,
+         {{nullptr, 240},
+          {nullptr, 40, [](GameManager&) { LevelUpPanel::instance->LevelUp(); }},
+          {nullptr, 120, [](GameManager& g) { g.GameOver(); }}}},
     };
     bool ok = true;
     for (int language : languages)
-        for (const Shot& shot : shots) ok = Render(out, language, shot) && ok;
+        for (const Shot& shot : shots)
+            if (Wanted(shot.name)) ok = Render(out, language, shot) && ok;
     std::filesystem::remove_all(data);
     return ok ? 0 : 1;
 }

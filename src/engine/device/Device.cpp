@@ -55,10 +55,13 @@ void Device::SetPreferredLocales(std::vector<std::string> locales) {
 int32_t Device::SystemLanguage() {
     for (const std::string& locale : g_preferredLocales)
         if (!locale.empty()) return LanguageFromLocale(locale);
-    for (const char* variable : {"LANGUAGE", "LANG"}) {
+    // The environment as the C library reads it for messages: the LANGUAGE list, then LC_ALL,
+    // LC_MESSAGES and LANG. "C" and "POSIX" name no language, so the next variable is asked.
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         std::string_view first = value ? FirstEntry(value) : std::string_view();
-        if (!first.empty()) return LanguageFromLocale(first);
+        if (first.empty() || first == "C" || first.starts_with("C.") || first == "POSIX") continue;
+        return LanguageFromLocale(first);
     }
     return kEnglish;
 }

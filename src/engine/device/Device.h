@@ -21,7 +21,8 @@ public:
 
     // The backend's preferred locales, most preferred first (empty when it has none).
     static void SetPreferredLocales(std::vector<std::string> locales);
-    // From the first preferred locale, else LANGUAGE (its first entry), else LANG, else English.
+    // From the first preferred locale (the window backend gives the desktop's), else the first of
+    // LANGUAGE (its first entry), LC_ALL, LC_MESSAGES and LANG that names a language, else English.
     static int32_t SystemLanguage();
 
     // True when a network interface other than loopback is up and has a routable address

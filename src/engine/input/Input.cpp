@@ -18,8 +18,10 @@ struct Finger {
 std::vector<Finger> g_fingers;  // in the order they went down
 }  // namespace
 
-void Input::Apply(const std::vector<TouchEvent>& events, float scroll) {
+void Input::Apply(const std::vector<TouchEvent>& events, float scroll, bool back) {
     scroll_ = scroll;
+    back_ = back || backPending_;
+    backPending_ = false;
     // Fingers that ended last frame are gone now; deferred lifts take effect.
     g_fingers.erase(std::remove_if(g_fingers.begin(), g_fingers.end(), [](const Finger& f) { return f.ended || f.canceled; }),
                     g_fingers.end());
@@ -77,6 +79,7 @@ void Input::Reset() {
     g_fingers.clear();
     touches_.clear();
     scroll_ = 0;
+    back_ = backPending_ = false;
 }
 
 }  // namespace mw

@@ -14,15 +14,23 @@ public:
     static const std::vector<Touch>& touches() { return touches_; }
     // Mouse wheel notches this frame (positive: away from the user).
     static float scrollDelta() { return scroll_; }
+    // The back key (Escape on a desktop) went down since the last frame. The first reader that acts
+    // on it takes it, so one press closes one thing.
+    static bool backPressed() { return back_; }
+    static void TakeBack() { back_ = false; }
+    // Test hook and bot: a back press for the next frame, as if the key had been pressed.
+    static void PressBack() { backPending_ = true; }
 
     // Turns the events since the last frame into touches with phases. A finger that goes down and
     // up between two frames is seen as began in this frame and ended in the next.
-    static void Apply(const std::vector<TouchEvent>& events, float scroll);
+    static void Apply(const std::vector<TouchEvent>& events, float scroll, bool back = false);
     static void Reset();
 
 private:
     static inline std::vector<Touch> touches_;
     static inline float scroll_ = 0;
+    static inline bool back_ = false;
+    static inline bool backPending_ = false;
 };
 
 }  // namespace mw

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include "engine/Log.h"
+#include "engine/device/Device.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -194,6 +195,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
         Log::Write(std::string("no video (") + SDL_GetError() + ")");
         return nullptr;
     }
+    // The desktop's preferred languages, most preferred first, for a first launch's language.
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        std::vector<std::string> preferred;
+        for (SDL_Locale* l = locales; l->language; ++l)
+            preferred.push_back(std::string(l->language) + (l->country ? std::string("_") + l->country : ""));
+        SDL_free(locales);
+        Device::SetPreferredLocales(std::move(preferred));
+    }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     Impl& s = *b->impl_;
     s.imageInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
@@ -269,8 +278,8 @@ void SdlBackend::Poll(BackendEvents& out) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE) {
-                    out.quit = true;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    out.back = true;  // the game decides: pause, close a pop-up, or quit from the menu
                 } else if (e.key.keysym.sym == SDLK_F11) {
                     bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                     SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

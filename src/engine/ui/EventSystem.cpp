@@ -98,7 +98,11 @@ void End(Pointer& p, Vec2 pos, bool canceled) {
     if (Live(p.press)) {
         UiBehaviour* b = p.press;
         b->OnPointerUp(EventOf(p, {}));
-        if (!canceled && Live(b) && FindHandler(UiTree::Raycast(pos), Want::Press) == b) b->OnPointerClick(EventOf(p, {}));
+        // A release over the pressed button clicks it; so does a tap that stayed where it went
+        // down, even if the button slid away under it (a button that is still moving in).
+        const bool tapped = Vec2::Distance(pos, p.pressPosition) < EventSystem::dragThreshold;
+        if (!canceled && Live(b) && (tapped || FindHandler(UiTree::Raycast(pos), Want::Press) == b))
+            b->OnPointerClick(EventOf(p, {}));
     }
     p.press = nullptr;
     p.ended = true;

@@ -139,13 +139,7 @@ void GameManager::Start() {
             {hud.negativeScoreObj, hud.negativeScorePosition},
             {hud.negativeExpObj, hud.negativeExpPosition},
             {hud.negativeSkillsObj, hud.negativeSkillsPosition}};
-        for (auto [obj, place] : pairs) {
-            Vec2 world = WorldXY(place);
-            obj->SetAnchors(place->anchorMin(), place->anchorMax());
-            obj->SetPivot(place->pivot());
-            obj->ApplyChain();
-            SetWorld(obj, world);
-        }
+        for (auto [obj, place] : pairs) TakePlace(obj, place);
     }
 
     lifePanelPosition = WorldXY(hud.lifePanel);
@@ -176,6 +170,14 @@ void GameManager::Start() {
     scoreWatch_ = object().Watch<int32_t>([this] { return currentScore; }, [this](const int32_t&) { ScoreSetting(); });
 
     StartSequence(StartingCountdown());
+}
+
+void GameManager::TakePlace(RectTransform* obj, RectTransform* place) {
+    Vec2 world = WorldXY(place);
+    obj->SetAnchors(place->anchorMin(), place->anchorMax());
+    obj->SetPivot(place->pivot());
+    obj->ApplyChain();
+    SetWorld(obj, world);
 }
 
 void GameManager::ShiftWorld(RectTransform* r, float dx, float dy) {
@@ -286,6 +288,7 @@ void GameManager::GameOver() {
     if (Subweapon::instance && Subweapon::instance->currentSubweaponLevel > 0) subweapon->SetActive(false);
     if (currentThirdPartyLevel > 0) thirdParty->SetActive(false);
     TouchControl::tc = -1;
+    if (LevelUpPanel::instance) LevelUpPanel::instance->EndOfGame();
     for (Object* w : weapons) {
         if (Object* fx = Take<O_BigBangEffect>("O_BigBangEffect")) {
             fx->transform.SetPosition(w->transform.position());
@@ -347,6 +350,7 @@ Sequence GameManager::Revive() {
 }
 
 Sequence GameManager::UIOpening() {
+    hudShown_ = true;  // the pause button slides in from now on and takes taps at once
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
     MoveY(hud.lifePanel, -s * h, Ease::EaseOutExpo);
@@ -405,13 +409,23 @@ void GameManager::PauseButton() {
     Time::timeScale = 0.f;
     hud.touchGuard->SetActive(true);
     hud.pausePanel->SetActive(true);
+    if (LevelUpPanel::instance) LevelUpPanel::instance->SetInfoHidden(true);
 }
 
 void GameManager::ResumeButton() {
     AudioManager::Play(1);
     hud.pausePanel->SetActive(false);
     hud.touchGuard->SetActive(false);
+    if (LevelUpPanel::instance) LevelUpPanel::instance->SetInfoHidden(false);
     Time::timeScale = 1.f;
+}
+
+void GameManager::OnBackKey() {
+    if (hud.pausePanel->activeSelf()) {
+        ResumeButton();
+    } else if (onGame && hudShown_ && Time::timeScale > 0.f && hud.pauseButton->object().activeInHierarchy()) {
+        PauseButton();
+    }
 }
 
 void GameManager::RetryButton() {
@@ -432,6 +446,7 @@ void GameManager::OnApplicationPause(bool paused) {
     Time::timeScale = 0.f;
     hud.touchGuard->SetActive(true);
     hud.pausePanel->SetActive(true);
+    if (LevelUpPanel::instance) LevelUpPanel::instance->SetInfoHidden(true);
 }
 
 void GameManager::ShowLoadProgress(float progress) {

@@ -87,6 +87,8 @@ public:
     Sequence UIClosing();
     void PauseButton();
     void ResumeButton();
+    // The back key: resumes when paused, pauses while the game is on and its pause button shows.
+    void OnBackKey();
     void RetryButton();
     void MainmenuButton();
     Sequence LoadAsynchronously(int32_t sceneIndex);
@@ -109,10 +111,13 @@ protected:
 
     // The references every mode built on this manager needs, besides the HUD.
     void CheckCore(Wiring& w);
+    // Gives a HUD element the anchors, pivot and position of its inverted-layout placeholder.
+    static void TakePlace(RectTransform* obj, RectTransform* place);
     // Moves a HUD element's world position by (dx, dy).
     static void ShiftWorld(RectTransform* r, float dx, float dy);
 
 private:
+    bool hudShown_ = false;  // the countdown is over and the HUD came in
     float LayoutSign() const { return uiNegative ? -1.f : 1.f; }
     std::shared_ptr<WatchBase> expWatch_, scoreWatch_;
 };

@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,7 +20,8 @@ namespace mw {
 
 namespace {
 
-RectTransform* RectOf(Text* t) { return t ? t->object().Get<RectTransform>() : nullptr; }
+// The text's rect (a stand-in text has none).
+RectTransform* RectOf(Text* t) { return t->object().Get<RectTransform>(); }
 
 // The pool hands out plain objects until the black hole has its own component.
 template <class T>
@@ -48,12 +50,22 @@ void Player::Awake() {
     currentShockwaveChance = 0.f;
     currentThreeCushionChance = 0.f;
     comboBonusScore = 1.f;
-    for (Object* fx : comboBonusEffects)
-        if (fx) fx->SetActive(false);
+    for (Object* fx : comboBonusEffects) fx->SetActive(false);
     if (RectTransform* r = RectOf(comboText)) {
         originalComboTextPosition = r->anchoredPosition();
         popUpComboTextPosition = originalComboTextPosition + Vec2{0, 8};
     }
+}
+
+void Player::CheckSceneReferences(Wiring::OnMissing onMissing) {
+    Wiring("Player", onMissing)
+        .Require("movableAreaExpansionObj", movableAreaExpansionObj)
+        .Require("areas", areas)
+        .Require("comboBonusEffects", comboBonusEffects)
+        .Require("comboPanel", comboPanel)
+        .Require("comboText", comboText)
+        .Require("comboBox", comboBox)
+        .Done();
 }
 
 void Player::Start() {
@@ -64,9 +76,9 @@ void Player::Update() {
     if (comboDelay > 0.f) {
         comboDelay -= Time::deltaTime;
         float width = comboDelay * multipleMaxComboDelay * 32.f;
-        if (comboBox) comboBox->SetSizeDelta({width > 0.f ? width : 0.f, 5.f});
+        comboBox->SetSizeDelta({width > 0.f ? width : 0.f, 5.f});
     } else {
-        if (comboPanel) comboPanel->SetActive(false);
+        comboPanel->SetActive(false);
         currentCombo = 0;
         comboBonusScore = 1.f;
     }
@@ -75,16 +87,15 @@ void Player::Update() {
 void Player::AddCombo() {
     currentCombo += 1;
     if (currentCombo == 1) {
-        if (comboPanel) comboPanel->SetActive(true);
+        comboPanel->SetActive(true);
     } else if (currentCombo % 50 == 0) {
         comboBonusScore += 0.2f;
         float factor = currentCombo <= 99 ? 1.05f : currentCombo <= 199 ? 1.1f : currentCombo <= 399 ? 1.15f : 1.2f;
         currentDamage *= factor;
         if (GameManager* gm = LiveMode::Game()) gm->StartSequence(gm->InfoText(gm->hud.comboBonusText));
-        for (Object* fx : comboBonusEffects)
-            if (fx) fx->SetActive(true);
+        for (Object* fx : comboBonusEffects) fx->SetActive(true);
     }
-    if (comboText) StartSequence(PopComboText());
+    StartSequence(PopComboText());
     comboDelay = maxComboDelay;
 }
 
@@ -97,14 +108,13 @@ Sequence Player::PopComboText() {
 }
 
 void Player::ComboUISetting() {
-    if (comboText) comboText->text = std::to_string(currentCombo);
+    comboText->text = std::to_string(currentCombo);
 }
 
 Sequence Player::MovableAreaExpansion() {
-    if (movableAreaExpansionObj) movableAreaExpansionObj->SetActive(true);
+    movableAreaExpansionObj->SetActive(true);
     auto paint = [this](Color c) {
-        for (SpriteRenderer* a : areas)
-            if (a) a->color = c;
+        for (SpriteRenderer* a : areas) a->color = c;
     };
     for (float f = 0.f; f < 0.56f; f += 0.04f) {
         paint({1, 1, 1, f});

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sequence.h"
+#include "engine/Wiring.h"
 
 namespace mw {
 
@@ -19,6 +20,7 @@ class WatchBase;
 
 class Player : public Component, public Singleton<Player> {
 public:
+    // "scene": set by the scene builder, required, checked when the scene is built.
     Object* movableAreaExpansionObj = nullptr;   // scene
     std::array<SpriteRenderer*, 4> areas{};      // scene
     std::array<Object*, 2> comboBonusEffects{};  // scene
@@ -40,6 +42,9 @@ public:
     float comboBonusScore = 1.f;
     Vec2 originalComboTextPosition;
     Vec2 popUpComboTextPosition;
+
+    // The builder's last step (see engine/Wiring.h); test scenes without the HUD pass StandIn.
+    void CheckSceneReferences(Wiring::OnMissing onMissing = Wiring::Default());
 
     void Awake() override;
     void Start() override;

@@ -2,6 +2,8 @@
 // whole app.
 #include "game/meta/MainMenu.h"
 
+#include "game/localisation/FontFix.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -195,6 +197,7 @@ void MainMenu::Start() {
         ShopSetting();
         ClassGuideSetting();
         r.uiNegativeToggle->SetActive(settings.uiNegative);
+        ResetLanguageSelector();
     } else {
         subPosition_ = {mainPosition_.x + screenWidth_, mainPosition_.y};
     }
@@ -230,12 +233,20 @@ void MainMenu::SaveSettings() {
 
 // ---- shown values ----
 
+void MainMenu::ShowTierName(Text* text, int32_t tier, const std::string& prefix) const {
+    if (!text) return;
+    const size_t t = static_cast<size_t>(std::clamp<int32_t>(tier, 0, kTopTier));
+    LocalizedText name = LocalizationSystem::GetLocalizedValue("tier_" + std::to_string(t));
+    if (name.text.empty() && t < tierNames.size()) name.text = tierNames[t];
+    text->text = prefix + name.text;
+    if (name.fontIndex) text->font = FontFix::FontFor(*name.fontIndex);
+}
+
 void MainMenu::HeaderSetting() {
     if (!HasScene()) return;
     const int32_t t = std::clamp<int32_t>(progress.tier, 0, kTopTier);
     if (static_cast<size_t>(t) < tierSprites.size()) scene.tierImage->sprite = tierSprites[t];
-    const std::string name = static_cast<size_t>(t) < tierNames.size() ? tierNames[t] : std::string();
-    scene.level_tier->text = std::to_string(progress.level) + " " + name;
+    ShowTierName(scene.level_tier, t, std::to_string(progress.level) + " ");
     const float ratio = maxExp > 0 ? static_cast<float>(progress.exp) / static_cast<float>(maxExp) : 0.f;
     SetAnchoredX(scene.expGauge, ratio * 48.f - 48.f);
 }
@@ -255,7 +266,7 @@ void MainMenu::ClassGuideSetting() {
     const int32_t k = t < kTopTier ? t : kTopTier - 1;
     const int32_t shown = k + 1;
     if (static_cast<size_t>(shown) < tierSprites.size()) r.classGuideClassImage->sprite = tierSprites[shown];
-    if (static_cast<size_t>(shown) < tierNames.size()) r.classGuideClassText->text = tierNames[shown];
+    ShowTierName(r.classGuideClassText, shown);
     const int32_t om = progress.originalScores[0], sm = progress.speedScores[0];
     r.classGuideMaxLv->text = std::to_string(levelCondition[k]);
     r.classGuideMaxOm->text = std::to_string(omCondition[k]);
@@ -310,6 +321,7 @@ Sequence MainMenu::PageMove(int num) {
     });
     SetWorldY(r.menuBars[from], static_cast<float>(menuBarInactivePositionY_));
     if (num == kSettingsPage) r.applyButton->SetActive(false);
+    if (from == kSettingsPage) ResetLanguageSelector();
 
     co_await Wait(movingTime + 0.02f);
 
@@ -393,6 +405,35 @@ void MainMenu::ErrorMessageOff() {
     scene.errorMessagePanel->SetActive(false);
 }
 
+// ---- back key ----
+
+bool MainMenu::CloseTopPopUp() {
+    if (!HasScene()) return false;
+    // While a page slides or a scene loads the press is used up here: it never quits mid-way.
+    if (onMoving || loading_) return true;
+    auto open = [](Object* panel) { return panel && panel->activeSelf(); };
+    if (open(scene.errorMessagePanel)) {
+        ErrorMessageOff();
+    } else if (open(scene.confirmMessagePanel)) {
+        CancelPurchase();
+    } else if (open(scene.tutorialMessagePanel)) {
+        CloseTutorialMessage();
+    } else if (open(scene.skillDescriptionPanel)) {
+        CloseSkillDescription();
+    } else if (open(scene.onlineLeaderBoardPanel)) {
+        CloseOnlineLeaderBoardMainPanel();
+    } else if (boxShown_) {
+        RandomBoxClose();
+    } else if (scene.classGuidePanel) {
+        const Vec3 at = scene.classGuidePanel->transform().position();
+        if (std::fabs(at.x - mainPosition_.x) > 1.f || std::fabs(at.y - mainPosition_.y) > 1.f) return false;
+        ClassGuideClose();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // ---- settings ----
 
 void MainMenu::ApplyLanguage() {
@@ -400,21 +441,36 @@ void MainMenu::ApplyLanguage() {
     if (HasScene()) scene.languageValue->Apply();
 }
 
+// The arrows move the selector only: the applied language, every other text and the settings
+// file stay as they are until Apply, and leaving the settings page puts the selector back.
+void MainMenu::ShowSelectedLanguage() {
+    if (!HasScene()) return;
+    LocalizationSystem::SetLanguage(selectedLanguage_);
+    scene.languageValue->Apply();
+    LocalizationSystem::SetLanguage(settings.language);
+    scene.applyButton->SetActive(selectedLanguage_ != settings.language);
+}
+
+void MainMenu::ResetLanguageSelector() {
+    selectedLanguage_ = settings.language < 0 || settings.language >= kLanguageCount ? 0 : settings.language;
+    ShowSelectedLanguage();
+}
+
 void MainMenu::LanguageChangeLeft() {
-    int32_t& l = settings.language;
+    int32_t& l = selectedLanguage_;
     l = l <= 0 ? kLanguageCount - 1 : std::min(l, kLanguageCount) - 1;
-    if (HasScene()) scene.applyButton->SetActive(true);
-    ApplyLanguage();
+    ShowSelectedLanguage();
 }
 
 void MainMenu::LanguageChangeRight() {
-    int32_t& l = settings.language;
+    int32_t& l = selectedLanguage_;
     l = (l < 0 || l >= kLanguageCount - 1) ? 0 : l + 1;
-    if (HasScene()) scene.applyButton->SetActive(true);
-    ApplyLanguage();
+    ShowSelectedLanguage();
 }
 
 void MainMenu::LanguageChangeApply() {
+    settings.language = selectedLanguage_;
+    ApplyLanguage();
     SaveSettings();
     if (!loading_) Owner().StartSequence(LoadingSequence(kMenuScene));
 }

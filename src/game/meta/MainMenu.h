@@ -62,6 +62,9 @@ public:
 
     // Tiers: designer data, read by the result panels in the game scenes too.
     std::vector<std::string> tierNames{"novice", "intermediate", "expert", "artisan", "master", "overlord", "GOD"};
+    // Writes a tier's name into a text in the current language ("tier_{t}"; the English design
+    // name when the table has no entry), switching the text to the language's font.
+    void ShowTierName(Text* text, int32_t tier, const std::string& prefix = {}) const;
     std::vector<std::string> tierSprites{"tier_0", "tier_1", "tier_2", "tier_3", "tier_4", "tier_5", "tier_6"};
 
     // ---- shop and random boxes ----
@@ -187,6 +190,8 @@ public:
     void OpenSkillDescription();
     void CloseSkillDescription();
     void ErrorMessageOff();
+    // The back key in the menu: closes the pop-up on top, if one is open (false when none was).
+    bool CloseTopPopUp();
     void PurchaseItem(bool isWeapon, int32_t index);
     void PurchaseItemButton();
     void CancelPurchase();
@@ -240,6 +245,9 @@ private:
     Object& Owner() const;
     static void Sound(int index);
     void ApplyLanguage();
+    // Shows the selector's language in its own text only; nothing else changes until Apply.
+    void ShowSelectedLanguage();
+    void ResetLanguageSelector();
     Sequence PageMove(int num);
     Sequence LoadingSequence(int sceneIndex);
     Sequence GroundScrolling(Transform* a, Transform* b, float delay);
@@ -255,6 +263,7 @@ private:
     int32_t menuBarInactivePositionY_ = 0;
     int32_t menuBarMovingDistance_ = 32;
     int currentMenuNumber_ = 0;
+    int32_t selectedLanguage_ = 0;  // the selector's choice; becomes the language on Apply
     bool started_ = false;
     bool loading_ = false;
     bool confirming_ = false;

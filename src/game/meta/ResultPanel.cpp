@@ -261,7 +261,7 @@ Sequence ResultPanel::Promotion() {
     if (MainMenu* menu = MainMenu::instance) {
         const size_t t = static_cast<size_t>(std::clamp<int32_t>(menu->progress.tier, 0, MainMenu::kTopTier));
         if (t < menu->tierSprites.size()) classImage->sprite = menu->tierSprites[t];
-        if (t < menu->tierNames.size()) classText->text = menu->tierNames[t];
+        menu->ShowTierName(classText, static_cast<int32_t>(t));
     }
     float h = 180.f;
     promotionEffect->SetSizeDelta({180.f, h});

@@ -107,6 +107,7 @@ void LevelUpPanel::LevelUp() {
     }
     if (audioSource && !levelUpAc.empty()) audioSource->PlayOneShot(levelUpAc);
     PlaceBlocksAtHome();
+    SetActive(skillButtonPanel, true);
     onSkillSelect = true;
 
     int32_t available = 0;
@@ -116,6 +117,8 @@ void LevelUpPanel::LevelUp() {
         const int32_t skill = k < list.size() ? list[k] : -1;
         if (k < skillButtonsImage.size() && skillButtonsImage[k] && skill >= 0)
             skillButtonsImage[k]->sprite = skillIcons[static_cast<size_t>(skill)];
+        if (k < skillButtonsName.size() && skillButtonsName[k])
+            skillButtonsName[k]->text = skill >= 0 ? SkillShortName(static_cast<Skill>(skill)) : std::string();
         SkillDelegation(static_cast<int32_t>(k), skill);
         offeredSkills[k] = skill;
     }
@@ -173,13 +176,34 @@ Sequence LevelUpPanel::SkillInfo(int32_t index) {
     }
     // A table without the key leaves the English description.
     if (skillInfoText && skillInfoText->text.empty()) skillInfoText->text = english;
-    skillInfoImage->object().SetActive(true);
+    if (skillInfoText && skillInfoText->rectTransform())
+        skillInfoText->text = SkillInfoLayout(skillInfoText->text, skillInfoText->fontSize,
+                                              skillInfoText->rectTransform()->sizeDelta().x);
+    ShowInfo(true);
     co_await Wait(0.05f);
-    skillInfoImage->color = {0, 0, 0, 0.5f};
+    // Dark enough that meteorites passing behind the banner do not break up its line.
+    skillInfoImage->color = {0, 0, 0, 0.8f};
     co_await Wait(4.f);
     skillInfoImage->color = Color::White();
     co_await Wait(0.05f);
-    skillInfoImage->object().SetActive(false);
+    ShowInfo(false);
+}
+
+void LevelUpPanel::ShowInfo(bool showing) {
+    infoShowing = showing;
+    SetActive(skillInfoImage, infoShowing && !infoHidden);
+}
+
+void LevelUpPanel::SetInfoHidden(bool hidden) {
+    infoHidden = hidden;
+    SetActive(skillInfoImage, infoShowing && !infoHidden);
+}
+
+void LevelUpPanel::EndOfGame() {
+    onSkillSelect = false;
+    SetActive(skillButtonPanel, false);
+    SetActive(levelUpEffect, false);
+    ShowInfo(false);
 }
 
 void LevelUpPanel::PausePanelSetting(int32_t skillIndex) {

@@ -40,6 +40,7 @@ public:
     RectTransform* skillButtonPanel = nullptr;      // scene: the block holding the skill buttons
     std::vector<Image*> skillButtonsImage;          // scene; its length is the number of choices
     std::vector<Button*> skillButtons;              // scene, same order
+    std::vector<Text*> skillButtonsName;            // scene, same order: the skill's short name
     RectTransform* levelUpEffect = nullptr;         // scene
     RectTransform* negativeLevelUpEffectPosition = nullptr;  // scene
     RectTransform* skillIconContent = nullptr;      // scene: the pause panel's list
@@ -107,6 +108,12 @@ public:
     void PausePanelSetting(int32_t skillIndex);
     Sequence UIMoving();
     Sequence UIClosing();
+    // The game ended: an open choice closes (its buttons hide and take no taps) and the
+    // description banner goes, so neither shows under the result panel.
+    void EndOfGame();
+    // While the pause panel is open the description banner hides; it comes back on resume if its
+    // time has not run out.
+    void SetInfoHidden(bool hidden);
 
 protected:
     // What a mode built on this panel changes: the manager its skills and choices report to, that
@@ -118,6 +125,9 @@ protected:
     virtual bool Acts(Skill) const { return true; }
 
 private:
+    void ShowInfo(bool showing);
+    bool infoShowing = false;
+    bool infoHidden = false;
     float LayoutSign() const { return uiNegative ? -1.f : 1.f; }
 };
 

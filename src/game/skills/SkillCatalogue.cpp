@@ -1,5 +1,8 @@
 #include "game/skills/SkillCatalogue.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "game/core/GameManager.h"
@@ -7,6 +10,7 @@
 #include "game/core/Player.h"
 #include "game/core/WeaponEffect.h"
 #include "game/enemies/spawn/MapManager.h"
+#include "game/localisation/LocalizationSystem.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/PlanetFreeze.h"
 #include "game/skills/Subweapon.h"
@@ -166,6 +170,40 @@ const SkillEntry& SkillOf(Skill s) { return kTable[Index(s)]; }
 std::string SkillInfoLine(Skill s) {
     const SkillEntry& e = SkillOf(s);
     return std::string(e.name) + " | " + e.description;
+}
+
+namespace {
+constexpr std::string_view kNameSeparator = " | ";
+
+// Columns of the pixel font: one for a byte below 0x80, two for any other character (kana,
+// kanji, hangul and marks are full width in it).
+float Columns(std::string_view text) {
+    float columns = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        columns += b < 0x80 ? 1.f : 2.f;
+        i += length;
+    }
+    return columns;
+}
+}  // namespace
+
+std::string SkillShortName(Skill s) {
+    const std::string line = LocalizationSystem::GetLocalizedValue(SkillOf(s).infoKey).text;
+    const std::string& source = line.empty() ? SkillInfoLine(s) : line;
+    const size_t cut = source.find(kNameSeparator);
+    std::string name = cut == std::string::npos ? source : source.substr(0, cut);
+    if (line.empty() && !name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+std::string SkillInfoLayout(const std::string& line, float fontSize, float width) {
+    // A column of the font is half as wide as a line is high.
+    if (Columns(line) * fontSize * 0.5f <= width) return line;
+    const size_t cut = line.find(kNameSeparator);
+    if (cut == std::string::npos) return line;
+    return line.substr(0, cut) + "\n" + line.substr(cut + kNameSeparator.size());
 }
 
 }  // namespace mw

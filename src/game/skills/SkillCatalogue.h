@@ -65,6 +65,12 @@ const SkillTable& Skills();
 const SkillEntry& SkillOf(Skill s);
 // The English description line: "name | description".
 std::string SkillInfoLine(Skill s);
+// The skill's short name in the current language: the banner line's part before " | " (the
+// English name when the table has no line for it).
+std::string SkillShortName(Skill s);
+// The banner line laid out for a box `width` units wide at `fontSize`: as it is when it fits on
+// one line, else with the name and the description on two lines, so no line breaks inside a word.
+std::string SkillInfoLayout(const std::string& line, float fontSize, float width);
 
 // True when `order` names every skill exactly once (for preference lists that must cover them all).
 constexpr bool NamesEverySkillOnce(const std::array<Skill, kSkillCount>& order) {

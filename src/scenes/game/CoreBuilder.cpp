@@ -108,6 +108,41 @@ RectTransform& Gauge(Object* parent, const std::string& name, Vec2 anchor, Vec2 
 
 // ---- result panel ----
 
+// The panel sprite is 24 pixels square and drawn stretched, so its one-pixel edge and highlight
+// row grow with the window, and its fill lets a tenth of what is behind through. A window is
+// therefore a holder with an opaque backing inside the edge, the sprite over it, then its content;
+// everything moves with the holder.
+constexpr float kPanelPixels = 24.f;
+constexpr Color kWindowFill{0.078f, 0.102f, 0.180f, 1.f};   // the sprite's fill, opaque
+constexpr Color kHeaderBand{0.231f, 0.357f, 0.549f, 1.f};   // the sprite's edge colour
+constexpr float kHeaderHeight = 16.f;
+
+RectTransform& Window(Object* parent, const std::string& name, Vec2 size) {
+    const Vec2 c{0.5f, 0.5f};
+    RectTransform& w = Rect(name, parent, c, c, {0, 0}, size);
+    const Vec2 edge{size.x / kPanelPixels, size.y / kPanelPixels};
+    AddImage(Rect("Backing", &w.object(), c, c, {0, 0}, {size.x - 2 * edge.x, size.y - 2 * edge.y}), "", kWindowFill);
+    AddImage(Rect("Frame", &w.object(), c, c, {0, 0}, size), "panel", Color::White(), true);
+    return w;
+}
+
+// The band across the top of a window, just under its edge, that holds the window's title.
+RectTransform& WindowHeader(RectTransform& window) {
+    const Vec2 size = window.sizeDelta();
+    const Vec2 edge{size.x / kPanelPixels, size.y / kPanelPixels};
+    const Vec2 topMid{0.5f, 1};
+    RectTransform& band =
+        Rect("Header", &window.object(), topMid, topMid, {0, -edge.y}, {size.x - 2 * edge.x, kHeaderHeight});
+    AddImage(band, "", kHeaderBand);
+    return band;
+}
+
+// The title, centred in the header band.
+RectTransform& HeaderTitle(RectTransform& window) {
+    const Vec2 c{0.5f, 0.5f};
+    return Rect("Title", &WindowHeader(window).object(), c, c, {0, 0}, {window.sizeDelta().x - 20.f, 14});
+}
+
 // A text whose words come from the localisation table (the English words until the table is read).
 Text& LocalisedText(RectTransform& r, const std::string& key, float size = 8,
                     TextAlign align = TextAlign::MiddleCenter) {
@@ -132,11 +167,10 @@ ResultPanel& BuildResultPanel(Object* root) {
 
     rp.backgroundImage = &AddImage(Stretch("Background", top), "", Color::Clear(), true);
 
-    RectTransform& box = Rect("MainPanel", top, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 196});
+    RectTransform& box = Window(top, "MainPanel", {150, 196});
     Object* win = &box.object();
-    AddImage(box, "panel", Color::White(), true);
     const Vec2 topMid{0.5f, 1};
-    LocalisedText(Rect("Title", win, topMid, topMid, {0, -8}, {130, 14}), "result_title", 10);
+    LocalisedText(HeaderTitle(box), "result_title", 10);
     LocalisedText(Rect("ScoreLabel", win, topMid, topMid, {0, -26}, {130, 10}), "result_score");
     rp.resultScoreText = &AddText(Rect("ResultScore", win, topMid, topMid, {0, -38}, {130, 12}), "0", 12);
     RectTransform& record = Rect("NewRecordPanel", win, topMid, topMid, {0, -54}, {130, 10});
@@ -169,11 +203,10 @@ ResultPanel& BuildResultPanel(Object* root) {
     rp.mainPanel = win;
 
     // Promotion banner, with a light bar that shrinks over the new emblem.
-    RectTransform& promo = Rect("PromotionPanel", top, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 110});
+    RectTransform& promo = Window(top, "PromotionPanel", {150, 110});
     Object* pw = &promo.object();
     rp.promotionPanel = pw;
-    AddImage(promo, "panel", Color::White(), true);
-    LocalisedText(Rect("Title", pw, topMid, topMid, {0, -8}, {130, 14}), "result_promotion_title", 10);
+    LocalisedText(HeaderTitle(promo), "result_promotion_title", 10);
     rp.classImage = &AddImage(Rect("ClassImage", pw, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 12}, {32, 32}), "tier_0");
     rp.classText = &AddText(Rect("ClassText", pw, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -12}, {130, 12}), "", 10);
     ResultButton(pw, "CloseButton", {0, -38}, "icon_close", "common_close", [p = &rp] { p->PromotionPanelClose(); });
@@ -185,11 +218,10 @@ ResultPanel& BuildResultPanel(Object* root) {
     Object* rv = &revive.object();
     rp.revivePanel = rv;
     rp.reviveBackgroundImage = &AddImage(Stretch("ReviveBackground", rv), "", Color::Clear(), true);
-    RectTransform& inner = Rect("ReviveInnerPanel", rv, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 130});
+    RectTransform& inner = Window(rv, "ReviveInnerPanel", {150, 130});
     Object* in = &inner.object();
-    AddImage(inner, "panel", Color::White(), true);
     rp.reviveInnerPanel = in;
-    LocalisedText(Rect("Title", in, topMid, topMid, {0, -8}, {130, 14}), "result_revive_title", 10);
+    LocalisedText(HeaderTitle(inner), "result_revive_title", 10);
     rp.reviveCount = &AddText(Rect("ReviveCount", in, topMid, topMid, {0, -28}, {60, 20}), "5", 16);
     RectTransform& bubble = Rect("Bubble", in, topMid, topMid, {44, -30}, {16, 16});
     AddImage(bubble, "jewel");
@@ -204,8 +236,7 @@ ResultPanel& BuildResultPanel(Object* root) {
     RectTransform& error = Stretch("ErrorMessagePanel", top);
     Object* ep = &error.object();
     AddImage(error, "", Color::Clear(), true);
-    RectTransform& errorBox = Rect("Window", ep, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 64});
-    AddImage(errorBox, "panel", Color::White(), true);
+    RectTransform& errorBox = Window(ep, "Window", {140, 64});
     rp.errorMessageText =
         &LocalisedText(Rect("Text", &errorBox.object(), topMid, topMid, {0, -10}, {130, 20}), "not_enough_jewel");
     rp.errorMessageButton = &ResultButton(&errorBox.object(), "CloseButton", {0, -16}, "icon_check", "common_ok",
@@ -260,7 +291,7 @@ void ExpPanel(Object* root, Hud& hud) {
 
 // Above the experience panel: where the level-up choices appear.
 void SkillsPanel(Object* root, Hud& hud) {
-    RectTransform& skills = Rect("SkillsPanel", root, {0.5f, 0}, {0.5f, 0}, {0, 20}, {160, 30});
+    RectTransform& skills = Rect("SkillsPanel", root, {0.5f, 0}, {0.5f, 0}, {0, 20}, SkillBuilder::kSkillsPanelSize);
     RectTransform& home = Rect("SkillsIconPosition", &skills.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     hud.manager.skillsPanel = hud.manager.negativeSkillsObj = &skills;
     hud.manager.skillsIconPosition = &home;
@@ -274,7 +305,7 @@ void InvertedLayoutPlaces(Object* root, Hud& hud) {
     hud.manager.negativeScorePosition = &Rect("NegativeScorePosition", root, {1, 0}, {1, 0}, {-24, 4}, {64, 14});
     hud.manager.negativeExpPosition = &Rect("NegativeExpPosition", root, {0.5f, 1}, {0.5f, 1}, {0, -4}, {112, 14});
     hud.manager.negativeSkillsPosition =
-        &Rect("NegativeSkillsPosition", root, {0.5f, 1}, {0.5f, 1}, {0, -20}, {160, 30});
+        &Rect("NegativeSkillsPosition", root, {0.5f, 1}, {0.5f, 1}, {0, -20}, SkillBuilder::kSkillsPanelSize);
 }
 
 // Top right.
@@ -307,7 +338,9 @@ void InfoTexts(Object* root, Hud& hud) {
 }
 
 void Countdown(Object* root, Hud& hud) {
-    RectTransform& countdown = Rect("Countdown", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 64});
+    // The words drop in to 32 units over the holder, which sits high enough that they clear the
+    // ring (its outer edge is about 36 units from the centre).
+    RectTransform& countdown = Rect("Countdown", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 28}, {100, 64});
     RectTransform& ready = Rect("Ready", &countdown.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 32}, {100, 33});
     AddImage(ready, "countdown_ready");
     RectTransform& start = Rect("Start", &countdown.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 32}, {92, 30});
@@ -327,9 +360,8 @@ void TouchGuard(Object* root, Hud& hud) {
 // Resume, retry, main menu, and the chosen skills' icons.
 void PausePanel(Object* root, GameManager& gm, Hud& hud) {
     RectTransform& pausePanel = Stretch("PausePanel", root);
-    RectTransform& pauseBox = Rect("Window", &pausePanel.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 150});
-    AddImage(pauseBox, "panel", Color::White(), true);
-    AddText(Rect("Title", &pauseBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -6}, {100, 14}), Localised("pause_title"), 10);
+    RectTransform& pauseBox = Window(&pausePanel.object(), "Window", {120, 150});
+    AddText(HeaderTitle(pauseBox), Localised("pause_title"), 10);
     AddText(Rect("SkillsTitle", &pauseBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -24}, {100, 10}),
             Localised("pause_skills"), 8);
     hud.skills.skillIconContent =
@@ -539,6 +571,7 @@ CoreObjects BuildCore(CoreMode mode) {
     BuildStoneCleaner(out);
 
     Hud hud = BuildHud(*out.gameManager, out.tutorialManager, *out.player);
+    out.player->CheckSceneReferences();  // the combo panel is on the HUD
     // The tutorial's level-up panel slides from wherever the blocks stand and is handed no homes.
     if (tutorial) hud.manager.expGaugePosition = hud.manager.skillsIconPosition = nullptr;
     out.hud = hud.canvas;

@@ -69,16 +69,21 @@ void BuildLevelUpHud(LevelUpPanel& panel, const HudPlaces& hud) {
         panel.negativeSkillButtonHome =
             &Rect("NegativeSkillButtonHome", skills, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kButtonHomeOffset}, {0, 0});
         RectTransform& block =
-            Rect("SkillButtonPanel", skills, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -kButtonHomeOffset}, {160, 30});
+            Rect("SkillButtonPanel", skills, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -kButtonHomeOffset}, kSkillsPanelSize);
         panel.skillButtonPanel = &block;
         for (int k = 0; k < kSkillButtons; ++k) {
-            const float x = 40.f * static_cast<float>(k - 1);
+            const float x = 53.f * static_cast<float>(k - 1);
             RectTransform& b = Rect("SkillButton" + std::to_string(k), &block.object(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                    {x, 0}, {28, 28});
+                                    {x, 0}, {51, 40});
             AddImage(b, "panel_dark", true);
             panel.skillButtons.push_back(&b.object().Add<Button>());
-            RectTransform& icon = Rect("Icon", &b.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {24, 24});
+            RectTransform& icon = Rect("Icon", &b.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {24, 24});
             panel.skillButtonsImage.push_back(&AddImage(icon, "skill_0"));
+            // Room for 18 columns of the font at 5 units: every short name in each language.
+            RectTransform& name = Rect("Name", &b.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -13}, {48, 9});
+            auto& label = name.object().Add<Text>();
+            label.fontSize = 5;
+            panel.skillButtonsName.push_back(&label);
         }
     }
 
@@ -89,9 +94,11 @@ void BuildLevelUpHud(LevelUpPanel& panel, const HudPlaces& hud) {
     panel.negativeLevelUpEffectPosition =
         &Rect("NegativeLevelUpEffectPosition", root, {0.5f, 1}, {0.5f, 0.5f}, {0, -40}, {48, 48});
 
-    RectTransform& banner = Rect("SkillInfo", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {172, 22});
+    // Low on the screen, over the choice's panel rather than in the stream of meteorites toward
+    // the planet; two lines high for a description that does not fit on one.
+    RectTransform& banner = Rect("SkillInfo", root, {0.5f, 0}, {0.5f, 0}, {0, 64}, {172, 24});
     panel.skillInfoImage = &AddImage(banner, "");
-    RectTransform& info = Rect("SkillInfoText", &banner.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {166, 18});
+    RectTransform& info = Rect("SkillInfoText", &banner.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {166, 20});
     auto& text = info.object().Add<Text>();
     text.fontSize = 6;
     panel.skillInfoText = &text;

@@ -16,6 +16,8 @@ namespace SkillBuilder {
 inline constexpr int kSkillButtons = 3;
 // Canvas units the skill-button block waits beyond its panel's edge (the slide is 51 units).
 inline constexpr float kButtonHomeOffset = 51.f;
+// The skill-choice panel: three buttons of an icon over the skill's name.
+inline constexpr Vec2 kSkillsPanelSize{160, 42};
 inline constexpr float kSubweaponPieceRadius = 8.f;
 inline constexpr Vec2 kThirdPartyLaserSize{64.f, 10.f};
 inline constexpr float kThirdPartyOrbit = 72.f;

@@ -39,6 +39,8 @@ void Build(TutorialManager& tm, Object* root) {
     skipText.fontSize = kTextSize;
     label.object().Add<TextLocalizerUI>("tutorial_skip");
     tm.skipButton = &skip;
+    // Bottom right above the score panel in the inverted layout, clear of the skill buttons.
+    tm.negativeSkipPosition = &Rect("NegativeSkipPosition", root, {1, 0}, {1, 0}, {-4, 21}, {34, 13});
 }
 
 }  // namespace mw::TutorialHud

@@ -34,14 +34,16 @@ TEST(DeviceLanguage, FromLocaleStrings) {
 class DeviceEnvTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"LANGUAGE", "LANG"}) {
+        for (const char* name : kNames) {
             const char* value = std::getenv(name);
             saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
         }
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_MESSAGES");
     }
     void TearDown() override {
-        const char* names[] = {"LANGUAGE", "LANG"};
-        for (size_t i = 0; i < 2; ++i) {
+        const char* const* names = kNames;
+        for (size_t i = 0; i < 4; ++i) {
             if (saved_[i]) ::setenv(names[i], saved_[i]->c_str(), 1);
             else ::unsetenv(names[i]);
         }
@@ -51,8 +53,21 @@ protected:
         language ? ::setenv("LANGUAGE", language, 1) : ::unsetenv("LANGUAGE");
         lang ? ::setenv("LANG", lang, 1) : ::unsetenv("LANG");
     }
+    static constexpr const char* kNames[] = {"LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES"};
     std::vector<std::optional<std::string>> saved_;
 };
+
+TEST_F(DeviceEnvTest, LocaleVariablesAreReadInTheLibrarysOrderAndCNamesNoLanguage) {
+    Env(nullptr, "en_US.UTF-8");
+    ::setenv("LC_MESSAGES", "ko_KR.UTF-8", 1);
+    EXPECT_EQ(Device::SystemLanguage(), Device::kKorean) << "LC_MESSAGES before LANG";
+    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    EXPECT_EQ(Device::SystemLanguage(), Device::kJapanese) << "LC_ALL before LC_MESSAGES";
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    EXPECT_EQ(Device::SystemLanguage(), Device::kKorean) << "C names no language: the next one is asked";
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+}
 
 TEST_F(DeviceEnvTest, SystemLanguagePrefersBackendThenLanguageThenLang) {
     Env("ko:en", "ja_JP.UTF-8");

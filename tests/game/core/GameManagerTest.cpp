@@ -1,5 +1,8 @@
 // Lives, experience, game over, revive, pause and scene loads of the original mode's manager.
 #include <gtest/gtest.h>
+#include "engine/Runtime.h"
+#include "engine/input/Input.h"
+#include "game/core/BackKey.h"
 
 #include <array>
 #include <cmath>
@@ -294,6 +297,29 @@ TEST_F(GameManagerTest, TappingThePauseAndResumeButtons) {
     tap(*resume->Get<RectTransform>());
     EXPECT_FALSE(gm->hud.pausePanel->activeSelf());
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+}
+
+TEST_F(GameManagerTest, PauseTakesATapWhileSlidingInAndTheBackKeyTogglesIt) {
+    CreateObject("BackKey").Add<BackKey>();
+    Input::PressBack();  // during the countdown, before the pause button shows: nothing
+    Frames(1);
+    EXPECT_FALSE(gm->hud.pausePanel->activeSelf());
+    // The HUD starts sliding in when the countdown ends (about 2.6 s); a tap a moment later, while
+    // the pause button still moves, must take.
+    Seconds(3.0);
+    const Vec2 c = gm->hud.pauseButton->worldRect().center();
+    backend.Down(3, c.x, c.y);
+    Frames(1);
+    backend.Up(3, c.x, c.y);
+    Frames(2);
+    ASSERT_TRUE(gm->hud.pausePanel->activeSelf()) << "a tap on the moving button counts";
+    for (bool paused : {false, true, false}) {
+        Input::PressBack();
+        Frames(1);
+        EXPECT_EQ(gm->hud.pausePanel->activeSelf(), paused);
+        EXPECT_FLOAT_EQ(Time::timeScale, paused ? 0.f : 1.f);
+    }
+    EXPECT_FALSE(Runtime::quitRequested()) << "the back key never quits a game";
 }
 
 TEST_F(GameManagerTest, AppPauseOpensThePausePanel) {

@@ -39,6 +39,7 @@ protected:
         EnemyTemplates::AddGamePools(pools, po);
 
         player = &CreateObject("Player").Add<Player>();
+        player->CheckSceneReferences(Wiring::OnMissing::StandIn);  // no rings or HUD here
 
         Object& p = CreateObject("Planet");
         p.tag = "Planet";

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -14,6 +16,9 @@
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
+#include "engine/device/Storage.h"
+#include "game/meta/SettingsSaveClass.h"
+#include "game/meta/SettingsSaveData.h"
 #include "MenuSceneFixture.h"
 
 namespace mw::test {
@@ -52,17 +57,18 @@ TEST_F(MenuSceneTest, RunsForSecondsWithNoInput) {
     EXPECT_FALSE(m.scene.tutorialMessagePanel->activeSelf());
 }
 
-TEST_F(MenuSceneTest, LanguageArrowsChangeTheValueAndApplyReloadsEveryText) {
+TEST_F(MenuSceneTest, LanguageArrowsChangeOnlyTheSelectorUntilApplyReloadsEveryText) {
     MainMenu& m = OpenMenu();
     EXPECT_FALSE(m.scene.applyButton->activeSelf());
     m.LanguageChangeLeft();  // English wraps to Korean
-    EXPECT_EQ(m.currentLanguage, 2);
     EXPECT_EQ(m.scene.languageValue->textField->text, "한국어");
     EXPECT_TRUE(m.scene.applyButton->activeSelf());
-    EXPECT_EQ(TabLabel(0), "Play") << "other texts wait for the reload";
-    m.LanguageChangeRight();  // Korean wraps to English
+    EXPECT_EQ(m.currentLanguage, 0) << "not applied yet";
+    EXPECT_EQ(LocalizationSystem::language, Language::English) << "nothing else switches";
+    EXPECT_EQ(TabLabel(0), "Play");
+    m.LanguageChangeRight();  // back to English: nothing to apply
+    EXPECT_FALSE(m.scene.applyButton->activeSelf());
     m.LanguageChangeRight();
-    EXPECT_EQ(m.currentLanguage, 1);
     EXPECT_EQ(m.scene.languageValue->textField->font, "unifont_jp");
 
     m.LanguageChangeApply();
@@ -71,7 +77,51 @@ TEST_F(MenuSceneTest, LanguageArrowsChangeTheValueAndApplyReloadsEveryText) {
     EXPECT_EQ(MainMenu::instance->currentLanguage, 1) << "saved and loaded again";
     EXPECT_EQ(TabLabel(0), "プレイ");
     EXPECT_EQ(MainMenu::instance->scene.languageValue->textField->text, "日本語");
+    EXPECT_EQ(MainMenu::instance->scene.level_tier->text, "1 見習い") << "tier names follow the language";
+    EXPECT_EQ(MainMenu::instance->scene.level_tier->font, "unifont_jp");
     ExpectEveryLabelFilled();
+}
+
+TEST_F(MenuSceneTest, TheBackKeyClosesTheOpenPopUpThenQuits) {
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    m.ErrorMessageOn("not_enough_coin");
+    Frames(1);
+    ASSERT_TRUE(m.scene.errorMessagePanel->activeSelf());
+    Input::PressBack();
+    Frames(1);
+    EXPECT_FALSE(m.scene.errorMessagePanel->activeSelf());
+    EXPECT_FALSE(Runtime::quitRequested());
+    m.ClassGuideOpen();
+    Frames(1);
+    Input::PressBack();
+    Frames(1);
+    EXPECT_FALSE(Runtime::quitRequested()) << "the class guide closed first";
+    Input::PressBack();
+    Frames(1);
+    EXPECT_TRUE(Runtime::quitRequested()) << "nothing open: the menu quits";
+    EXPECT_FALSE(runtime->Frame());
+}
+
+TEST_F(MenuSceneTest, ALanguageNotAppliedNeitherLeaksNorSurvivesLeavingTheSettings) {
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    m.MenuToMenu(MainMenu::kSettingsPage);
+    Seconds(1);
+    m.LanguageChangeRight();  // Japanese, not applied
+    m.scene.bgmSlider->SetValue(0.3f);  // a settings save in the meantime
+    {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(Storage::ReadFile(SettingsSaveData::kFileName, bytes));
+        EXPECT_EQ(SettingsSaveClass::Decode(bytes).value().language, 0) << "the file keeps the applied language";
+    }
+    m.MenuToMenu(0);
+    Seconds(1);
+    EXPECT_EQ(m.scene.languageValue->textField->text, "English") << "the selector is back";
+    EXPECT_FALSE(m.scene.applyButton->activeSelf());
+    m.GameStart(1);
+    Frames(8);
+    EXPECT_EQ(LocalizationSystem::language, Language::English) << "the game is in the applied language";
 }
 
 TEST_F(MenuSceneTest, LeavingForTheGameKeepsTheStoreAndComingBackReloadsIt) {

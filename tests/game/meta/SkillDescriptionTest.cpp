@@ -59,7 +59,7 @@ TEST_F(SkillDescriptionTest, ListsEverySkillInOrderOnceAndFollowsTheLanguage) {
     Frames(2);
     entries = Entries(again);
     ASSERT_EQ(entries.size(), static_cast<size_t>(kSkillCount));
-    EXPECT_EQ(entries[2]->localizer->textField->text, "ダメージアップ | 攻撃力 +10%");
+    EXPECT_EQ(entries[2]->localizer->textField->text, "攻撃力アップ | 攻撃力 +10%");
     EXPECT_EQ(entries[2]->localizer->textField->font, "unifont_jp");
 }
 

@@ -204,6 +204,34 @@ std::vector<Skill> AllSkills() {
     return all;
 }
 
+// The banner's lines read as the one line of the table: a break stands for " | ".
+std::string AsOneLine(std::string text) {
+    for (size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, " | ");
+    return text;
+}
+
+// Canvas units a line of the pixel font takes: half its height per byte below 0x80, a full
+// height per other character.
+float LineWidth(const std::string& line, float fontSize) {
+    float columns = 0;
+    for (unsigned char b : line)
+        if (b < 0x80) columns += 1;
+        else if (b >= 0xC0) columns += 2;
+    return columns * fontSize * 0.5f;
+}
+
+void ExpectLinesFit(const Text& text, const std::string& what) {
+    const float width = text.rectTransform()->sizeDelta().x;
+    size_t lines = 0;
+    for (size_t from = 0; from <= text.text.size(); ++lines) {
+        size_t to = text.text.find('\n', from);
+        if (to == std::string::npos) to = text.text.size();
+        EXPECT_LE(LineWidth(text.text.substr(from, to - from), text.fontSize), width) << what << ": " << text.text;
+        from = to + 1;
+    }
+    EXPECT_LE(static_cast<float>(lines) * text.fontSize, text.rectTransform()->sizeDelta().y) << what;
+}
+
 class EverySkill : public SkillScene, public ::testing::WithParamInterface<Skill> {};
 
 // Offered alone, tapped, described and listed: a new skill's icon and texts are in place and its
@@ -227,13 +255,56 @@ TEST_P(EverySkill, IsOfferedTakenDescribedAndListed) {
     EXPECT_FALSE(Panel().onSkillSelect);
     const std::string localised = LocalizationSystem::GetLocalizedValue(entry.infoKey).text;
     EXPECT_FALSE(localised.empty()) << entry.infoKey;
-    EXPECT_EQ(Panel().skillInfoText->text, localised);
+    EXPECT_EQ(AsOneLine(Panel().skillInfoText->text), localised);
     ASSERT_EQ(Panel().pausePanelSkillIcons.size(), 1u);
     EXPECT_EQ(Panel().pausePanelSkillIcons[0]->icon->sprite, entry.icon);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EverySkill, ::testing::ValuesIn(AllSkills()),
                          [](const auto& info) { return CaseName(info.param); });
+
+class SkillTexts : public SkillScene, public ::testing::WithParamInterface<Language> {
+protected:
+    void TearDown() override {
+        LocalizationSystem::language = Language::English;
+        SkillScene::TearDown();
+    }
+};
+
+// Each skill offered alone: its button names it on one line that fits, and its banner shows the
+// table's line, broken only between the name and the description, every line inside the box.
+TEST_P(SkillTexts, ButtonsNameTheSkillAndTheBannerFits) {
+    LocalizationSystem::language = GetParam();
+    for (const SkillEntry& entry : Skills()) {
+        SCOPED_TRACE(entry.name);
+        for (int32_t s = 0; s < kSkillCount; ++s) {
+            const bool alone = s == Number(entry.skill);
+            Panel().maxSkillLevels[static_cast<size_t>(s)] = alone ? -1 : 1;
+            Panel().currentSkillLevels[static_cast<size_t>(s)] = alone ? 0 : 1;
+        }
+        Panel().LevelUp();
+        ASSERT_EQ(Panel().offeredSkills[0], Number(entry.skill));
+        const std::string localised = LocalizationSystem::GetLocalizedValue(entry.infoKey).text;
+        ASSERT_FALSE(localised.empty()) << entry.infoKey;
+        const Text& name = *Panel().skillButtonsName[0];
+        EXPECT_EQ(name.text, localised.substr(0, localised.find(" | ")));
+        ExpectLinesFit(name, "button name");
+        EXPECT_EQ(name.text.find('\n'), std::string::npos);
+        Panel().StartSequence(Panel().SkillInfo(Number(entry.skill)));
+        EXPECT_EQ(AsOneLine(Panel().skillInfoText->text), localised);
+        ExpectLinesFit(*Panel().skillInfoText, "banner");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SkillTexts,
+                         ::testing::Values(Language::English, Language::Japanese, Language::Korean),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Language::Japanese: return std::string("Japanese");
+                                 case Language::Korean: return std::string("Korean");
+                                 default: return std::string("English");
+                             }
+                         });
 
 class SkillTest : public SkillScene {};
 
@@ -425,7 +496,7 @@ TEST_P(ChoiceOnScreen, SlidesInTakesATapAndSlidesBack) {
     EXPECT_TRUE(panel.skillInfoImage->object().activeSelf());
     const std::string localised = LocalizationSystem::GetLocalizedValue("skill_" + std::to_string(skill)).text;
     EXPECT_FALSE(localised.empty());
-    EXPECT_EQ(panel.skillInfoText->text, localised);
+    EXPECT_EQ(AsOneLine(panel.skillInfoText->text), localised);
 
     Seconds(0.8);
     EXPECT_NEAR(panel.expGauge->transform().localPosition.y, g, 1e-3);

@@ -23,6 +23,7 @@ void TutorialManager::CheckSceneReferences(Wiring::OnMissing onMissing) {
     CheckCore(w);
     hud.CheckPlay(w);
     w.Require("skipButton", skipButton)
+        .Require("negativeSkipPosition", negativeSkipPosition)
         .Require("tutorialTextObject", tutorialTextObject)
         .Require("tutorialText", tutorialText);
     w.Done();
@@ -51,7 +52,13 @@ void TutorialManager::PlaceCornerButtons() {
     const float w = static_cast<float>(intervalWidth);
     const float h = static_cast<float>(intervalHeight);
     ShiftWorld(hud.pauseButton, -w, -h + static_cast<float>(realHeight));
-    ShiftWorld(skipButton, w, -h);
+    // The inverted layout puts the skip button at the bottom, where the margin is pulled in upwards.
+    if (uiNegative) {
+        TakePlace(skipButton, negativeSkipPosition);
+        ShiftWorld(skipButton, -w, h);
+    } else {
+        ShiftWorld(skipButton, w, -h);
+    }
 }
 
 Sequence TutorialManager::UIOpening() {

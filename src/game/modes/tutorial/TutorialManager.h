@@ -26,6 +26,9 @@ public:
     // Scene references, all required, besides the HUD's (which has no results and no level-up
     // homes here).
     RectTransform* skipButton = nullptr;
+    // Where the skip button goes in the inverted layout, clear of the skill buttons that slide in
+    // at the top there.
+    RectTransform* negativeSkipPosition = nullptr;
     Object* tutorialTextObject = nullptr;     // the text box, hidden at creation
     TextLocalizerUI* tutorialText = nullptr;  // the text in the box
 

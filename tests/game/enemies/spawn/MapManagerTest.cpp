@@ -55,6 +55,7 @@ protected:
             state.SetActive(false);
             game = &state.Add<GameManager>();
             player = &state.Add<Player>();
+            player->CheckSceneReferences(Wiring::OnMissing::StandIn);
         }
         if (pools) EnemyTemplates::AddGamePools(CreateObject("pools"));
         Object& d = CreateObject("MapManager");

@@ -7,6 +7,7 @@
 
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
@@ -18,6 +19,7 @@
 #include "game/core/WeaponEffect.h"
 #include "game/enemies/pools/O_BigBangEffect.h"
 #include "game/enemies/pools/O_ExoticLaser.h"
+#include "game/meta/MainMenu.h"
 #include "game/modes/tutorial/O_TutorialDirectMeteorite.h"
 #include "game/modes/tutorial/TutorialMapManager.h"
 #include "game/modes/tutorial/TutorialSceneFixture.h"
@@ -141,6 +143,31 @@ TEST_F(TutorialRulesTest, LevelUpSlidesTheBlocksFromWhereverTheyStandAndBack) {
     RunUntil([] { return false; }, 1);
     EXPECT_FLOAT_EQ(gauge.localPosition.y, 7.f);
     EXPECT_FLOAT_EQ(buttons.localPosition.y, -13.f);
+}
+
+TEST_F(TutorialRulesTest, SkipButtonStaysClearOfTheSkillChoiceInBothLayouts) {
+    auto overlap = [](Rect a, Rect b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted layout" : "normal layout");
+        MainMenu::instance->settings.uiNegative = inverted;
+        SceneManager::LoadNow(3);
+        Frames(1);
+        tm = TutorialManager::instance;
+        RunUntil([] { return false; }, 3);  // the panels have slid in
+        const Rect skip = tm->skipButton->worldRect();
+        // Where the skill choice shows: the skills panel at rest (its pivot is its centre).
+        RectTransform& skills = *tm->hud.skillsPanel;
+        const float scale = skills.transform().lossyScale().x;
+        const Vec2 size = skills.sizeDelta() * scale;
+        const Rect choice{tm->skillsPanelPosition.x - size.x / 2, tm->skillsPanelPosition.y - size.y / 2, size.x, size.y};
+        EXPECT_FALSE(overlap(skip, choice)) << "a tap meant for a skill would leave";
+        EXPECT_FALSE(overlap(skip, tm->hud.pauseButton->worldRect()));
+        EXPECT_FALSE(overlap(skip, tm->hud.scorePanel->worldRect()));
+        EXPECT_GE(skip.y, 0.f);
+        EXPECT_LE(skip.y + skip.height, static_cast<float>(Screen::height));
+    }
 }
 
 TEST_F(TutorialRulesTest, SharedComponentsServeTheTutorialsManager) {

@@ -1,0 +1,20 @@
+#include "game/core/BackKey.h"
+
+#include "engine/Runtime.h"
+#include "engine/input/Input.h"
+#include "game/core/GameManager.h"
+#include "game/meta/MainMenu.h"
+
+namespace mw {
+
+void BackKey::Update() {
+    if (!Input::backPressed()) return;
+    Input::TakeBack();
+    if (GameManager* gm = GameManager::instance) {
+        gm->OnBackKey();
+    } else if (MainMenu* menu = MainMenu::instance; menu && menu->HasScene()) {
+        if (!menu->CloseTopPopUp()) Runtime::RequestQuit();
+    }
+}
+
+}  // namespace mw
