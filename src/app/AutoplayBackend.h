@@ -1,7 +1,8 @@
 // The autoplay bot: wraps a backend and adds finger events, as a player's fingers would, so the
-// game is played through the same touch input. It holds both weapon ends, sweeps the beam across
-// the meteorites nearest the planet, keeps it off bonus meteorites, picks up damage bonuses with an
-// end and blocks enemy lasers. At a level-up it taps one of the offered skills with a third finger.
+// game is played through the same touch input. It holds both weapon ends and lays the beam across
+// the meteorites that will land first (tough ones early, along their path), keeps it off bonus
+// meteorites, picks up damage bonuses with an end and blocks enemy lasers (docs/autoplay.md). At a
+// level-up it taps one of the offered skills with a third finger, to a plan for a long game.
 // It plays the tutorial as it plays the original mode, and takes up the menu's first-launch prompt.
 #pragma once
 
