@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "game/core/BackKey.h"
+#include "scenes/common/SaveBuilder.h"
 #include "scenes/DemoScene.h"
 #include "scenes/game/GameScene.h"
 #include "scenes/menu/MenuScene.h"
@@ -23,11 +24,17 @@ void WithBackKey() {
     Build();
     CreateObject("BackKey").Add<BackKey>();
 }
+
+// The original mode also shows a new player how to hold both ends with a mouse.
+void BuildGameSceneWithHint() {
+    BuildGameScene();
+    BuildControlHint();
+}
 }  // namespace
 
 void RegisterScenes() {
     SceneManager::Register(0, "MainScene", WithBackKey<BuildMenuScene>);
-    SceneManager::Register(1, "GameScene", WithBackKey<BuildGameScene>);
+    SceneManager::Register(1, "GameScene", WithBackKey<BuildGameSceneWithHint>);
     SceneManager::Register(3, "TutorialScene", WithBackKey<BuildTutorialScene>);
     SceneManager::Register(4, "DemoScene", BuildDemoScene);
 }

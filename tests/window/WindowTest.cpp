@@ -178,6 +178,41 @@ TEST_F(WindowTest, MouseAndFingersBecomeTouchesOnceEach) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
+TEST_F(WindowTest, ARightClickPinsTheHeldEndSoTheMouseCanHoldBoth) {
+    Frames(1);
+    auto button = [](Uint32 type, Uint8 which, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = which;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200);  // holds the first end
+    Frames(1);
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 200);  // pins it
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 200);
+    Frames(2);
+    ASSERT_EQ(Input::touchCount(), 1) << "the pinned finger stays down after the button is let go";
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 400);  // the cursor grabs the other end
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_NE(Input::GetTouch(0).fingerId, Input::GetTouch(1).fingerId);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 300, 400);
+    Frames(2);
+    ASSERT_EQ(Input::touchCount(), 1);
+    SDL_Event space{};
+    space.type = SDL_KEYDOWN;
+    space.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&space);  // nothing held: the pins lift
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(WindowTest, FocusLossPausesAndQuitEndsTheLoop) {
     auto& probe = CreateObject("probe").Add<PauseProbe>();
     Frames(1);

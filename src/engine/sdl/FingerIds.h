@@ -37,6 +37,14 @@ public:
         ids_.erase(it);
         return id;
     }
+    // The finger stays down under another key (its number is kept): a mouse end pinned in place.
+    bool Rekey(Key from, Key to) {
+        auto it = ids_.find(from);
+        if (it == ids_.end() || ids_.count(to)) return false;
+        ids_[to] = it->second;
+        ids_.erase(it);
+        return true;
+    }
     const std::map<Key, int64_t>& down() const { return ids_; }
     void Clear() {
         ids_.clear();

@@ -27,6 +27,8 @@ namespace {
 constexpr int kDefaultWidth = 540, kDefaultHeight = 1080;
 // The mouse is one more finger, on a device of its own.
 const FingerIds::Key kMouseKey{INT64_MIN, 0};
+// Mouse fingers left pinned in place (see Pin below) live on as fingers of this pretend device.
+constexpr int64_t kPinDevice = INT64_MIN + 1;
 
 Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
 }  // namespace
@@ -105,6 +107,25 @@ struct SdlBackend::Impl {
         auto it = positions.find(id);
         return it == positions.end() ? Vec2{} : it->second;
     }
+    // Both weapon ends with one mouse: while the left button holds an end, the right button (or
+    // Space) pins it: its finger stays down where it is, as if a finger were left on the screen,
+    // and the cursor is free to grab the other end. With nothing held, it lifts every pin.
+    void PinOrRelease(BackendEvents& out) {
+        if (fingers.Find(kMouseKey) >= 0) {
+            fingers.Rekey(kMouseKey, {kPinDevice, nextPin++});
+            return;
+        }
+        std::vector<FingerIds::Key> pins;
+        for (const auto& [key, id] : fingers.down())
+            if (key.first == kPinDevice) pins.push_back(key);
+        for (const auto& key : pins) {
+            const int64_t id = fingers.Release(key);
+            const auto at = positions.find(id);
+            Touch(id, TouchEvent::Kind::Up, at != positions.end() ? at->second : Vec2{}, out);
+        }
+    }
+    int64_t nextPin = 0;
+
     void Touch(int64_t id, TouchEvent::Kind kind, Vec2 p, BackendEvents& out) {
         if (id < 0) return;
         if (kind == TouchEvent::Kind::Up || kind == TouchEvent::Kind::Cancel) positions.erase(id);
@@ -278,7 +299,9 @@ void SdlBackend::Poll(BackendEvents& out) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                if (e.key.keysym.sym == SDLK_SPACE) {
+                    s.PinOrRelease(out);
+                } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                     out.back = true;  // the game decides: pause, close a pop-up, or quit from the menu
                 } else if (e.key.keysym.sym == SDLK_F11) {
                     bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -287,7 +310,12 @@ void SdlBackend::Poll(BackendEvents& out) {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_RIGHT) {
+                    s.PinOrRelease(out);
+                    break;
+                }
+                if (e.button.button != SDL_BUTTON_LEFT) break;
                 s.Touch(s.fingers.Acquire(kMouseKey), TouchEvent::Kind::Down,
                         s.FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), out);
                 break;

@@ -3,6 +3,7 @@
 #include "engine/Runtime.h"
 #include "engine/input/Input.h"
 #include "game/core/GameManager.h"
+#include "game/core/LiveMode.h"
 #include "game/meta/MainMenu.h"
 
 namespace mw {
@@ -10,7 +11,7 @@ namespace mw {
 void BackKey::Update() {
     if (!Input::backPressed()) return;
     Input::TakeBack();
-    if (GameManager* gm = GameManager::instance) {
+    if (GameManager* gm = LiveMode::Game()) {
         gm->OnBackKey();
     } else if (MainMenu* menu = MainMenu::instance; menu && menu->HasScene()) {
         if (!menu->CloseTopPopUp()) Runtime::RequestQuit();

@@ -51,11 +51,14 @@ void TouchControl::Update() {
         // A grab counts only while play allows it (not after a game over), and a grab with nothing
         // held starts a fresh list, so stale entries never pair with the wrong finger.
         if (t.phase == TouchPhase::Began && tc >= 0 && !EventSystem::IsPointerOverUi(t.fingerId)) {
-            Vec3 w = Camera::ScreenToWorld(t.position);
+            // Where the finger went down: a quick flick has already moved by its first frame.
+            const Vec2 pressed = t.position - t.deltaPosition;
+            Vec3 w = Camera::ScreenToWorld(pressed);
             if (Object* end = WeaponEndAt(w.xy())) {
                 if (tc <= 0) weapons.clear();
                 tc += 1;
                 weapons.push_back(end);
+                if (!(t.deltaPosition == Vec2{0, 0})) end->transform.SetPosition(DragTarget(t.position));
             }
         }
         if (i < tc && tc > 0 && i < static_cast<int>(weapons.size())) {

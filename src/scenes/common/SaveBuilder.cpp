@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/ControlHint.h"
 #include "game/meta/SaveData.h"
 #include "game/meta/SaveNotice.h"
 #include "scenes/common/BuildHelpers.h"
@@ -29,6 +30,20 @@ SaveNotice& BuildSaveNotice() {
     notice.message = &text;
     band.object().SetActive(false);
     return notice;
+}
+
+void BuildControlHint() {
+    Canvas& canvas = Canvas::Create("ControlHintCanvas", {1080, 2160}, 0);
+    canvas.sortOrder = 900;
+    RectTransform& band = build::Rect("ControlHintBand", &canvas.object(), {0.5f, 0.f}, {0.5f, 0.f}, {0, 260},
+                                      {1040, 120});
+    build::AddImage(band, "", Color{0.05f, 0.07f, 0.14f, 0.9f});
+    RectTransform& line = build::Stretch("ControlHintText", &band.object(), {-40, -16});
+    Text& text = line.object().Add<Text>();
+    text.fontSize = 28;
+    ControlHint& hint = canvas.object().Add<ControlHint>();
+    hint.band = &band.object();
+    hint.text = &text;
 }
 
 SaveManagers BuildSaveManagers() {

@@ -16,5 +16,7 @@ struct SaveManagers {
 // first call also builds the notice that tells the player when progress cannot be saved.
 SaveManagers BuildSaveManagers();
 SaveNotice& BuildSaveNotice();
+// The first game's hint on holding both weapon ends with a mouse (hidden once seen).
+void BuildControlHint();
 
 }  // namespace mw

@@ -69,6 +69,18 @@ INSTANTIATE_TEST_SUITE_P(Table, RingClamp,
                                     std::to_string(static_cast<int>(c.maxDistance));
                          });
 
+TEST_F(WeaponTest, AFlickThatMovesInItsFirstFrameStillGrabsTheEnd) {
+    // Down on the end and already away from it before the frame that sees the touch.
+    Down(0, A().transform.position());
+    Move(0, Polar(80, 90));
+    Frames(1);
+    EXPECT_EQ(TouchControl::tc, 1) << "grabbed where the finger went down";
+    ExpectAt(A(), {0, 80, -5});
+    Move(0, Polar(70, 180));
+    Frames(1);
+    ExpectAt(A(), {-70, 0, -5});
+}
+
 TEST_F(WeaponTest, FingerOnTheCentreGoesToTheInnerEdgeCorner) {
     Grab(0, A());
     Move(0, {0, 0, 0});

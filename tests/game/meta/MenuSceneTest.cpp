@@ -16,6 +16,7 @@
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
+#include "game/core/ControlHint.h"
 #include "engine/device/Storage.h"
 #include "game/meta/SettingsSaveClass.h"
 #include "game/meta/SettingsSaveData.h"
@@ -101,6 +102,28 @@ TEST_F(MenuSceneTest, TheBackKeyClosesTheOpenPopUpThenQuits) {
     Frames(1);
     EXPECT_TRUE(Runtime::quitRequested()) << "nothing open: the menu quits";
     EXPECT_FALSE(runtime->Frame());
+}
+
+TEST_F(MenuSceneTest, TheFirstGameShowsTheMouseHintOnce) {
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    m.GameStart(1);
+    Frames(8);
+    ASSERT_EQ(SceneManager::activeIndex(), 1);
+    auto hintBand = [] {
+        Object* canvas = Scene::Live().Find("ControlHintCanvas");
+        ControlHint* hint = canvas ? canvas->Get<ControlHint>() : nullptr;
+        return hint ? hint->band : nullptr;
+    };
+    Object* band = hintBand();
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(band->activeSelf());
+    EXPECT_TRUE(m.extraSettings.controlHintSeen) << "remembered in the companion settings file";
+    SceneManager::LoadScene(1);
+    Frames(8);
+    band = hintBand();
+    ASSERT_NE(band, nullptr);
+    EXPECT_FALSE(band->activeSelf()) << "not again";
 }
 
 TEST_F(MenuSceneTest, ALanguageNotAppliedNeitherLeaksNorSurvivesLeavingTheSettings) {

@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/device/Storage.h"
+#include "engine/input/Input.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SettingsSaveClass.h"
 #include "game/meta/SettingsSaveData.h"
@@ -92,14 +93,18 @@ TEST_F(TutorialScriptTest, LevelUpBeforeTheLevelUpTextStillWaitsForTheNextOne) {
 TEST_F(TutorialScriptTest, PauseInATextStepHoldsTheScriptAndResumeKeepsTheRestOfTheWait) {
     ASSERT_TRUE(RunUntilKey("tutorial_2", 20));
     RunUntil([] { return false; }, 1.0);
-    tm->PauseButton();
+    Input::PressBack();
+    Frames(1);
+    EXPECT_TRUE(tm->hud.pausePanel->activeSelf()) << "the back key pauses the tutorial";
     const double pausedAt = Time::time;
     for (int i = 0; i < 60 * 30; ++i) Frames(1);
     EXPECT_EQ(Time::time, pausedAt) << "no scaled time passes while paused";
     EXPECT_EQ(Key(), "tutorial_2");
     EXPECT_TRUE(tm->hud.pausePanel->activeSelf());
 
-    tm->ResumeButton();
+    Input::PressBack();  // the back key resumes the tutorial as it does a game
+    Frames(1);
+    EXPECT_FALSE(tm->hud.pausePanel->activeSelf());
     const double resumedAt = Time::time;
     ASSERT_TRUE(RunUntil([&] { return Key() == "tutorial_3"; }, 8));
     EXPECT_NEAR(Time::time - resumedAt, 5.0, 0.1) << "6 s shown, 1 s of it before the pause";
