@@ -20,6 +20,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "game/enemies/Meteorite.h"
 #include "scenes/Scenes.h"
+#include "game/online/OnlineSettings.h"
 #include "scenes/game/GameResultProbe.h"
 
 namespace mw {
@@ -53,6 +54,7 @@ int RunApp(const Options& o) {
     Log::Write("meteorward " + std::string(kGameVersion) + "; assets: " + Resources::AssetDir() +
                "; data: " + Storage::DataDir());
     AppSettings().autoplay = o.autoplay;
+    OnlineSettings::LoadCurrent(o.onlineSettings);
 
     std::unique_ptr<Backend> backend;
     SdlBackend* window = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -28,6 +29,8 @@
 #include "game/enemies/pools/O_Lifeorite.h"
 #include "game/meta/MainMenu.h"
 #include "game/modes/tutorial/O_TutorialDirectMeteorite.h"
+#include "game/online/OnlineLeaderboard.h"
+#include "game/online/OnlineSettings.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/SkillCatalogue.h"
 
@@ -233,6 +236,7 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, Chord now) {
 void AutoplayBackend::Poll(BackendEvents& out) {
     inner_.Poll(out);
     if (LiveMode::Game()) {
+        rankingDue_ = true;
         PickSkill(out);
         PlayOriginalMode(out);
     } else {
@@ -293,6 +297,7 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
         Tap(out, menu.settings.tutorialed ? "TutorialNo" : "TutorialYes");
         return;
     }
+    if (VisitRankings(out)) return;
     if (menu.scene.errorMessagePanel && menu.scene.errorMessagePanel->activeInHierarchy()) {
         if (menu.scene.errorMessageButton && menu.scene.errorMessageButton->activeInHierarchy()) Tap(out, "ErrorMessageButton");
         return;
@@ -311,6 +316,60 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
         return;
     }
     Tap(out, "StartButton");
+}
+
+// After each game (and before the first), with online settings: opens the world ranking pop-up
+// and both boards, so a menu session uploads and downloads against the server. True while busy.
+bool AutoplayBackend::VisitRankings(BackendEvents& out) {
+    enum Step { kRecordsTab, kRankingButton, kPopUp, kOriginal, kOriginalLoaded, kCloseOriginal, kSpeed,
+                kSpeedLoaded, kCloseSpeed, kClosePopUp, kPlayTab, kDone };
+    MainMenu& menu = *MainMenu::instance;
+    if (rankingDue_) {
+        rankingDue_ = false;
+        rankingStep_ = OnlineSettings::Current() ? kRecordsTab : kDone;
+    }
+    if (rankingStep_ == kDone) return false;
+    if (menu.onMoving) return true;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    auto waitFor = [&](bool done) {
+        if (rankingWaitUntil_ == 0) rankingWaitUntil_ = now + 10;
+        if (!done && now < rankingWaitUntil_) return false;
+        rankingWaitUntil_ = 0;
+        return true;
+    };
+    auto live = [](Object* o) { return o && o->activeInHierarchy(); };
+    OnlineLeaderboard* board = OnlineLeaderboard::instance;
+    switch (rankingStep_) {
+    case kRecordsTab: Tap(out, "MenuBar2"); break;
+    case kRankingButton: Tap(out, "WorldRankingButton"); break;
+    case kPopUp:
+        if (live(menu.scene.errorMessagePanel)) {
+            // No settings file, or no answer: close the message and go back to playing.
+            if (!live(menu.scene.errorMessageButton)) return true;
+            Tap(out, "ErrorMessageButton");
+            rankingStep_ = kPlayTab;
+            return true;
+        }
+        if (!waitFor(live(menu.scene.onlineLeaderBoardPanel))) return true;
+        if (!live(menu.scene.onlineLeaderBoardPanel)) rankingStep_ = kClosePopUp;
+        break;
+    case kOriginal: Tap(out, "OriginalBoardButton"); break;
+    case kOriginalLoaded:
+        if (!waitFor(board && board->downloadEnded(0))) return true;
+        break;
+    case kCloseOriginal: Tap(out, "OriginalBoardCloseButton"); break;
+    case kSpeed: Tap(out, "SpeedBoardButton"); break;
+    case kSpeedLoaded:
+        if (!waitFor(board && board->downloadEnded(1) && board->pendingUploads() == 0)) return true;
+        break;
+    case kCloseSpeed: Tap(out, "SpeedBoardCloseButton"); break;
+    case kClosePopUp:
+        if (live(menu.scene.onlineLeaderBoardPanel)) Tap(out, "OnlineLeaderBoardCloseButton");
+        break;
+    case kPlayTab: Tap(out, "MenuBar0"); break;
+    }
+    ++rankingStep_;
+    return true;
 }
 
 void AutoplayBackend::LiftAll(BackendEvents& out) {

@@ -40,6 +40,7 @@ private:
     };
     void PlayOriginalMode(BackendEvents& out);
     void PlayMenu(BackendEvents& out);
+    bool VisitRankings(BackendEvents& out);
     void LeaveResults(BackendEvents& out);
     bool FinishTap(BackendEvents& out);
     bool Tap(BackendEvents& out, const char* buttonName);
@@ -64,6 +65,12 @@ private:
     int menuWait_ = 30;
     std::array<Finger, 2> fingers_{Finger{9001}, Finger{9002}};
     int settleFrames_ = 0;
+
+    // The world ranking visit of each menu visit (only with online settings): the records tab,
+    // the ranking button, each board opened until its download has ended, then back to play.
+    bool rankingDue_ = true;  // set again by every game
+    int rankingStep_ = 0;
+    double rankingWaitUntil_ = 0;  // wall-clock seconds (steady clock)
 };
 
 }  // namespace mw

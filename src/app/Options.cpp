@@ -22,6 +22,7 @@ std::string UsageText() {
            "  --autoplay          a bot plays through the touch input\n"
            "  --game-seconds S    stop after S seconds of game time\n"
            "  --data-dir DIR      folder of the save files\n"
+           "  --online FILE       online settings (default: online.ini in the data folder)\n"
            "  --screenshot FILE   save the last frame as a PNG (window only)\n"
            "  --version           print the version\n"
            "  --help              show this text\n";
@@ -63,6 +64,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) { r.error = "--data-dir needs a folder"; return r; }
+        } else if (a == "--online") {
+            if (!value(o.onlineSettings)) return r;
+            if (o.onlineSettings.empty()) { r.error = "--online needs a file"; return r; }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
             if (o.screenshot.empty()) { r.error = "--screenshot needs a file name"; return r; }

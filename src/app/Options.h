@@ -16,6 +16,7 @@ struct Options {
     bool autoplay = false;
     std::optional<double> gameSeconds;
     std::string dataDir;
+    std::string onlineSettings;  // the online settings file; empty: the data folder's online.ini
     std::string screenshot;
     bool help = false;
     bool version = false;

@@ -12,7 +12,9 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/device/Device.h"
 #include "engine/device/Storage.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
@@ -21,6 +23,8 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SettingsSaveClass.h"
+#include "game/online/OnlineLeaderboard.h"
+#include "game/online/OnlineSettings.h"
 #include "game/skills/LevelUpPanel.h"
 #include "scenes/Scenes.h"
 
@@ -105,6 +109,27 @@ int main(int argc, char** argv) {
     const auto data = std::filesystem::temp_directory_path() / "menushots-data";
     Storage::SetDataDir(data.string());
 
+    // The world rankings answer from here instead of a server.
+    std::string why;
+    OnlineSettings::Current() = OnlineSettings::Parse(
+        "url = http://rankings.invalid/lb/\nprivate_code = " + std::string(44, 'A') + "\npublic_code = " +
+            std::string(24, 'a') + "\nprivate_code_speed = " + std::string(44, 'B') + "\npublic_code_speed = " +
+            std::string(24, 'b') + "\nid = Pilot\n",
+        why);
+    Device::SetInternetOverride(true);
+    HttpRequest::SetResponder([](const std::string& url) {
+        if (url.find("/pipe/") == std::string::npos) return HttpRequest::Reply{"", "OK", 200};
+        std::string text =
+            "a|98760|6|Ace+Pilot_desktop\nb|91200|5|\xE6\x98\x9F\xE3\x81\xAE\xE5\xAE\x88\xE3\x82\x8A\xE6\x89\x8B_desktop\n"
+            "c|87000|4|\xEC\x9A\xB0\xEC\xA3\xBC+\xEB\xB0\xA9\xEC\x9C\x84\xEB\x8C\x80_desktop\n"
+            "d|2147483647|3|A+very+long+display+name+that+does+not+fit_desktop\n"
+            "e|12000|2|\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\xE3\x81\x8B\xE3\x81\x8D\xE3\x81\x8F\xE3\x81\x91\xE3\x81\x93\xE3\x81\x95\xE3\x81\x97\xE3\x81\x99\xE3\x81\x9B_desktop\n";
+        for (int i = 0; i < 6; ++i) text += "p" + std::to_string(i) + "|" + std::to_string(9000 - i * 700) + "|" + std::to_string(i % 7) + "|Player+" + std::to_string(i) + "_desktop\n";
+        return HttpRequest::Reply{"", text, 200};
+    });
+    const auto records = [](MainMenu& m) { m.MenuToMenu(2); };
+    const auto rankings = [](MainMenu& m) { m.OpenOnlineLeaderBoardMainPanel(); };
+
     const auto shop = [](MainMenu& m) { m.MenuToMenu(1); };
     const std::vector<Shot> shots = {
         {"shop", 0, {{shop, 40}}},
@@ -114,6 +139,8 @@ int main(int argc, char** argv) {
         {"box", 0, {{shop, 30}, {[](MainMenu& m) { m.PremiumBoxOpen(); }, 90}}},
         {"skills", 0, {{[](MainMenu& m) { m.OpenSkillDescription(); }, 20}}},
         {"play", 0, {{nullptr, 20}}},
+        {"ranking", 0, {{records, 30}, {rankings, 30}}},
+        {"ranking_board", 0, {{records, 30}, {rankings, 30}, {[](MainMenu&) { OnlineLeaderboard::instance->OpenOriginalLeaderBoard(); }, 20}}},
         {"game", 1, {{nullptr, 240}}},
         {"ready", 1, {{nullptr, 40}}},
         {"levelup", 1, {{nullptr, 240}, {nullptr, 120, [](GameManager&) { LevelUpPanel::instance->LevelUp(); }}}},

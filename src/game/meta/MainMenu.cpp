@@ -19,6 +19,7 @@
 #include "engine/Wiring.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +30,8 @@
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/SaveData.h"
 #include "game/meta/SettingsSaveData.h"
+#include "game/online/OnlineLeaderboard.h"
+#include "game/online/OnlineSettings.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "game/presentation/SfxManager.h"
@@ -351,8 +354,8 @@ void MainMenu::ClassGuideClose() {
 // ---- panels of later screens ----
 
 void MainMenu::OpenOnlineLeaderBoardMainPanel() {
-    if (!HasScene() || onMoving) return;
-    if (!Device::InternetReachable()) {
+    if (!HasScene() || onMoving || reachabilityCheck_.running()) return;
+    if (!Device::InternetReachable() || !OnlineSettings::Current()) {
         ErrorMessageOn("network_error");
         return;
     }
@@ -360,8 +363,22 @@ void MainMenu::OpenOnlineLeaderBoardMainPanel() {
         ErrorMessageOn("menu_soon_leaderboard");
         return;
     }
+    reachabilityCheck_ = Owner().StartSequence(OpenWhenReachable());
+}
+
+// The pop-up opens once the service has answered a short check; without an answer it says
+// "network_error", as when offline.
+Sequence MainMenu::OpenWhenReachable() {
+    std::unique_ptr<HttpRequest> check = OnlineLeaderboard::StartReachabilityCheck(kReachabilitySeconds);
+    HttpRequest* r = check.get();
+    co_await Until([r] { return r->isDone(); });
+    if (r->status() == 0) {
+        Log::Write("World ranking: no answer from the leaderboard service (" + r->error() + ")");
+        ErrorMessageOn("network_error");
+        co_return;
+    }
     Sound(1);
-    scene.onlineLeaderBoardPanel->SetActive(true);
+    if (scene.onlineLeaderBoardPanel) scene.onlineLeaderBoardPanel->SetActive(true);
 }
 
 void MainMenu::CloseOnlineLeaderBoardMainPanel() {

@@ -148,7 +148,7 @@ public:
         Object* applyButton = nullptr;
         Object* adBonusButton = nullptr;
         Object* adPremiumBoxButton = nullptr;
-        Object* onlineLeaderBoardPanel = nullptr;  // optional: without one its button says it is coming
+        Object* onlineLeaderBoardPanel = nullptr;
         Object* skillDescriptionPanel = nullptr;   // optional: without one its button does nothing
         AudioSource* mainBgm = nullptr;
         SfxManager* sfxManager = nullptr;  // optional: without one the app's AudioManager takes the volume
@@ -252,6 +252,7 @@ private:
     Sequence LoadingSequence(int sceneIndex);
     Sequence GroundScrolling(Transform* a, Transform* b, float delay);
     Sequence RewardDisplay();
+    Sequence OpenWhenReachable();
     bool OpenBox(bool isBasic);
     Sequence BoxSlideIn();
     Sequence BoxSlideOut();
@@ -268,6 +269,9 @@ private:
     bool loading_ = false;
     bool confirming_ = false;
     bool boxShown_ = false;  // the box panel is in view (from the end of its slide in to its OK)
+    // Wall-clock seconds the world ranking's reachability check may take.
+    static constexpr double kReachabilitySeconds = 3.0;
+    SequenceRef reachabilityCheck_;
 };
 
 }  // namespace mw

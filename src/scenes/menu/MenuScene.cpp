@@ -25,10 +25,13 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
 #include "game/meta/SettingsSaveData.h"
+#include "game/online/AdManager.h"
+#include "game/online/OnlineSettings.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "scenes/menu/MenuSceneLink.h"
 #include "scenes/menu/MenuWidgets.h"
+#include "scenes/menu/RankingBuilder.h"
 #include "scenes/menu/ShopBuilder.h"
 #include "scenes/menu/SkillListBuilder.h"
 
@@ -380,6 +383,16 @@ void BuildLoadingPanel(MainMenu& m, Object* root) {
     m.scene.loadingPanel = p;
 }
 
+// The shop's two advertisement buttons (hidden when the shop is built) call the ads flow.
+void BindAdButtons(MainMenu& m) {
+    m.scene.adBonusButton->Add<Button>().onClick.AddListener([] {
+        if (AdManager::instance) AdManager::instance->PlayShopRewardedVideoAd();
+    });
+    m.scene.adPremiumBoxButton->Add<Button>().onClick.AddListener([] {
+        if (AdManager::instance) AdManager::instance->PlayPremiumBoxRewardedVideoAd();
+    });
+}
+
 }  // namespace
 
 void BuildMenuScene() {
@@ -389,6 +402,8 @@ void BuildMenuScene() {
     // 1. The menu controller, before the save managers and the localisation system, which read it.
     Object& menuObj = CreateObject("MainMenu");
     MainMenu& m = menuObj.Add<MainMenu>();
+    // The display name comes with the deployment's online settings when there are any.
+    if (const auto& online = OnlineSettings::Current()) m.id = online->id;
 
     // 2. The save managers.
     CreateObject("SaveData").Add<SaveData>();
@@ -401,6 +416,9 @@ void BuildMenuScene() {
     Object& audio = CreateObject("AudioManager");
     audio.Add<AudioSource>();
     audio.Add<AudioManager>();
+
+    // The ads flow lives for the whole app from the first menu on; nothing starts its SDK.
+    if (!AdManager::instance) CreateObject("AdManager").Add<AdManager>();
 
     BuildBackdrop();
 
@@ -422,9 +440,11 @@ void BuildMenuScene() {
     BuildClassGuide(m, root);
     BuildHeader(m, root);
     BuildTabBar(m, root);
+    RankingBuilder::Build(m, root);
     BuildTutorialPrompt(m, root);
     SkillListBuilder::Build(m, root);
     ShopBuilder::BuildConfirmPopUp(m, root);
+    BindAdButtons(m);
     BuildErrorPopUp(m, root);
     BuildLoadingPanel(m, root);
 

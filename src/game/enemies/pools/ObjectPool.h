@@ -50,7 +50,7 @@ public:
             if (t && !ObjectOf(t).activeInHierarchy()) return t;
         }
         if (!willGrow) return nullptr;
-        T* made = MakeCopy();
+        T* made = MakeCopy(pooledObjects, parentTransform);
         // The new copy was switched off as it was made: the only object that went inactive, and it
         // is the last one, where the cursor now points.
         cursorStamp_ = Object::deactivations;
@@ -59,31 +59,45 @@ public:
 
     bool preFilled() const { return filled_; }
 
+protected:
+    // A pool with a second list (the leaderboard rows of each mode) fills and takes from it
+    // through these, with the same rules as the first (a plain walk: such lists are taken from
+    // rarely).
+    void FillList(std::vector<T*>& list, Transform* under) {
+        list.clear();
+        list.reserve(static_cast<size_t>(pooledAmount > 0 ? pooledAmount : 0));
+        for (int32_t i = 0; i < pooledAmount; ++i) MakeCopy(list, under);
+    }
+    T* TakeFrom(std::vector<T*>& list, Transform* under) {
+        for (T* t : list)
+            if (t && !ObjectOf(t).activeInHierarchy()) return t;
+        if (!willGrow) return nullptr;
+        return MakeCopy(list, under);
+    }
+
 private:
     void PreFill() {
         if (filled_) return;
         filled_ = true;
         cursor_ = 0;
-        pooledObjects.clear();
-        pooledObjects.reserve(static_cast<size_t>(pooledAmount > 0 ? pooledAmount : 0));
-        for (int32_t i = 0; i < pooledAmount; ++i) MakeCopy();
+        FillList(pooledObjects, parentTransform);
     }
 
     // Copies are built and switched off inside one build scope, so their creation and activation
     // callbacks first run when a taker activates them.
-    T* MakeCopy() {
+    T* MakeCopy(std::vector<T*>& list, Transform* under) {
         if (!pooledObject) {
             if (!warnedNoTemplate_) Log::Write("pool '" + object().name + "' has no template");
             warnedNoTemplate_ = true;
             return nullptr;
         }
-        Object* parent = parentTransform ? &parentTransform->object() : nullptr;
+        Object* parent = under ? &under->object() : nullptr;
         T* made = nullptr;
         {
             Scene::BuildScope scope;
             Object& copy = pooledObject(parent);
             copy.SetActive(false);
-            if (parent && copy.transform.parent() != parentTransform) copy.transform.SetParent(parentTransform, false);
+            if (parent && copy.transform.parent() != under) copy.transform.SetParent(under, false);
             if constexpr (std::is_same_v<T, Object>) {
                 made = &copy;
             } else {
@@ -91,7 +105,7 @@ private:
                 if (!made) Log::Write("pool '" + object().name + "': template '" + copy.name + "' has no component of the pooled kind on its root");
             }
         }
-        if (made) pooledObjects.push_back(made);
+        if (made) list.push_back(made);
         return made;
     }
 

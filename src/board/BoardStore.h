@@ -1,0 +1,70 @@
+// Where the leaderboard server keeps its boards and their entries: one small interface with an
+// embedded SQLite and a shared PostgreSQL implementation.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace board {
+
+// A board and the two codes that reach it. Codes are secrets: never log them.
+struct BoardCodes {
+    int64_t id = 0;
+    std::string writeCode;
+    std::string readCode;
+};
+
+// One accepted "add" request, already validated.
+struct ScoreAdd {
+    int64_t board = 0;
+    std::string name;
+    int32_t score = 0;
+    int32_t tier = 0;
+    std::string text;
+    int64_t unixSeconds = 0;  // when the server accepted it
+};
+
+// One line of a ranking.
+struct Entry {
+    std::string name;
+    int32_t score = 0;
+    int32_t tier = 0;
+    std::string text;
+    int64_t unixSeconds = 0;  // when this best score was set
+};
+
+// Any failure of the database (unreachable, full disk, locked past the busy timeout). The message
+// never holds a code.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One connection to the store; a connection is used by one thread at a time. Every operation
+// either completes or throws StoreError, and AddScores returns only once its transaction is
+// durable.
+class BoardStore {
+public:
+    virtual ~BoardStore() = default;
+
+    // Creates the tables when they are missing; safe to call from several processes.
+    virtual void Migrate() = 0;
+    virtual std::vector<BoardCodes> Boards() = 0;
+    // Returns the new board's id.
+    virtual int64_t CreateBoard(const std::string& writeCode, const std::string& readCode) = 0;
+    // One transaction. Per board and name only the best score is kept, with the tier, text and
+    // time sent with it; an equal or lower score changes nothing, so ties keep their first place.
+    virtual void AddScores(std::span<const ScoreAdd> adds) = 0;
+    // Best first; equal scores in the order they were first reached.
+    virtual std::vector<Entry> Ranking(int64_t board, int limit) = 0;
+};
+
+// Opens a fresh connection each call (each server thread holds its own).
+using StoreFactory = std::function<std::unique_ptr<BoardStore>()>;
+
+}  // namespace board

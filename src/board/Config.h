@@ -1,0 +1,28 @@
+// The server's settings file: where it listens and which store it uses. Codes are not kept here;
+// they live with their boards in the store.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace board {
+
+struct Config {
+    std::string listen = "127.0.0.1";
+    int port = 8080;              // 0 picks a free port
+    std::string base = "/lb/";    // path prefix of every request, "/" at both ends
+    std::string publicUrl;        // the address clients use; empty: http://listen:port/base
+    std::string store = "sqlite"; // "sqlite" or "postgresql"
+    std::string sqlitePath = "board.sqlite3";  // relative to the settings file
+    bool sqliteSync = true;       // sqlite_sync = full (default) or normal
+    std::string postgres;         // libpq connection string; may hold a password, never logged
+    int threads = 16;             // request threads; each open keep-alive connection holds one
+    int maxRows = 1000;           // lines per ranking answer
+};
+
+// "key = value" lines; "#" or ";" start a comment. Returns nullopt and sets `error` on an
+// unreadable file, an unknown key or a bad value.
+std::optional<Config> LoadConfig(const std::string& path, std::string& error);
+std::optional<Config> ParseConfig(const std::string& text, std::string& error);
+
+}  // namespace board

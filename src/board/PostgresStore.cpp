@@ -1,0 +1,165 @@
+// The shared store: a PostgreSQL database that several server processes use at once.
+#include "board/PostgresStore.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+
+namespace board {
+
+namespace {
+
+constexpr int kCommand = PGRES_COMMAND_OK;
+constexpr int kRows = PGRES_TUPLES_OK;
+
+// Any fixed number: serialises table creation between processes starting together.
+constexpr const char* kMigrateLock = "SELECT pg_advisory_xact_lock(7341001)";
+
+struct Clear {
+    PGresult* result;
+    ~Clear() { PQclear(result); }
+};
+
+int64_t ToInt64(const char* text) { return std::strtoll(text, nullptr, 10); }
+int32_t ToInt32(const char* text) { return static_cast<int32_t>(std::strtol(text, nullptr, 10)); }
+
+}  // namespace
+
+PostgresStore::PostgresStore(const std::string& conninfo) {
+    conn_ = PQconnectdb(conninfo.c_str());
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) Fail("connect", nullptr);
+    Command("SET client_encoding = 'UTF8'");
+    Command("SET client_min_messages = warning");
+}
+
+PostgresStore::~PostgresStore() { PQfinish(conn_); }
+
+void PostgresStore::Fail(const char* what, PGresult* result) {
+    std::string message = std::string("postgresql ") + what + ": ";
+    // Only the primary message: the detail lines may quote the values of a row (a code).
+    const char* detail = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (!detail || !*detail) detail = conn_ ? PQerrorMessage(conn_) : "out of memory";
+    message += detail;
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    PQclear(result);
+    throw StoreError(message);
+}
+
+PGresult* PostgresStore::Run(const char* sql, int count, const char* const* values, int expected) {
+    PGresult* result = PQexecParams(conn_, sql, count, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(result) != expected) Fail("query", result);
+    return result;
+}
+
+PGresult* PostgresStore::RunPrepared(const char* name, int count, const char* const* values,
+                                     int expected) {
+    PGresult* result = PQexecPrepared(conn_, name, count, values, nullptr, nullptr, 0);
+    if (PQresultStatus(result) != expected) Fail("query", result);
+    return result;
+}
+
+void PostgresStore::Command(const char* sql) { PQclear(Run(sql, 0, nullptr, kCommand)); }
+
+void PostgresStore::Migrate() {
+    Command("BEGIN");
+    try {
+        PQclear(Run(kMigrateLock, 0, nullptr, kRows));
+        Command("CREATE TABLE IF NOT EXISTS boards ("
+                "  id BIGSERIAL PRIMARY KEY,"
+                "  write_code TEXT NOT NULL UNIQUE,"
+                "  read_code TEXT NOT NULL UNIQUE)");
+        Command("CREATE SEQUENCE IF NOT EXISTS entries_seq");
+        Command("CREATE TABLE IF NOT EXISTS entries ("
+                "  board BIGINT NOT NULL REFERENCES boards(id),"
+                "  name TEXT NOT NULL,"
+                "  score INTEGER NOT NULL,"
+                "  tier INTEGER NOT NULL,"
+                "  text TEXT NOT NULL,"
+                "  set_at BIGINT NOT NULL,"
+                "  seq BIGINT NOT NULL,"
+                "  PRIMARY KEY (board, name))");
+        Command("CREATE INDEX IF NOT EXISTS entries_rank ON entries (board, score DESC, seq)");
+        Command("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(conn_, "ROLLBACK"));
+        throw;
+    }
+}
+
+void PostgresStore::Prepare() {
+    if (prepared_) return;
+    // seq orders equal scores by when they were reached; only a better score takes a new one.
+    PGresult* add = PQprepare(conn_, "add",
+                      "INSERT INTO entries (board, name, score, tier, text, set_at, seq)"
+                      " VALUES ($1, $2, $3, $4, $5, $6, nextval('entries_seq'))"
+                      " ON CONFLICT (board, name) DO UPDATE SET score = excluded.score,"
+                      "  tier = excluded.tier, text = excluded.text, set_at = excluded.set_at,"
+                      "  seq = excluded.seq"
+                      " WHERE excluded.score > entries.score",
+                      6, nullptr);
+    if (PQresultStatus(add) != kCommand) Fail("prepare", add);
+    PQclear(add);
+    PGresult* check = PQprepare(conn_, "ranking",
+                                "SELECT name, score, tier, text, set_at FROM entries"
+                                " WHERE board = $1 ORDER BY score DESC, seq LIMIT $2",
+                                2, nullptr);
+    if (PQresultStatus(check) != kCommand) Fail("prepare", check);
+    PQclear(check);
+    prepared_ = true;
+}
+
+std::vector<BoardCodes> PostgresStore::Boards() {
+    PGresult* result =
+        Run("SELECT id, write_code, read_code FROM boards ORDER BY id", 0, nullptr, kRows);
+    Clear clear{result};
+    std::vector<BoardCodes> boards;
+    for (int row = 0; row < PQntuples(result); ++row)
+        boards.push_back({ToInt64(PQgetvalue(result, row, 0)), PQgetvalue(result, row, 1),
+                          PQgetvalue(result, row, 2)});
+    return boards;
+}
+
+int64_t PostgresStore::CreateBoard(const std::string& writeCode, const std::string& readCode) {
+    const char* values[] = {writeCode.c_str(), readCode.c_str()};
+    PGresult* result = Run("INSERT INTO boards (write_code, read_code) VALUES ($1, $2)"
+                           " RETURNING id",
+                           2, values, kRows);
+    Clear clear{result};
+    return ToInt64(PQgetvalue(result, 0, 0));
+}
+
+void PostgresStore::AddScores(std::span<const ScoreAdd> adds) {
+    Prepare();
+    Command("BEGIN");
+    try {
+        for (const ScoreAdd& a : adds) {
+            std::string board = std::to_string(a.board), score = std::to_string(a.score),
+                        tier = std::to_string(a.tier), at = std::to_string(a.unixSeconds);
+            const char* values[] = {board.c_str(), a.name.c_str(), score.c_str(),
+                                    tier.c_str(),  a.text.c_str(), at.c_str()};
+            PQclear(RunPrepared("add", 6, values, kCommand));
+        }
+        Command("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(conn_, "ROLLBACK"));
+        throw;
+    }
+}
+
+std::vector<Entry> PostgresStore::Ranking(int64_t board, int limit) {
+    Prepare();
+    std::string boardText = std::to_string(board), limitText = std::to_string(limit);
+    const char* values[] = {boardText.c_str(), limitText.c_str()};
+    PGresult* result = RunPrepared("ranking", 2, values, kRows);
+    Clear clear{result};
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(PQntuples(result)));
+    for (int row = 0; row < PQntuples(result); ++row)
+        entries.push_back({PQgetvalue(result, row, 0), ToInt32(PQgetvalue(result, row, 1)),
+                           ToInt32(PQgetvalue(result, row, 2)), PQgetvalue(result, row, 3),
+                           ToInt64(PQgetvalue(result, row, 4))});
+    return entries;
+}
+
+}  // namespace board

@@ -1,0 +1,40 @@
+// The shared store: a PostgreSQL database that several server processes use at once.
+#pragma once
+
+#include "board/BoardStore.h"
+
+#include <string>
+
+struct pg_conn;
+struct pg_result;
+
+namespace board {
+
+class PostgresStore final : public BoardStore {
+public:
+    // `conninfo` is a libpq connection string ("host=/run/postgresql dbname=board"). Throws
+    // StoreError.
+    explicit PostgresStore(const std::string& conninfo);
+    ~PostgresStore() override;
+    PostgresStore(const PostgresStore&) = delete;
+    PostgresStore& operator=(const PostgresStore&) = delete;
+
+    void Migrate() override;
+    std::vector<BoardCodes> Boards() override;
+    int64_t CreateBoard(const std::string& writeCode, const std::string& readCode) override;
+    void AddScores(std::span<const ScoreAdd> adds) override;
+    std::vector<Entry> Ranking(int64_t board, int limit) override;
+
+private:
+    // Runs a statement and checks it ended as `expected`; the caller clears the result.
+    pg_result* Run(const char* sql, int count, const char* const* values, int expected);
+    pg_result* RunPrepared(const char* name, int count, const char* const* values, int expected);
+    void Command(const char* sql);
+    void Prepare();
+    [[noreturn]] void Fail(const char* what, pg_result* result);
+
+    pg_conn* conn_ = nullptr;
+    bool prepared_ = false;
+};
+
+}  // namespace board

@@ -1,0 +1,151 @@
+// Reads one request target of the leaderboard protocol and checks every argument.
+#include "board/Request.h"
+
+#include "board/Codes.h"
+
+#include <optional>
+#include <vector>
+
+namespace board {
+
+namespace {
+
+Answer Refuse(int status, std::string text) { return Answer{status, std::move(text)}; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> Unescape(std::string_view segment) {
+    std::string out;
+    out.reserve(segment.size());
+    for (size_t i = 0; i < segment.size(); ++i) {
+        if (segment[i] != '%') {
+            out += segment[i];
+            continue;
+        }
+        if (i + 2 >= segment.size()) return std::nullopt;
+        int high = HexValue(segment[i + 1]), low = HexValue(segment[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+// Well-formed UTF-8 without control characters (C0, DEL, C1) or "|": anything else could break
+// a ranking line apart or forge a new one.
+bool IsCleanText(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if (byte < 0x20 || byte == 0x7f || byte == '|') return false;
+            ++i;
+            continue;
+        }
+        size_t length;
+        char32_t code;
+        if (byte >= 0xc2 && byte <= 0xdf) {
+            length = 2;
+            code = byte & 0x1f;
+        } else if (byte >= 0xe0 && byte <= 0xef) {
+            length = 3;
+            code = byte & 0x0f;
+        } else if (byte >= 0xf0 && byte <= 0xf4) {
+            length = 4;
+            code = byte & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3f);
+        }
+        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        if (code >= 0x80 && code <= 0x9f) return false;
+        i += length;
+    }
+    return true;
+}
+
+// Decimal digits only, no sign, at most `max`.
+std::optional<int32_t> Decimal(std::string_view text, int64_t max) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > max) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+std::vector<std::string_view> Split(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash - start));
+        if (slash == std::string_view::npos) return parts;
+        start = slash + 1;
+    }
+}
+
+}  // namespace
+
+Request ParseRequest(std::string_view target, std::string_view base) {
+    if (target.size() > kMaxTargetBytes) return Refuse(414, "URL too long");
+    std::string_view path = target.substr(0, target.find_first_of("?#"));
+    if (path.substr(0, base.size()) != base) return Refuse(404, "not found");
+    path.remove_prefix(base.size());
+    if (path.empty()) return HealthRequest{};
+
+    std::vector<std::string_view> parts = Split(path);
+    if (parts.size() < 2) return Refuse(404, "unknown request");
+
+    std::string_view code = parts[0], verb = parts[1];
+    // One trailing "/" is allowed after the last argument.
+    if (verb == "pipe") {
+        if (parts.size() == 3 && parts[2].empty()) parts.pop_back();
+        if (parts.size() != 2) return Refuse(404, "unknown request");
+        if (!IsReadCode(code)) return Refuse(403, "unknown code");
+        return PipeRequest{std::string(code)};
+    }
+    if (verb != "add") return Refuse(404, "unknown request");
+    if (parts.size() == 7 && parts[6].empty()) parts.pop_back();
+    if (parts.size() != 6) return Refuse(400, "add needs name, score, tier and text");
+    if (!IsWriteCode(code)) return Refuse(403, "unknown code");
+
+    AddRequest add;
+    add.code = std::string(code);
+    std::optional<std::string> name = Unescape(parts[2]);
+    if (!name) return Refuse(400, "bad escape in name");
+    if (name->empty()) return Refuse(400, "empty name");
+    if (name->size() > kMaxNameBytes) return Refuse(400, "name too long");
+    if (!IsCleanText(*name)) return Refuse(400, "name holds a forbidden character");
+    add.name = std::move(*name);
+
+    std::optional<int32_t> score = Decimal(parts[3], INT32_MAX);
+    if (!score) return Refuse(400, "score must be a whole number from 0 to 2147483647");
+    add.score = *score;
+    std::optional<int32_t> tier = Decimal(parts[4], 6);
+    if (!tier) return Refuse(400, "tier must be a whole number from 0 to 6");
+    add.tier = *tier;
+
+    std::optional<std::string> text = Unescape(parts[5]);
+    if (!text) return Refuse(400, "bad escape in text");
+    if (text->size() > kMaxTextBytes) return Refuse(400, "text too long");
+    if (!IsCleanText(*text)) return Refuse(400, "text holds a forbidden character");
+    add.text = std::move(*text);
+    return add;
+}
+
+}  // namespace board

@@ -1,0 +1,46 @@
+// Reads one request target of the leaderboard protocol and checks every argument.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace board {
+
+constexpr size_t kMaxTargetBytes = 512;
+constexpr size_t kMaxNameBytes = 64;
+constexpr size_t kMaxTextBytes = 64;
+
+// What the server sends back: a status and a short plain text.
+struct Answer {
+    int status = 200;
+    std::string text;
+};
+
+// {base}{writeCode}/add/{name}/{score}/{tier}/{text}
+struct AddRequest {
+    std::string code;
+    std::string name;
+    int32_t score = 0;
+    int32_t tier = 0;
+    std::string text;
+};
+
+// {base}{readCode}/pipe/
+struct PipeRequest {
+    std::string code;
+};
+
+// {base} alone: the clients' reachability check and a load balancer's health probe.
+struct HealthRequest {};
+
+// A request that is refused carries its answer.
+using Request = std::variant<AddRequest, PipeRequest, HealthRequest, Answer>;
+
+// `target` is the raw request target, still escaped; `base` starts and ends with "/". Arguments
+// are unescaped one path segment at a time (so "%2F" stays inside its segment); "+" is kept as it
+// is, as the clients read it back as a space.
+Request ParseRequest(std::string_view target, std::string_view base);
+
+}  // namespace board

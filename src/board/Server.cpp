@@ -1,0 +1,247 @@
+// The leaderboard server: answers the two requests of the protocol for any number of boards.
+#include "board/Server.h"
+
+#include "board/Codes.h"
+#include "board/PostgresStore.h"
+#include "board/SqliteStore.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <ctime>
+
+namespace board {
+
+namespace {
+
+constexpr auto kRefreshInterval = std::chrono::seconds(1);
+constexpr auto kRankingLifetime = std::chrono::seconds(1);
+
+std::string Timestamp(int64_t unixSeconds) {
+    std::time_t time = static_cast<std::time_t>(unixSeconds);
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return buffer;
+}
+
+int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+StoreFactory MakeStores(const Config& config) {
+    if (config.store == "postgresql")
+        return [conninfo = config.postgres] { return std::make_unique<PostgresStore>(conninfo); };
+    return [path = config.sqlitePath, sync = config.sqliteSync] {
+        return std::make_unique<SqliteStore>(path, sync);
+    };
+}
+
+Server::Server(Config config, StoreFactory stores, LogLine log)
+    : config_(std::move(config)), stores_(std::move(stores)), log_(std::move(log)) {
+    writer_ = stores_();
+    writer_->Migrate();
+    boards_ = writer_->Boards();
+    lastRefresh_ = std::chrono::steady_clock::now();
+    writeThread_ = std::thread([this] { WriteLoop(); });
+}
+
+Server::~Server() {
+    Stop();
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueReady_.notify_all();
+    writeThread_.join();
+}
+
+int64_t Server::FindBoard(const std::string& code, bool write) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        {
+            std::lock_guard lock(boardsMutex_);
+            int64_t found = 0;
+            for (const BoardCodes& b : boards_) {
+                bool same = SameCode(write ? b.writeCode : b.readCode, code);
+                found = same ? b.id : found;
+            }
+            if (found) return found;
+            // Boards made since the last look (by the new-boards command, or another server
+            // process on the same database); looked up at most once a second.
+            if (attempt == 1 || std::chrono::steady_clock::now() - lastRefresh_ < kRefreshInterval)
+                return 0;
+        }
+        RefreshBoards();
+    }
+    return 0;
+}
+
+void Server::RefreshBoards() {
+    std::unique_ptr<BoardStore> reader = TakeReader();
+    std::vector<BoardCodes> boards = reader->Boards();
+    ReturnReader(std::move(reader));
+    std::lock_guard lock(boardsMutex_);
+    boards_ = std::move(boards);
+    lastRefresh_ = std::chrono::steady_clock::now();
+}
+
+std::unique_ptr<BoardStore> Server::TakeReader() {
+    {
+        std::lock_guard lock(readersMutex_);
+        if (!readers_.empty()) {
+            std::unique_ptr<BoardStore> store = std::move(readers_.back());
+            readers_.pop_back();
+            return store;
+        }
+    }
+    return stores_();
+}
+
+void Server::ReturnReader(std::unique_ptr<BoardStore> store) {
+    std::lock_guard lock(readersMutex_);
+    readers_.push_back(std::move(store));
+}
+
+Answer Server::Handle(std::string_view target) {
+    Request request = ParseRequest(target, config_.base);
+    try {
+        if (auto* add = std::get_if<AddRequest>(&request)) return Add(*add);
+        if (auto* pipe = std::get_if<PipeRequest>(&request)) return Pipe(*pipe);
+    } catch (const StoreError& e) {
+        log_(std::string("storage error: ") + e.what());
+        return {503, "storage unavailable"};
+    }
+    if (std::holds_alternative<HealthRequest>(request)) return {200, "ok"};
+    Answer refused = std::get<Answer>(request);
+    log_("refused " + std::to_string(refused.status) + ": " + refused.text);
+    return refused;
+}
+
+Answer Server::Add(const AddRequest& request) {
+    int64_t board = FindBoard(request.code, true);
+    if (!board) {
+        log_("refused 403: unknown code");
+        return {403, "unknown code"};
+    }
+    std::future<bool> written;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (stopping_) return {503, "shutting down"};
+        PendingAdd& pending = queue_.emplace_back();
+        pending.add = {board, request.name, request.score, request.tier, request.text, Now()};
+        written = pending.done.get_future();
+    }
+    queueReady_.notify_one();
+    if (!written.get()) return {503, "storage unavailable"};
+    return {200, "OK"};
+}
+
+void Server::WriteLoop() {
+    std::vector<PendingAdd> batch;
+    std::vector<ScoreAdd> adds;
+    while (true) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            for (PendingAdd& pending : queue_) batch.push_back(std::move(pending));
+            queue_.clear();
+        }
+        adds.clear();
+        for (const PendingAdd& pending : batch) adds.push_back(pending.add);
+        bool ok = true;
+        try {
+            if (!writer_) writer_ = stores_();
+            writer_->AddScores(adds);
+            std::lock_guard lock(cacheMutex_);
+            for (const ScoreAdd& add : adds) {
+                ++generations_[add.board];
+                rankings_.erase(add.board);
+            }
+        } catch (const StoreError& e) {
+            log_(std::string("storage error: ") + e.what());
+            writer_.reset();  // a fresh connection next time
+            ok = false;
+        }
+        for (PendingAdd& pending : batch) pending.done.set_value(ok);
+        batch.clear();
+    }
+}
+
+Answer Server::Pipe(const PipeRequest& request) {
+    int64_t board = FindBoard(request.code, false);
+    if (!board) {
+        log_("refused 403: unknown code");
+        return {403, "unknown code"};
+    }
+    uint64_t generation;
+    {
+        std::lock_guard lock(cacheMutex_);
+        auto cached = rankings_.find(board);
+        if (cached != rankings_.end() &&
+            std::chrono::steady_clock::now() - cached->second.made < kRankingLifetime)
+            return {200, *cached->second.text};
+        generation = generations_[board];
+    }
+    auto made = std::chrono::steady_clock::now();
+    std::unique_ptr<BoardStore> reader = TakeReader();
+    std::vector<Entry> entries = reader->Ranking(board, config_.maxRows);
+    ReturnReader(std::move(reader));
+    auto text = std::make_shared<std::string>();
+    text->reserve(entries.size() * 64);
+    for (const Entry& e : entries) {
+        *text += e.name;
+        *text += '|';
+        *text += std::to_string(e.score);
+        *text += '|';
+        *text += std::to_string(e.tier);
+        *text += '|';
+        *text += e.text;
+        *text += '|';
+        *text += Timestamp(e.unixSeconds);
+        *text += '\n';
+    }
+    std::lock_guard lock(cacheMutex_);
+    // A write that landed while this was read makes it stale before it is kept.
+    if (generations_[board] == generation) rankings_[board] = {text, made, generation};
+    return {200, *text};
+}
+
+int Server::Bind() {
+    http_ = std::make_unique<httplib::Server>();
+    int threads = config_.threads;
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    http_->set_tcp_nodelay(true);
+    http_->set_keep_alive_max_count(1000);
+    http_->set_keep_alive_timeout(2);
+    http_->set_read_timeout(5, 0);
+    http_->set_write_timeout(5, 0);
+    http_->set_payload_max_length(1024);
+    // Every request is answered here, before the library's own routing: its patterns match the
+    // unescaped path and would answer some requests (an escaped line feed) on their own.
+    http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        Answer answer = req.method == "GET" || req.method == "HEAD"
+                            ? Handle(req.target)
+                            : Answer{405, "only GET"};
+        res.status = answer.status;
+        res.set_content(answer.text, "text/plain; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    if (config_.port == 0) return http_->bind_to_any_port(config_.listen);
+    return http_->bind_to_port(config_.listen, config_.port) ? config_.port : -1;
+}
+
+void Server::Run() {
+    if (http_) http_->listen_after_bind();
+}
+
+void Server::Stop() {
+    if (http_) http_->stop();
+}
+
+}  // namespace board

@@ -1,0 +1,97 @@
+// The leaderboard server: answers the two requests of the protocol for any number of boards.
+#pragma once
+
+#include "board/BoardStore.h"
+#include "board/Config.h"
+#include "board/Request.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace board {
+
+using LogLine = std::function<void(const std::string&)>;
+
+class Server {
+public:
+    // Opens one store connection at once (and more as threads need them); throws StoreError.
+    Server(Config config, StoreFactory stores, LogLine log);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Answers one raw request target. Safe from several threads; used by the HTTP layer.
+    Answer Handle(std::string_view target);
+
+    // Binds the configured address (port 0 picks a free one) and returns the port, or -1.
+    int Bind();
+    // Serves until Stop() is called from another thread or a signal handler thread.
+    void Run();
+    void Stop();
+
+private:
+    struct PendingAdd {
+        ScoreAdd add;
+        std::promise<bool> done;
+    };
+
+    Answer Add(const AddRequest& request);
+    Answer Pipe(const PipeRequest& request);
+    // The board whose code is `code`, or 0. Every known code of that kind is compared in full.
+    int64_t FindBoard(const std::string& code, bool write);
+    void RefreshBoards();
+    void WriteLoop();
+    std::unique_ptr<BoardStore> TakeReader();
+    void ReturnReader(std::unique_ptr<BoardStore> store);
+
+    Config config_;
+    StoreFactory stores_;
+    LogLine log_;
+
+    std::mutex boardsMutex_;
+    std::vector<BoardCodes> boards_;
+    std::chrono::steady_clock::time_point lastRefresh_{};
+
+    // Rendered rankings, dropped when this process writes their board and kept at most a second
+    // (other processes sharing a PostgreSQL database may have written meanwhile).
+    struct CachedRanking {
+        std::shared_ptr<const std::string> text;
+        std::chrono::steady_clock::time_point made;
+        uint64_t generation = 0;
+    };
+    std::mutex cacheMutex_;
+    std::unordered_map<int64_t, CachedRanking> rankings_;
+    std::unordered_map<int64_t, uint64_t> generations_;
+
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<BoardStore>> readers_;
+
+    // Adds wait here and are written in batches, one transaction each: one durable commit
+    // answers every add that arrived while the previous one was being written.
+    std::mutex queueMutex_;
+    std::condition_variable queueReady_;
+    std::deque<PendingAdd> queue_;
+    bool stopping_ = false;
+    std::unique_ptr<BoardStore> writer_;
+    std::thread writeThread_;
+
+    std::unique_ptr<httplib::Server> http_;
+};
+
+// Builds the store factory a configuration names.
+StoreFactory MakeStores(const Config& config);
+
+}  // namespace board

@@ -1,0 +1,37 @@
+// The embedded store: one SQLite database file in WAL mode, shared by the threads of one server.
+#pragma once
+
+#include "board/BoardStore.h"
+
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace board {
+
+class SqliteStore final : public BoardStore {
+public:
+    // Opens (and creates) the database file. Throws StoreError.
+    explicit SqliteStore(const std::string& path, bool syncEveryCommit = true);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    void Migrate() override;
+    std::vector<BoardCodes> Boards() override;
+    int64_t CreateBoard(const std::string& writeCode, const std::string& readCode) override;
+    void AddScores(std::span<const ScoreAdd> adds) override;
+    std::vector<Entry> Ranking(int64_t board, int limit) override;
+
+private:
+    void Exec(const char* sql);
+    sqlite3_stmt* Prepare(sqlite3_stmt*& slot, const char* sql);
+    [[noreturn]] void Fail(const char* what);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* add_ = nullptr;
+    sqlite3_stmt* ranking_ = nullptr;
+};
+
+}  // namespace board

@@ -1,0 +1,262 @@
+// The menu's world ranking pop-up: uploads, downloads and the rows of the two boards.
+#include "game/online/OnlineLeaderboard.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/meta/MainMenu.h"
+#include "game/online/O_Ranker.h"
+#include "game/online/OnlineSettings.h"
+#include "game/presentation/AudioManager.h"
+
+namespace mw {
+
+namespace {
+
+// Names wider than this many Latin letters are cut with an ellipsis so they fit their row.
+constexpr size_t kShownNameColumns = 24;
+constexpr Color kFirstRank{1.f, 0.92f, 0.016f, 1};
+constexpr Color kSecondRank{1, 1, 1, 1};
+constexpr Color kThirdRank{0.9f, 0.7f, 0.3f, 1};
+
+void Sound(int index) {
+    if (AudioManager::instance) AudioManager::instance->PlaySound(index);
+}
+
+void Show(Object* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void SetText(Text* t, std::string text) {
+    if (t) t->text = std::move(text);
+}
+
+// A whole field holding a decimal 32-bit integer (an optional "-", then digits).
+bool ReadInt(std::string_view field, int32_t& out) {
+    if (field.empty() || field.front() == '+') return false;
+    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), out);
+    return ec == std::errc() && end == field.data() + field.size();
+}
+
+}  // namespace
+
+void OnlineLeaderboard::Awake() {
+    Log::Write("OnlineLeaderboard");
+    if (const auto& s = OnlineSettings::Current()) {
+        webURL = s->webURL;
+        privateCode = s->privateCode;
+        publicCode = s->publicCode;
+        webURL_speed = s->webURL_speed;
+        privateCode_speed = s->privateCode_speed;
+        publicCode_speed = s->publicCode_speed;
+        requestTimeoutSeconds = static_cast<float>(s->timeoutSeconds);
+    }
+    Show(originalLeaderBoard, false);
+    Show(speedLeaderBoard, false);
+    originalOpened = speedOpened = false;
+}
+
+void OnlineLeaderboard::OnEnable() {
+    // A download dropped because the pop-up was closed mid-way may run again at the next opening.
+    bool* opened[] = {&originalOpened, &speedOpened};
+    for (int mode : {kOriginal, kSpeed})
+        if (*opened[mode] && !downloadEnded_[mode]) *opened[mode] = false;
+    OnlineLeaderboardRegist();
+    Show(originalLeaderBoard, false);
+    Show(speedLeaderBoard, false);
+}
+
+void OnlineLeaderboard::OnlineLeaderboardRegist() {
+    MainMenu* menu = MainMenu::instance;
+    if (!menu || menu->id.empty() || menu->progress.myID.empty()) return;
+    AddNewHighscore(menu->progress.myID, menu->id, menu->progress.originalScores[0], menu->os);
+    AddNewHighscore_Speed(menu->progress.myID, menu->id, menu->progress.speedScores[0], menu->os);
+}
+
+void OnlineLeaderboard::AddNewHighscore(const std::string& myID, const std::string& username,
+                                        int32_t score, const std::string& os) {
+    if (webURL.empty()) return;
+    StartUpload(webURL + privateCode, myID, username + "_" + os, score);
+}
+
+void OnlineLeaderboard::AddNewHighscore_Speed(const std::string& myID, const std::string& username,
+                                              int32_t score, const std::string& os) {
+    if (webURL_speed.empty()) return;
+    StartUpload(webURL_speed + privateCode_speed, myID, username + "_" + os, score);
+}
+
+void OnlineLeaderboard::StartUpload(const std::string& board, const std::string& myID,
+                                    const std::string& text, int32_t score) {
+    int32_t tier = MainMenu::instance ? MainMenu::instance->progress.tier : 0;
+    std::string url = board + "/add/" + HttpRequest::EscapeURL(myID) + "/" + std::to_string(score) +
+                      "/" + std::to_string(tier) + "/" + HttpRequest::EscapeURL(text);
+    UploadOwner().StartSequence(Upload(std::move(url), pendingUploads_, requestTimeoutSeconds));
+}
+
+// Uploads deliver nothing but a log line, so closing the pop-up does not drop them: they run on
+// the menu scene and end with it.
+Object& OnlineLeaderboard::UploadOwner() const {
+    MainMenu* menu = MainMenu::instance;
+    return menu && menu->scene.menuScene ? *menu->scene.menuScene : object();
+}
+
+// The URL holds a write code: it stays in this frame and is never logged. Touches nothing of this
+// component after its first wait (it may outlive the pop-up).
+Sequence OnlineLeaderboard::Upload(std::string url, std::shared_ptr<int> pendingUploads,
+                                   double timeoutSeconds) {
+    // Counted down however the sequence ends (a dropped one included).
+    struct Pending {
+        std::shared_ptr<int> count;
+        explicit Pending(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
+        ~Pending() { --*count; }
+    } pending(std::move(pendingUploads));
+    std::unique_ptr<HttpRequest> request = HttpRequest::Get(std::move(url), {.timeoutSeconds = timeoutSeconds});
+    HttpRequest* r = request.get();
+    co_await Until([r] { return r->isDone(); });
+    if (r->error().empty()) Log::Write("Upload Successful");
+    else Log::Write("Error uploading: " + r->error());
+}
+
+void OnlineLeaderboard::DownloadHighScores() { StartSequence(Download(kOriginal)); }
+
+void OnlineLeaderboard::DownloadHighScores_Speed() { StartSequence(Download(kSpeed)); }
+
+Sequence OnlineLeaderboard::Download(int mode) {
+    Object* loading = mode == kOriginal ? loadingMessage : loadingMessage_speed;
+    Show(loading, true);
+    downloadEnded_[mode] = false;
+    const std::string& base = mode == kOriginal ? webURL : webURL_speed;
+    const std::string& code = mode == kOriginal ? publicCode : publicCode_speed;
+    std::unique_ptr<HttpRequest> request = HttpRequest::Get(
+        base.empty() ? std::string() : base + code + "/pipe/",
+        {.timeoutSeconds = requestTimeoutSeconds});
+    HttpRequest* r = request.get();
+    co_await Until([r] { return r->isDone(); });
+    downloadEnded_[mode] = true;
+    if (!r->error().empty()) {
+        Log::Write("Error downloading: " + r->error());
+        co_return;
+    }
+    (mode == kOriginal ? highscoresList : highscoresList_speed) = FormatHighscores(r->text());
+    Show(loading, false);
+    ShowRanker(mode);
+}
+
+std::vector<Highscore> OnlineLeaderboard::FormatHighscores(std::string_view text) {
+    std::vector<Highscore> list;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+
+        std::string_view fields[4];
+        size_t count = 0, at = 0;
+        while (count < 4) {
+            size_t bar = line.find('|', at);
+            fields[count++] = line.substr(at, bar == std::string_view::npos ? bar : bar - at);
+            if (bar == std::string_view::npos) break;
+            at = bar + 1;
+        }
+        Highscore h;
+        if (count < 4 || !ReadInt(fields[1], h.score) || !ReadInt(fields[2], h.tier)) continue;
+        if (h.tier < 0 || h.tier >= kTierCount) h.tier = 0;
+        h.username = std::string(fields[3]);
+        list.push_back(std::move(h));
+    }
+    return list;
+}
+
+std::string OnlineLeaderboard::DisplayName(std::string_view username) {
+    std::string shown;
+    size_t columns = 0;
+    for (size_t i = 0; i < username.size();) {
+        auto byte = static_cast<unsigned char>(username[i]);
+        size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        length = std::min(length, username.size() - i);
+        // Kana, kanji and hangul (from U+1100 on, roughly) are twice as wide as Latin letters.
+        size_t width = byte >= 0xE1 ? 2 : 1;
+        if (columns + width > kShownNameColumns) {
+            shown += "\xE2\x80\xA6";  // …
+            break;
+        }
+        columns += width;
+        if (length == 1) {
+            // Control characters would only show as boxes.
+            char c = username[i];
+            shown += c == '+' ? ' ' : (byte < 0x20 || byte == 0x7f) ? '?' : c;
+        } else {
+            shown.append(username.substr(i, length));
+        }
+        i += length;
+    }
+    return shown;
+}
+
+void OnlineLeaderboard::ShowRanker(int mode) {
+    O_Ranker* pool = O_Ranker::instance;
+    if (!pool) return;
+    const std::vector<Highscore>& list = mode == kOriginal ? highscoresList : highscoresList_speed;
+    auto take = [&] {
+        return mode == kOriginal ? pool->GetPooledObject() : pool->GetPooledObject_Speed();
+    };
+    const int shown = static_cast<int>(std::min<size_t>(list.size(), kRows));
+    for (int i = 0; i < kRows; ++i) {
+        Ranker* row = take();
+        if (!row) return;
+        SetText(row->rankText, std::to_string(i + 1));
+        if (row->rankText && i < 3)
+            row->rankText->color = i == 0 ? kFirstRank : i == 1 ? kSecondRank : kThirdRank;
+        if (i < shown) {
+            const Highscore& h = list[static_cast<size_t>(i)];
+            SetText(row->usernameText, DisplayName(h.username));
+            SetText(row->scoreText, std::to_string(h.score));
+            if (row->tierImage) {
+                row->tierImage->sprite = tierSprites[static_cast<size_t>(h.tier)];
+                row->tierImage->object().SetActive(true);
+            }
+        } else {
+            SetText(row->usernameText, "");
+            SetText(row->scoreText, "");
+            if (row->tierImage) row->tierImage->object().SetActive(false);
+        }
+        row->transform().localScale = {1, 1, 1};
+        row->object().SetActive(true);
+    }
+}
+
+void OnlineLeaderboard::Open(int mode) {
+    Sound(1);
+    Show(mode == kOriginal ? originalLeaderBoard : speedLeaderBoard, true);
+    bool& opened = mode == kOriginal ? originalOpened : speedOpened;
+    if (opened) return;
+    opened = true;
+    if (mode == kOriginal) DownloadHighScores();
+    else DownloadHighScores_Speed();
+}
+
+void OnlineLeaderboard::Close(int mode) {
+    Sound(1);
+    Show(mode == kOriginal ? originalLeaderBoard : speedLeaderBoard, false);
+}
+
+void OnlineLeaderboard::OpenOriginalLeaderBoard() { Open(kOriginal); }
+void OnlineLeaderboard::CloseOriginalLeaderBoard() { Close(kOriginal); }
+void OnlineLeaderboard::OpenSpeedLeaderBoard() { Open(kSpeed); }
+void OnlineLeaderboard::CloseSpeedLeaderBoard() { Close(kSpeed); }
+
+std::unique_ptr<HttpRequest> OnlineLeaderboard::StartReachabilityCheck(double timeoutSeconds) {
+    if (!OnlineSettings::Current()) return nullptr;
+    return HttpRequest::Get(OnlineSettings::Current()->webURL, {.timeoutSeconds = timeoutSeconds});
+}
+
+}  // namespace mw

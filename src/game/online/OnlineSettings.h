@@ -1,0 +1,38 @@
+// The deployment settings of the online services: the leaderboard's address, its four codes, the
+// display name, and the ads identifiers. Read once from a small text file; never part of the code.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mw {
+
+struct OnlineSettings {
+    static constexpr const char* kFileName = "online.ini";
+
+    std::string webURL;             // "http://host[:port]/.../lb/"
+    std::string privateCode;        // 44 of A-Z a-z 0-9 - _
+    std::string publicCode;         // 24 lower-case hex digits
+    std::string webURL_speed;       // same as webURL unless given
+    std::string privateCode_speed;
+    std::string publicCode_speed;
+    std::string id;                 // display name; empty: nothing is uploaded
+    std::string playStoreID;        // ads game identifiers, 7 decimal digits, may be absent
+    std::string appStoreID;
+    bool isTestAd = true;
+    double timeoutSeconds = 10;     // wall-clock bound of each leaderboard request
+
+    // The settings in use, or nothing when the file is missing or malformed (the world rankings
+    // then answer "network_error").
+    static std::optional<OnlineSettings>& Current();
+
+    // Reads "key = value" lines. On a problem returns nothing and sets `why` to a sentence that
+    // names the setting but never holds a code.
+    static std::optional<OnlineSettings> Parse(std::string_view text, std::string& why);
+    // Reads `path` when given, else the data folder's online.ini, into `current`, and logs one line
+    // on what it found.
+    static void LoadCurrent(const std::string& path);
+};
+
+}  // namespace mw

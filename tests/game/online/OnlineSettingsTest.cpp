@@ -1,0 +1,83 @@
+// The deployment settings file: what is read, and how each problem is named without its code.
+#include "game/online/OnlineSettings.h"
+
+#include <gtest/gtest.h>
+
+#include "game/online/OnlineFixture.h"
+
+namespace mw::test {
+namespace {
+
+const std::string kSpeedWrite = "ZZdefghij-_klmnopqrstuvwxyz0123456789ABCDEFG";
+
+std::string File(const std::string& extra = "", const std::string& drop = "") {
+    std::string lines[] = {"url = http://scores.example.org:8080/lb/", "private_code = " + kWriteCode,
+                           "public_code = " + kReadCode, "private_code_speed = " + kSpeedWrite,
+                           "public_code_speed = fedcba9876543210fedcba98", "id = Ace Pilot"};
+    std::string text = "# deployment\n";
+    for (const std::string& l : lines)
+        if (drop.empty() || l.rfind(drop + " ", 0) != 0) text += l + "\n";
+    return text + extra;
+}
+
+TEST(OnlineSettings, ReadsEveryKeyAndDefaultsTheSpeedAddress) {
+    std::string why;
+    auto s = OnlineSettings::Parse(
+        File("ads_play_store_id = 1234567\nads_test = false\ntimeout = 2.5\r\n"), why);
+    ASSERT_TRUE(s) << why;
+    EXPECT_EQ(s->webURL, "http://scores.example.org:8080/lb/");
+    EXPECT_EQ(s->webURL_speed, s->webURL);
+    EXPECT_EQ(s->privateCode, kWriteCode);
+    EXPECT_EQ(s->publicCode_speed, "fedcba9876543210fedcba98");
+    EXPECT_EQ(s->id, "Ace Pilot");
+    EXPECT_EQ(s->playStoreID, "1234567");
+    EXPECT_FALSE(s->isTestAd);
+    EXPECT_DOUBLE_EQ(s->timeoutSeconds, 2.5);
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    const char* says;
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
+class OnlineSettingsRefused : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(OnlineSettingsRefused, NamesTheSettingButNeverACode) {
+    std::string why;
+    EXPECT_FALSE(OnlineSettings::Parse(GetParam().text, why));
+    EXPECT_NE(why.find(GetParam().says), std::string::npos) << why;
+    for (const std::string& code : {kWriteCode, kReadCode, kSpeedWrite, kWriteCode.substr(1)})
+        EXPECT_EQ(why.find(code), std::string::npos) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OnlineSettingsRefused,
+    ::testing::Values(
+        BadFile{"Empty", "", "url is missing"},
+        BadFile{"NoReadCode", File("", "public_code"), "public_code is missing"},
+        BadFile{"WriteCodeTooLong", File("", "private_code") + "private_code = x" + kWriteCode + "\n",
+                "private_code must be 44"},
+        BadFile{"WriteCodeTooShort", File("", "private_code") + "private_code = " + kWriteCode.substr(1) + "\n",
+                "private_code must be 44"},
+        BadFile{"ReadCodeUpperCase", File("", "public_code") + "public_code = 0123456789ABCDEF01234567\n",
+                "public_code must be 24"},
+        BadFile{"SpeedWriteCodeBad", File("", "private_code_speed") + "private_code_speed = " + kSpeedWrite + "!\n",
+                "private_code_speed must be 44"},
+        BadFile{"Https", File("url = https://scores.example.org/lb/\n"), "url must be a plain http://"},
+        BadFile{"NoLbTail", File("url = http://scores.example.org/\n"), "url must be"},
+        BadFile{"NoHost", File("url = http:///lb/\n"), "url must be"},
+        BadFile{"SpaceInUrl", File("url = http://a b/lb/\n"), "url must be"},
+        BadFile{"PipeInId", File("id = a|b\n"), "id must be"},
+        BadFile{"LongId", File("id = " + std::string(33, 'n') + "\n"), "id must be"},
+        BadFile{"StoreIdLetters", File("ads_play_store_id = 12345a7\n"), "ads_play_store_id must be 7"},
+        BadFile{"TestFlag", File("ads_test = yes\n"), "ads_test must be"},
+        BadFile{"Timeout", File("timeout = 0\n"), "timeout must be"},
+        BadFile{"UnknownKey", File(kWriteCode + " = 1\n"), "unknown setting"},
+        BadFile{"NotKeyValue", File(kWriteCode + "\n"), "is not \"key = value\""}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mw::test

@@ -1,0 +1,48 @@
+// Reading a ranking answer and the shown form of a name.
+#include <gtest/gtest.h>
+
+#include "game/online/OnlineLeaderboard.h"
+
+namespace mw {
+namespace {
+
+TEST(RankingText, KeepsWellFormedLinesInOrderAndSkipsTheRest) {
+    auto list = OnlineLeaderboard::FormatHighscores(
+        "a|1500|9|Ace+Pilot_desktop|more|fields\r\n"
+        "\n"
+        "three|fields|only\n"
+        "b|12x|1|bad score\n"
+        "c|5|one|bad tier\n"
+        "d|2147483648|1|score above 32 bits\n"
+        "e|+5|1|signed score\n"
+        "f|-3|-1|negative\n"
+        "g|0|6|\n"
+        "h|7|2|last line without a line feed");
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].username, "Ace+Pilot_desktop");
+    EXPECT_EQ(list[0].score, 1500);
+    EXPECT_EQ(list[0].tier, 0) << "a tier above 6 shows tier 0";
+    EXPECT_EQ(list[1].score, -3);
+    EXPECT_EQ(list[1].tier, 0) << "so does a negative one";
+    EXPECT_EQ(list[2].tier, 6);
+    EXPECT_EQ(list[2].username, "");
+    EXPECT_EQ(list[3].username, "last line without a line feed");
+    EXPECT_TRUE(OnlineLeaderboard::FormatHighscores("").empty());
+    EXPECT_TRUE(OnlineLeaderboard::FormatHighscores("\n\n\r\n").empty());
+}
+
+TEST(RankingText, ShowsPlusAsSpaceAndCutsLongNamesToFit) {
+    EXPECT_EQ(OnlineLeaderboard::DisplayName("Ace+Pilot_desktop"), "Ace Pilot_desktop");
+    EXPECT_EQ(OnlineLeaderboard::DisplayName("<b>x</b>"), "<b>x</b>") << "shown as plain text";
+    EXPECT_EQ(OnlineLeaderboard::DisplayName("a\x01" "b"), "a?b");
+    EXPECT_EQ(OnlineLeaderboard::DisplayName(std::string(30, 'n')), std::string(24, 'n') + "\xE2\x80\xA6");
+    // Wide characters take two columns: twelve of them fill a row.
+    std::string kana;
+    for (int i = 0; i < 14; ++i) kana += "\xE3\x81\x82";
+    std::string twelve;
+    for (int i = 0; i < 12; ++i) twelve += "\xE3\x81\x82";
+    EXPECT_EQ(OnlineLeaderboard::DisplayName(kana), twelve + "\xE2\x80\xA6");
+}
+
+}  // namespace
+}  // namespace mw
