@@ -167,7 +167,7 @@ bool RunStore(const std::string& store, const Options& options) {
         settings += "store = postgresql\npostgres = " + line + "\n";
     } else {
         settings += "store = sqlite\n";
-        if (store == "sqlite-normal") settings += "sqlite_sync = normal\n";
+        settings += store == "sqlite-normal" ? "sqlite_sync = normal\n" : "sqlite_sync = full\n";
     }
     std::ofstream(dir / "board.ini") << settings;
     auto codes = Settings(Capture(std::string(METEORWARD_BOARD_EXE) + " --config " +

@@ -14,7 +14,7 @@ struct Config {
     std::string publicUrl;        // the address clients use; empty: http://listen:port/base
     std::string store = "sqlite"; // "sqlite" or "postgresql"
     std::string sqlitePath = "board.sqlite3";  // relative to the settings file
-    bool sqliteSync = true;       // sqlite_sync = full (default) or normal
+    bool sqliteSync = false;      // sqlite_sync = normal (default) or full
     std::string postgres;         // libpq connection string; may hold a password, never logged
     int threads = 16;             // request threads; each open keep-alive connection holds one
     int maxRows = 1000;           // lines per ranking answer
