@@ -1,6 +1,7 @@
 // Renders menu and game screens to PNG files in a window, for looking at layouts in each language
 // and window size:  menushots OUT_DIR [LANGUAGE...]  (languages 0 English, 1 Japanese, 2 Korean).
 // Run it under a virtual display, for example  xvfb-run -a -s "-screen 0 720x1500x24" menushots /tmp/shots
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -67,11 +68,26 @@ bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
     Random::Seed(7);
     auto backend = SdlBackend::Create();
     if (!backend) return false;
+    // MENUSHOTS_SIZE=900x900 sets the window; MENUSHOTS_TRIP=420x1100 resizes the started menu
+    // to that size and back before the shot.
+    const auto size = [](const char* name, int& w, int& h) {
+        const char* v = std::getenv(name);
+        return v && std::sscanf(v, "%dx%d", &w, &h) == 2;
+    };
+    int w = 0, h = 0;
+    if (size("MENUSHOTS_SIZE", w, h)) backend->ResizeWindow(w, h);
     Runtime runtime(*backend);
     RegisterScenes();
     WriteFiles(language);
     SceneManager::LoadNow(0);
     for (int i = 0; i < 5; ++i) runtime.Frame();
+    int tw = 0, th = 0;
+    if (size("MENUSHOTS_TRIP", tw, th)) {
+        backend->ResizeWindow(tw, th);
+        for (int i = 0; i < 5; ++i) runtime.Frame();
+        backend->ResizeWindow(w > 0 ? w : 540, w > 0 ? h : 1080);
+        for (int i = 0; i < 5; ++i) runtime.Frame();
+    }
     if (shot.scene != 0) SceneManager::LoadNow(shot.scene);
     for (const Step& step : shot.steps) {
         if (step.act && MainMenu::instance) step.act(*MainMenu::instance);

@@ -32,6 +32,11 @@ public:
     void Scroll(float notches) { scroll_ += notches; }
     void RequestPause(bool paused) { pause_ = paused; }
     void RequestQuit() { quit_ = true; }
+    // A new screen size from the next frame on, as a resized window gives.
+    void Resize(int screenWidth, int screenHeight) {
+        width_ = screenWidth;
+        height_ = screenHeight;
+    }
 
     double frameSeconds = 1.0 / 60.0;
     RecordingAudio recorder;

@@ -375,6 +375,13 @@ void SdlBackend::Present() {
     s.WaitForSlot();
 }
 
+void SdlBackend::ResizeWindow(int width, int height) {
+    SDL_SetWindowSize(impl_->window, width, height);
+    // The window system answers asynchronously; give it a moment so the next poll sees the size.
+    SDL_PumpEvents();
+    SDL_Delay(50);
+}
+
 bool SdlBackend::SaveScreenshot(const std::string& path) {
     Impl& s = *impl_;
     // Without a kept target (or before any frame) the scene is drawn again; it has not changed since.

@@ -22,6 +22,9 @@ public:
     AudioDevice& audio() override;
     // Writes the play area of the last frame drawn as a PNG; false (logged) on failure.
     bool SaveScreenshot(const std::string& path);
+    // Resizes the window as a player would (tools and window tests); the play area follows at
+    // the next poll.
+    void ResizeWindow(int width, int height);
 
 private:
     struct Impl;

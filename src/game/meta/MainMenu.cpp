@@ -183,6 +183,7 @@ void MainMenu::Start() {
         Vec3 p = r.menuPanels[0]->transform().position();
         mainPosition_ = {p.x, p.y};
         subPosition_ = {mainPosition_.x + screenWidth_, mainPosition_.y};
+        mainLocalX_ = r.menuPanels[0]->transform().localPosition.x;
 
         r.menuBars[0]->ApplyChain();
         r.menuBars[1]->ApplyChain();
@@ -334,6 +335,35 @@ Sequence MainMenu::PageMove(int num) {
     SetWorld(scene.menuPanels[from], subPosition_);
     currentMenuNumber_ = num;
     onMoving = false;
+}
+
+bool MainMenu::Refit() {
+    if (!HasScene()) return true;
+    if (onMoving) return false;
+    SceneRefs& r = scene;
+    std::vector<RectTransform*> panels(r.menuPanels.begin(), r.menuPanels.end());
+    panels.push_back(r.randomBoxPanel);
+    panels.push_back(r.classGuidePanel);
+    // Local positions do not change with the canvas's scale: they tell which panel was shown.
+    const auto shown = [this](RectTransform* p) {
+        return std::fabs(p->transform().localPosition.x - mainLocalX_) < 0.5f;
+    };
+    r.menuPanels[0]->ApplyChain();
+    screenWidth_ = static_cast<float>(LetterBox::realWidth);
+    for (RectTransform* p : panels)
+        if (p && shown(p)) {
+            const Vec3 at = p->transform().position();
+            mainPosition_ = {at.x, at.y};
+            break;
+        }
+    subPosition_ = {mainPosition_.x + screenWidth_, mainPosition_.y};
+    for (RectTransform* p : panels)
+        if (p) SetWorld(p, shown(p) ? mainPosition_ : subPosition_);
+    const int other = (currentMenuNumber_ + 1) % kPageCount;
+    menuBarActivePositionY_ = static_cast<int32_t>(r.menuBars[currentMenuNumber_]->transform().position().y);
+    menuBarInactivePositionY_ = static_cast<int32_t>(r.menuBars[other]->transform().position().y);
+    menuBarMovingDistance_ = menuBarActivePositionY_ - menuBarInactivePositionY_;
+    return true;
 }
 
 // ---- class guide ----

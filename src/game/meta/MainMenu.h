@@ -185,6 +185,10 @@ public:
     void UINegativeSettings();
     void ClassGuideOpen();
     void ClassGuideClose();
+    // After the play area changed size: the pages, the box panel and the class guide go back to
+    // the shown place or the waiting place of the new size, each where it was. False while a page
+    // is sliding (call again when it has stopped).
+    bool Refit();
     void OpenOnlineLeaderBoardMainPanel();
     void CloseOnlineLeaderBoardMainPanel();
     void OpenSkillDescription();
@@ -264,6 +268,7 @@ private:
     int32_t menuBarInactivePositionY_ = 0;
     int32_t menuBarMovingDistance_ = 32;
     int currentMenuNumber_ = 0;
+    float mainLocalX_ = 0;  // the shown place, in the canvas's units (the same at every size)
     int32_t selectedLanguage_ = 0;  // the selector's choice; becomes the language on Apply
     bool started_ = false;
     bool loading_ = false;

@@ -5,6 +5,7 @@
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/meta/MainMenu.h"
 
 namespace mw {
 
@@ -15,6 +16,20 @@ void LetterBox::Fit(float width, float height, int32_t& outWidth, int32_t& outHe
 }
 
 void LetterBox::Awake() {
+    FitScreen();
+    Log::Write("Set LetterBox");
+}
+
+void LetterBox::Update() {
+    if (static_cast<float>(Screen::width) != screenWidth || static_cast<float>(Screen::height) != screenHeight) {
+        FitScreen();
+        menuPending_ = true;
+    }
+    if (menuPending_ && MainMenu::instance) menuPending_ = !MainMenu::instance->Refit();
+    else menuPending_ = false;
+}
+
+void LetterBox::FitScreen() {
     screenWidth = static_cast<float>(Screen::width);
     screenHeight = static_cast<float>(Screen::height);
     if (thisCanvasScaler) thisCanvasScaler->SetReferenceResolution({screenWidth, screenHeight});
@@ -28,7 +43,6 @@ void LetterBox::Awake() {
             for (RectTransform* m : menus)
                 if (m) m->SetSizeDelta(sample->sizeDelta());
     }
-    Log::Write("Set LetterBox");
 }
 
 }  // namespace mw

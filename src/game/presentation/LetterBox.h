@@ -30,9 +30,16 @@ public:
     std::vector<RectTransform*> menus;
 
     void Awake() override;
+    // A change of the play area (a resized window, full screen) fits everything again, and the
+    // menu puts its pages back where they belong at the new size.
+    void Update() override;
 
     // The play area for a screen: width and height in pixels, truncated.
     static void Fit(float width, float height, int32_t& outWidth, int32_t& outHeight);
+
+private:
+    void FitScreen();
+    bool menuPending_ = false;  // the menu was moving a page at the change; it refits when it stops
 };
 
 }  // namespace mw

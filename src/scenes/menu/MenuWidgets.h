@@ -18,7 +18,8 @@ class TextLocalizerUI;
 
 namespace MenuWidgets {
 
-inline constexpr Color kPanelColor{0.08f, 0.07f, 0.20f, 0.92f};
+// Opaque: the header, the tab bar and the pop-up windows hide what lies under them.
+inline constexpr Color kPanelColor{0.08f, 0.07f, 0.20f, 1.f};
 inline constexpr Color kCardColor{0.14f, 0.12f, 0.32f, 0.95f};
 inline constexpr Color kDimmer{0, 0, 0, 0.65f};
 inline constexpr Color kGold{1.f, 0.85f, 0.35f, 1};

@@ -3,6 +3,7 @@
 #include "scenes/menu/MenuScene.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -11,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/localisation/TextLocalizerUI.h"
@@ -178,6 +180,74 @@ TEST_F(MenuSceneTest, LeavingForTheGameKeepsTheStoreAndComingBackReloadsIt) {
     EXPECT_TRUE(again.settings.tutorialed);
     EXPECT_EQ(Scene::Live().Find("MainMenu"), &again.object()) << "the old store is gone";
     Seconds(2);
+}
+
+
+// ---- layout at every window size ----
+
+struct ScreenSize {
+    int width, height;
+};
+
+Rect Shrunk(Rect r) { return {r.x + 0.5f, r.y + 0.5f, r.width - 1, r.height - 1}; }
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+bool Inside(const Rect& r, int width, int height) {
+    return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= width + 0.5f && r.y + r.height <= height + 0.5f;
+}
+
+// The shown page's cards (its drawn children) and the header and the tab bar.
+std::vector<RectTransform*> Cards(RectTransform& page) {
+    std::vector<RectTransform*> out;
+    for (Transform* c : page.transform().children()) {
+        auto* r = c->object().Get<RectTransform>();
+        if (r && c->object().activeSelf() && c->object().Get<Graphic>()) out.push_back(r);
+    }
+    return out;
+}
+
+// Play areas of 540x1080, 900x900 and 420x1100 windows, then back: every page fits between the
+// header and the tab bar with no two cards overlapping, the others wait outside, and the pop-ups
+// lie inside the play area, before and after the round trip.
+TEST_F(MenuSceneTest, EveryPageFitsAtEachSizeBeforeAndAfterARoundTrip) {
+    MainMenu& m = OpenMenu();
+    Object* root = m.scene.menuScene;
+    auto* header = root->transform.Find("Header")->object().Get<RectTransform>();
+    auto* bar = root->transform.Find("MenuBar")->object().Get<RectTransform>();
+    for (ScreenSize s : {ScreenSize{540, 1080}, ScreenSize{506, 900}, ScreenSize{420, 840}, ScreenSize{540, 1080},
+                         ScreenSize{506, 900}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        backend.Resize(s.width, s.height);
+        Frames(2);
+        for (int page = 0; page < MainMenu::kPageCount; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            m.MenuToMenu(page);
+            Seconds(1.0);
+            ASSERT_EQ(m.currentMenuNumber(), page);
+            const Rect top = header->worldRect(), bottom = bar->worldRect();
+            EXPECT_TRUE(Inside(top, s.width, s.height));
+            EXPECT_TRUE(Inside(bottom, s.width, s.height));
+            const std::vector<RectTransform*> cards = Cards(*m.scene.menuPanels[page]);
+            for (size_t i = 0; i < cards.size(); ++i) {
+                const Rect a = Shrunk(cards[i]->worldRect());
+                const std::string name = cards[i]->object().name;
+                EXPECT_TRUE(Inside(a, s.width, s.height)) << name;
+                EXPECT_FALSE(Overlap(a, top)) << name << " under the header";
+                EXPECT_FALSE(Overlap(a, bottom)) << name << " under the tab bar";
+                for (size_t j = i + 1; j < cards.size(); ++j)
+                    EXPECT_FALSE(Overlap(a, Shrunk(cards[j]->worldRect()))) << name << " and " << cards[j]->object().name;
+            }
+            for (int other = 0; other < MainMenu::kPageCount; ++other)
+                if (other != page)
+                    EXPECT_GE(m.scene.menuPanels[other]->worldRect().x, s.width - 1.f) << "page " << other << " shows";
+        }
+        m.OpenSkillDescription();
+        Frames(2);
+        auto* window = m.scene.skillDescriptionPanel->transform.Find("Window")->object().Get<RectTransform>();
+        EXPECT_TRUE(Inside(window->worldRect(), s.width, s.height));
+        m.scene.skillDescriptionPanel->SetActive(false);
+    }
 }
 
 }  // namespace
