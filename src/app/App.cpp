@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/AutoplayBackend.h"
+#include "app/FastForwardBackend.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,7 +19,7 @@
 #include "engine/device/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
-#include "game/enemies/Meteorite.h"
+#include "game/enemies/MeteoriteBase.h"
 #include "scenes/Scenes.h"
 #include "game/online/OnlineSettings.h"
 #include "scenes/game/GameResultProbe.h"
@@ -29,6 +30,11 @@ namespace {
 std::vector<std::pair<std::string, std::function<std::string()>>>& ResultFields() {
     static std::vector<std::pair<std::string, std::function<std::string()>>> f;
     return f;
+}
+
+void EndLog() {
+    Log::CloseFile();
+    Log::SetTerminalLevel(Log::Level::Info);
 }
 
 std::string Seconds(double s) {
@@ -51,6 +57,11 @@ int RunApp(const Options& o) {
     uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
     Random::Seed(seed);
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
+    if (!o.headless) {
+        // The window build keeps its whole log in the data folder; the terminal gets what is wrong.
+        if (!o.verbose) Log::SetTerminalLevel(Log::Level::Warning);
+        if (!Storage::DataDir().empty()) Log::OpenFile(Storage::DataDir() + "/" + kLogFileName);
+    }
     Log::Write("meteorward " + std::string(kGameVersion) + "; assets: " + Resources::AssetDir() +
                "; data: " + Storage::DataDir());
     AppSettings().autoplay = o.autoplay;
@@ -63,11 +74,17 @@ int RunApp(const Options& o) {
     } else {
         auto sdl = SdlBackend::Create();
         if (!sdl) {
-            Log::Write("no window could be opened; run with --headless to play without one");
+            Log::Error("no window could be opened; run with --headless to play without one");
+            EndLog();
             return 1;
         }
         window = sdl.get();
         backend = std::move(sdl);
+    }
+    std::unique_ptr<Backend> skip;
+    if (window && o.fastForward) {
+        skip = std::make_unique<FastForwardBackend>(*backend, *o.fastForward);
+        backend.swap(skip);  // the window stays owned by `skip`, below the wrapper
     }
 
     std::unique_ptr<Backend> bot;
@@ -77,6 +94,7 @@ int RunApp(const Options& o) {
     if (!SceneManager::exists(o.scene)) {
         std::cerr << "meteorward: there is no scene " << o.scene << "\n" << UsageText();
         Runtime::ResetAll();
+        EndLog();
         return 2;
     }
     SceneManager::LoadNow(o.scene);
@@ -94,10 +112,11 @@ int RunApp(const Options& o) {
     if (o.headless) {
         if (GameResultProbe::seen) {
             AddResultField("score", [] { return std::to_string(GameResultProbe::score); });
-            AddResultField("level", [] { return std::to_string(GameResultProbe::level); });
+            if (GameResultProbe::hasLevel)
+                AddResultField("level", [] { return std::to_string(GameResultProbe::level); });
             AddResultField("lives", [] { return std::to_string(GameResultProbe::lives); });
-            AddResultField("kills", [] { return std::to_string(Meteorite::destroyedCount); });
-            AddResultField("crashes", [] { return std::to_string(Meteorite::crashedCount); });
+            AddResultField("kills", [] { return std::to_string(MeteoriteBase::destroyedCount); });
+            AddResultField("crashes", [] { return std::to_string(MeteoriteBase::crashedCount); });
         }
         std::string line = "result scene=" + std::to_string(o.scene) + " seed=" + std::to_string(seed) +
                            " frames=" + std::to_string(Time::frameCount) + " game_seconds=" + Seconds(Time::time) +
@@ -106,6 +125,7 @@ int RunApp(const Options& o) {
         std::cout << line << std::endl;
     }
     Runtime::ResetAll();
+    EndLog();
     return 0;
 }
 

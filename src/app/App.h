@@ -12,6 +12,9 @@ namespace mw {
 // Extra `key=value` fields for the result line, added by the game's systems.
 void AddResultField(std::string key, std::function<std::string()> value);
 
+// The window build's log file in the data folder.
+inline constexpr const char* kLogFileName = "meteorward.log";
+
 // Returns the process exit status.
 int RunApp(const Options& options);
 int Main(const std::vector<std::string>& args);

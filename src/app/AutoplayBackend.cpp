@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LiveMode.h"
 #include "game/core/Player.h"
+#include "game/modes/speed/SpeedModeManager.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponEffect.h"
 #include "game/enemies/ExoticLaser.h"
@@ -27,6 +28,12 @@
 #include "game/enemies/pools/O_MiddleMeteorite.h"
 #include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_Lifeorite.h"
+#include "game/enemies/pools/O_SpdDirectMeteorite.h"
+#include "game/enemies/pools/O_SpdGiantMeteorite.h"
+#include "game/enemies/pools/O_SpdHighHomingMeteorite.h"
+#include "game/enemies/pools/O_SpdHomingMeteorite.h"
+#include "game/enemies/pools/O_SpdLifeorite.h"
+#include "game/enemies/pools/O_SpdMiddleMeteorite.h"
 #include "game/meta/MainMenu.h"
 #include "game/modes/tutorial/O_TutorialDirectMeteorite.h"
 #include "game/online/OnlineLeaderboard.h"
@@ -176,6 +183,11 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, Chord now) {
     ActiveThreats<O_GiantMeteorite>(threats);
     ActiveThreats<O_HomingMeteorite>(threats);
     ActiveThreats<O_HighHomingMeteorite>(threats);
+    ActiveThreats<O_SpdDirectMeteorite>(threats);
+    ActiveThreats<O_SpdMiddleMeteorite>(threats);
+    ActiveThreats<O_SpdGiantMeteorite>(threats);
+    ActiveThreats<O_SpdHomingMeteorite>(threats);
+    ActiveThreats<O_SpdHighHomingMeteorite>(threats);
     ActiveThreats<O_TutorialDirectMeteorite>(threats);
     std::vector<Laser> lasers;
     if (O_ExoticLaser::instance)
@@ -235,10 +247,17 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, Chord now) {
 
 void AutoplayBackend::Poll(BackendEvents& out) {
     inner_.Poll(out);
-    if (LiveMode::Game()) {
+    // A game scene has the menu's store too, so where the session began is told by the first scene.
+    if (!sessionKnown_) {
+        sessionKnown_ = true;
+        menuSession_ = LiveMode::Manager() == nullptr;
+    }
+    if (GameManagerBase* gm = LiveMode::Manager()) {
         rankingDue_ = true;
-        PickSkill(out);
-        PlayOriginalMode(out);
+        if (SpeedModeManager::instance) lastMode_ = 2;
+        else if (GameManager::instance) lastMode_ = 1;
+        if (LiveMode::Game()) PickSkill(out);
+        PlayGame(out, *gm);
     } else {
         LiftAll(out);
         if (MainMenu::instance) PlayMenu(out);
@@ -249,8 +268,13 @@ void AutoplayBackend::Poll(BackendEvents& out) {
 
 // Taps the button of this name (the first live one) with a finger of its own: down in one frame,
 // up in the next, as a quick tap.
-bool AutoplayBackend::Tap(BackendEvents& out, const char* buttonName) {
-    Object* o = Scene::Live().Find(buttonName);
+bool AutoplayBackend::Tap(BackendEvents& out, const char* buttonName, const char* under) {
+    Object* o = nullptr;
+    if (!under) {
+        o = Scene::Live().Find(buttonName);
+    } else if (Object* parent = Scene::Live().Find(under)) {
+        if (Transform* t = parent->transform.Find(buttonName)) o = &t->object();
+    }
     RectTransform* rect = o ? o->Get<RectTransform>() : nullptr;
     if (!rect) return false;
     Vec2 at = rect->worldRect().center();
@@ -315,7 +339,8 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
         Tap(out, "MenuBar0");
         return;
     }
-    Tap(out, "StartButton");
+    // The two modes in turn, game after game, so one session plays both.
+    Tap(out, "StartButton", lastMode_ == 1 ? "SpeedMode" : "OriginalMode");
 }
 
 // After each game (and before the first), with online settings: opens the world ranking pop-up
@@ -394,8 +419,7 @@ void AutoplayBackend::MoveTo(BackendEvents& out, Finger& f, Vec2 world, bool jum
     out.touches.push_back({f.id, TouchEvent::Kind::Move, ScreenOf(f.world)});
 }
 
-void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
-    GameManager& gm = *LiveMode::Game();
+void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
     WeaponEffect* beam = WeaponEffect::instance;
     if (!beam || !beam->weaponA || !beam->weaponB || Time::timeScale == 0.f) return;
     if (!gm.onGame || TouchControl::tc < 0) {
@@ -403,7 +427,7 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
         settleFrames_ = 0;
         // A session that began in the menu goes back there from the results and plays again; a
         // game started on its own stays on its results.
-        if (MainMenu::instance && gm.hud.resultPanel && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
+        if (menuSession_ && MainMenu::instance && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
         return;
     }
     // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.
@@ -423,6 +447,7 @@ void AutoplayBackend::PlayOriginalMode(BackendEvents& out) {
 
     std::vector<Vec2> bonuses, damage;
     ActivePositions<O_Lifeorite>(bonuses);
+    ActivePositions<O_SpdLifeorite>(bonuses);
     ActivePositions<O_Damageorite>(damage);
 
     // A damage bonus inside the ring is picked up with end A in one quick move.

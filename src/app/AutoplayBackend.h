@@ -4,6 +4,7 @@
 // meteorites, picks up damage bonuses with an end and blocks enemy lasers (docs/autoplay.md). At a
 // level-up it taps one of the offered skills with a third finger, to a plan for a long game.
 // It plays the tutorial as it plays the original mode, and takes up the menu's first-launch prompt.
+// It plays either mode the same way; a session begun in the menu starts the two modes in turn.
 #pragma once
 
 #include <array>
@@ -16,6 +17,8 @@
 #include "engine/Math.h"
 
 namespace mw {
+
+class GameManagerBase;
 
 class AutoplayBackend final : public Backend {
 public:
@@ -38,12 +41,14 @@ private:
         bool down = false;
         Vec2 world;  // where the finger is, in world units
     };
-    void PlayOriginalMode(BackendEvents& out);
+    // Either mode's game: the same fingers on the same weapon ends.
+    void PlayGame(BackendEvents& out, GameManagerBase& gm);
     void PlayMenu(BackendEvents& out);
     bool VisitRankings(BackendEvents& out);
     void LeaveResults(BackendEvents& out);
     bool FinishTap(BackendEvents& out);
-    bool Tap(BackendEvents& out, const char* buttonName);
+    // Taps the first live button of this name, or the one of that name under the object `under`.
+    bool Tap(BackendEvents& out, const char* buttonName, const char* under = nullptr);
     void LiftAll(BackendEvents& out);
     void Press(BackendEvents& out, Finger& f, Vec2 world);
     void MoveTo(BackendEvents& out, Finger& f, Vec2 world, bool jump);
@@ -63,6 +68,9 @@ private:
     std::optional<Vec2> dragTo_;
     ShopBot shopBot_;
     int menuWait_ = 30;
+    int lastMode_ = 2;  // the scene index of the mode played last; the menu starts the other
+    bool sessionKnown_ = false;
+    bool menuSession_ = false;  // the session began in the menu, so games go back there
     std::array<Finger, 2> fingers_{Finger{9001}, Finger{9002}};
     int settleFrames_ = 0;
 

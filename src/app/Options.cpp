@@ -24,6 +24,8 @@ std::string UsageText() {
            "  --data-dir DIR      folder of the save files\n"
            "  --online FILE       online settings (default: online.ini in the data folder)\n"
            "  --screenshot FILE   save the last frame as a PNG (window only)\n"
+           "  --fast-forward S    window: play the first S game seconds at full speed, undrawn\n"
+           "  --verbose           window: the whole log on the terminal, not only warnings\n"
            "  --version           print the version\n"
            "  --help              show this text\n";
 }
@@ -43,6 +45,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         };
         std::string v;
         if (a == "--headless") o.headless = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
@@ -53,14 +56,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (!value(v)) return r;
             if (!ParseNumber(v, o.scene) || o.scene < 0) { r.error = "--scene takes a scene number, not '" + v + "'"; return r; }
-        } else if (a == "--game-seconds") {
+        } else if (a == "--game-seconds" || a == "--fast-forward") {
             if (!value(v)) return r;
             double s = 0;
             if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
-                r.error = "--game-seconds takes a number of seconds, not '" + v + "'";
+                r.error = a + " takes a number of seconds, not '" + v + "'";
                 return r;
             }
-            o.gameSeconds = s;
+            (a == "--game-seconds" ? o.gameSeconds : o.fastForward) = s;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) { r.error = "--data-dir needs a folder"; return r; }

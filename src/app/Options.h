@@ -18,6 +18,9 @@ struct Options {
     std::string dataDir;
     std::string onlineSettings;  // the online settings file; empty: the data folder's online.ini
     std::string screenshot;
+    bool verbose = false;
+    // Window: the first game seconds are played at full speed without drawing (late-game pictures).
+    std::optional<double> fastForward;
     bool help = false;
     bool version = false;
 };

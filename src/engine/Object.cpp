@@ -117,7 +117,7 @@ void Object::EndWatches(bool includeUntilDestroyed) {
 
 void Object::DontDestroyOnLoad() {
     if (transform.parent()) {
-        Log::Write("DontDestroyOnLoad: only root objects can be kept; '" + name + "' has a parent");
+        Log::Warn("DontDestroyOnLoad: only root objects can be kept; '" + name + "' has a parent");
         return;
     }
     std::vector<Object*> stack{this};

@@ -342,7 +342,7 @@ SequenceRef Scene::Start(Object& owner, Sequence seq) {
     Sequence::Handle h = seq.Release();
     if (!h) return {};
     if (!owner.activeInHierarchy() || owner.destroyed()) {
-        Log::Write("sequence not started: object '" + owner.name + "' is inactive");
+        Log::Warn("sequence not started: object '" + owner.name + "' is inactive");
         h.destroy();
         return {};
     }

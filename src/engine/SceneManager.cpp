@@ -41,7 +41,7 @@ bool SceneManager::exists(int buildIndex) { return Registry().count(buildIndex) 
 
 bool SceneManager::LoadScene(int buildIndex) {
     if (!exists(buildIndex)) {
-        Log::Write("scene " + std::to_string(buildIndex) + " is not in the build; staying in this scene");
+        Log::Warn("scene " + std::to_string(buildIndex) + " is not in the build; staying in this scene");
         return false;
     }
     g_pending = buildIndex;
@@ -51,14 +51,14 @@ bool SceneManager::LoadScene(int buildIndex) {
 bool SceneManager::LoadScene(std::string_view name) {
     for (auto& [i, e] : Registry())
         if (e.name == name) return LoadScene(i);
-    Log::Write("scene '" + std::string(name) + "' is not in the build; staying in this scene");
+    Log::Warn("scene '" + std::string(name) + "' is not in the build; staying in this scene");
     return false;
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncLoad>();
     if (!exists(buildIndex)) {
-        Log::Write("scene " + std::to_string(buildIndex) + " is not in the build; staying in this scene");
+        Log::Warn("scene " + std::to_string(buildIndex) + " is not in the build; staying in this scene");
         op->failed = true;
         op->isDone = true;
         return op;
@@ -78,7 +78,7 @@ std::string SceneManager::activeName() {
 bool SceneManager::LoadNow(int buildIndex) {
     auto it = Registry().find(buildIndex);
     if (it == Registry().end()) {
-        Log::Write("scene " + std::to_string(buildIndex) + " is not in the build");
+        Log::Warn("scene " + std::to_string(buildIndex) + " is not in the build");
         return false;
     }
     Scene& scene = Scene::Live();

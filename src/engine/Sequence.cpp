@@ -10,7 +10,7 @@
 namespace mw {
 
 void Sequence::promise_type::unhandled_exception() {
-    Log::Write("a timed sequence threw; stopping");
+    Log::Warn("a timed sequence threw; stopping");
     std::abort();
 }
 

@@ -19,7 +19,7 @@ void Wiring::Done() {
     for (const std::string& n : missing_) names += (names.empty() ? "" : ", ") + n;
     const std::string line = owner_ + ": the scene is missing " + names;
     if (onMissing_ == OnMissing::Fail) throw WiringError(line);
-    Log::Write(line + " (hidden stand-ins used)");
+    Log::Warn(line + " (hidden stand-ins used)");
 }
 
 }  // namespace mw

@@ -8,6 +8,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/game/GameScene.h"
 #include "scenes/menu/MenuScene.h"
+#include "scenes/speed/SpeedScene.h"
 #include "scenes/tutorial/TutorialScene.h"
 
 namespace mw {
@@ -35,6 +36,7 @@ void BuildGameSceneWithHint() {
 void RegisterScenes() {
     SceneManager::Register(0, "MainScene", WithBackKey<BuildMenuScene>);
     SceneManager::Register(1, "GameScene", WithBackKey<BuildGameSceneWithHint>);
+    SceneManager::Register(2, "SpeedScene", WithBackKey<BuildSpeedScene>);
     SceneManager::Register(3, "TutorialScene", WithBackKey<BuildTutorialScene>);
     SceneManager::Register(4, "DemoScene", BuildDemoScene);
 }

@@ -114,6 +114,14 @@ TEST_F(HeadlessRunTest, BotHoldsThePlanetPastTheEarlyWaves) {
     }
 }
 
+TEST_F(HeadlessRunTest, SpeedModePlaysTheSameGameForTheSameSeed) {
+    Outcome a = Play(2, 3, 60, dir.string());
+    Outcome b = Play(2, 3, 60, dir.string());
+    EXPECT_EQ(a, b);
+    EXPECT_GT(a.kills, 20) << "the bot hits speed meteorites through the same touch input";
+    EXPECT_GT(a.score, 200) << "ten points a second while alive";
+}
+
 TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
     // Long enough for a game to end, the results to be left and a second game to start.
     // A new data folder: the first start brings up the tutorial prompt, which the bot takes up once.
@@ -122,6 +130,12 @@ TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
     ASSERT_GE(o.scenes.size(), 4u);
     EXPECT_EQ((std::vector<int>{o.scenes[0], o.scenes[1], o.scenes[2], o.scenes[3]}), (std::vector<int>{0, 3, 0, 1}));
     EXPECT_EQ(std::count(o.scenes.begin(), o.scenes.end(), 3), 1) << "the tutorial is played once";
+    // After the tutorial the two modes take turns, game after game.
+    std::vector<int> games;
+    for (int s : o.scenes)
+        if (s == 1 || s == 2) games.push_back(s);
+    ASSERT_GE(games.size(), 2u);
+    for (size_t i = 0; i < games.size(); ++i) EXPECT_EQ(games[i], i % 2 == 0 ? 1 : 2) << "game " << i;
     EXPECT_TRUE(std::filesystem::exists(dir / "savedata.ren"));
     EXPECT_TRUE(std::filesystem::exists(dir / "settingssavedata.ren"));
 }

@@ -9,7 +9,7 @@ namespace {
 
 TEST(OptionsTest, ReadsEveryFlag) {
     ParseResult r = ParseOptions({"--headless", "--seed", "7", "--scene", "1", "--autoplay", "--game-seconds", "12.5",
-                                  "--data-dir", "/tmp/x", "--screenshot", "a.png"});
+                                  "--data-dir", "/tmp/x", "--screenshot", "a.png", "--verbose", "--fast-forward", "90"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.seed, 7u);
@@ -18,6 +18,8 @@ TEST(OptionsTest, ReadsEveryFlag) {
     EXPECT_DOUBLE_EQ(*r.options.gameSeconds, 12.5);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(r.options.screenshot, "a.png");
+    EXPECT_TRUE(r.options.verbose);
+    EXPECT_DOUBLE_EQ(*r.options.fastForward, 90);
 }
 
 TEST(OptionsTest, BadInputIsRejectedWithExitStatusTwo) {
@@ -30,7 +32,8 @@ TEST(OptionsTest, BadInputIsRejectedWithExitStatusTwo) {
                                            {{"--seed", "x1"}, "--seed takes a whole number"},
                                            {{"--scene", "-1"}, "--scene takes a scene number"},
                                            {{"--game-seconds", "nan"}, "--game-seconds takes a number"},
-                                           {{"--game-seconds", "-3"}, "--game-seconds takes a number"}}) {
+                                           {{"--game-seconds", "-3"}, "--game-seconds takes a number"},
+                                           {{"--fast-forward", "soon"}, "--fast-forward takes a number"}}) {
         ParseResult r = ParseOptions(c.args);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
         testing::internal::CaptureStderr();

@@ -4,6 +4,7 @@ import os
 import random
 import zlib
 
+from atlas import write_atlas
 from png import write_png
 
 
@@ -49,14 +50,14 @@ class SpriteBook:
 
     def write(self, folder):
         os.makedirs(folder, exist_ok=True)
-        wanted = set(["manifest.txt"])
+        wanted = set(["manifest.txt", "atlas.txt"])
         for s in self.sprites:
             for f, fname in zip(s.frames, s.files()):
                 write_png(os.path.join(folder, fname), f.w, f.h, f.data)
                 wanted.add(fname)
         # drop files of sprites that no longer exist so the folder matches the manifest
         for fname in sorted(os.listdir(folder)):
-            if fname.endswith(".png") and fname not in wanted:
+            if fname.endswith(".png") and fname not in wanted and not fname.startswith("atlas_"):
                 os.remove(os.path.join(folder, fname))
         lines = []
         for s in self.sprites:
@@ -66,6 +67,10 @@ class SpriteBook:
                 s.name, len(s.frames), w, h, _num(s.pivot[0]), _num(1.0 - s.pivot[1]), _num(s.fps), s.loop))
         with open(os.path.join(folder, "manifest.txt"), "w", newline="\n") as f:
             f.write("\n".join(lines) + "\n")
+        for fname in os.listdir(folder):
+            if fname.startswith("atlas_") and fname.endswith(".png"):
+                os.remove(os.path.join(folder, fname))
+        write_atlas(self, folder)
 
 
 def _num(v):

@@ -31,7 +31,7 @@ bool AudioClips::Exists(const std::string& clip) {
 
 std::optional<std::string> AudioClips::Path(const std::string& clip) {
     if (Exists(clip)) return FileOf(clip);
-    if (S().warned.insert(clip).second) Log::Write("sound '" + clip + "' not found in " + S().folder + "; playing silence");
+    if (S().warned.insert(clip).second) Log::Warn("sound '" + clip + "' not found in " + S().folder + "; playing silence");
     return std::nullopt;
 }
 

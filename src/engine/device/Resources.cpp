@@ -64,7 +64,7 @@ std::string Resources::AssetDir() {
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
     if (!SafeName(name)) {
-        Log::Write("Resources: refused unsafe resource name \"" + LogEscaped(name) + "\"");
+        Log::Warn("Resources: refused unsafe resource name \"" + LogEscaped(name) + "\"");
         return std::nullopt;
     }
     std::vector<std::string> folders = SearchFolders();
@@ -75,13 +75,13 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
             if (!fs::is_regular_file(path, ec)) continue;
             auto size = fs::file_size(path, ec);
             if (ec || size > kMaxBytes) {
-                Log::Write("Resources: cannot use \"" + path.string() + "\" (too large or unreadable)");
+                Log::Warn("Resources: cannot use \"" + path.string() + "\" (too large or unreadable)");
                 return std::nullopt;
             }
             std::ifstream in(path, std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (in.bad()) {
-                Log::Write("Resources: cannot read \"" + path.string() + "\"");
+                Log::Warn("Resources: cannot read \"" + path.string() + "\"");
                 return std::nullopt;
             }
             return text;
@@ -89,7 +89,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     }
     std::string searched;
     for (const std::string& folder : folders) searched += (searched.empty() ? "" : ", ") + folder;
-    Log::Write("Resources: missing resource \"" + LogEscaped(name) + "\" (searched " + searched +
+    Log::Warn("Resources: missing resource \"" + LogEscaped(name) + "\" (searched " + searched +
                ")");
     return std::nullopt;
 }

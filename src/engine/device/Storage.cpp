@@ -144,7 +144,7 @@ const std::string& Storage::DataDir() {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) {
-        Log::Write("Storage: cannot use data folder " + Quoted(dir) +
+        Log::Warn("Storage: cannot use data folder " + Quoted(dir) +
                    (ec ? ": " + ec.message() : std::string()));
         g_writesBlocked = "no usable data folder at " + Quoted(dir);
         g_dataDir.clear();
@@ -154,7 +154,7 @@ const std::string& Storage::DataDir() {
     if (ec) g_dataDir = dir;
     if (!LockFolder(g_dataDir)) {
         g_writesBlocked = "another copy of the game is using " + Quoted(g_dataDir);
-        Log::Write("Storage: " + g_writesBlocked + "; this copy plays without saving");
+        Log::Warn("Storage: " + g_writesBlocked + "; this copy plays without saving");
     }
     return g_dataDir;
 }
@@ -169,7 +169,7 @@ void Storage::BlockWrites(std::string why) { g_forcedBlock = std::move(why); }
 std::optional<std::string> Storage::PathOf(std::string_view name) {
     std::vector<std::string_view> parts;
     if (!SafeParts(name, parts)) {
-        Log::Write("Storage: refused unsafe file name " + Quoted(name));
+        Log::Warn("Storage: refused unsafe file name " + Quoted(name));
         return std::nullopt;
     }
     const std::string& dir = DataDir();
@@ -191,7 +191,7 @@ bool Storage::ReadFile(std::string_view name, std::vector<uint8_t>& out, size_t 
     if (!path) return false;
     int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        Log::Write("Storage: cannot read " + Quoted(name) + ": " + ErrnoText());
+        Log::Warn("Storage: cannot read " + Quoted(name) + ": " + ErrnoText());
         return false;
     }
     uint8_t buffer[16384];
@@ -200,13 +200,13 @@ bool Storage::ReadFile(std::string_view name, std::vector<uint8_t>& out, size_t 
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Write("Storage: cannot read " + Quoted(name) + ": " + ErrnoText());
+            Log::Warn("Storage: cannot read " + Quoted(name) + ": " + ErrnoText());
             ok = false;
             break;
         }
         if (n == 0) break;
         if (out.size() + static_cast<size_t>(n) > maxBytes) {
-            Log::Write("Storage: " + Quoted(name) + " is larger than " + std::to_string(maxBytes) +
+            Log::Warn("Storage: " + Quoted(name) + " is larger than " + std::to_string(maxBytes) +
                        " bytes");
             ok = false;
             break;
@@ -221,12 +221,12 @@ bool Storage::ReadFile(std::string_view name, std::vector<uint8_t>& out, size_t 
 bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes, std::string_view backup) {
     const std::string& blocked = WritesBlocked();
     if (!blocked.empty()) {
-        Log::Write("Storage: " + Quoted(name) + " not written: " + blocked);
+        Log::Warn("Storage: " + Quoted(name) + " not written: " + blocked);
         return false;
     }
     std::optional<std::string> path = PathOf(name);
     if (!path) {
-        Log::Write("Storage: " + Quoted(name) + " not written: no usable data folder");
+        Log::Warn("Storage: " + Quoted(name) + " not written: no usable data folder");
         return false;
     }
     std::optional<std::string> backupPath;
@@ -238,7 +238,7 @@ bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes, s
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        Log::Write("Storage: cannot write " + Quoted(name) + ": " + ErrnoText());
+        Log::Warn("Storage: cannot write " + Quoted(name) + ": " + ErrnoText());
         return false;
     }
     bool ok = WriteAll(fd, bytes.data(), bytes.size(), why);
@@ -257,7 +257,7 @@ bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes, s
         if (::link(path->c_str(), backupTemp.c_str()) == 0) {
             if (::rename(backupTemp.c_str(), backupPath->c_str()) != 0) ::unlink(backupTemp.c_str());
         } else {
-            Log::Write("Storage: no backup of " + Quoted(name) + " kept: " + ErrnoText());
+            Log::Warn("Storage: no backup of " + Quoted(name) + " kept: " + ErrnoText());
         }
     }
     if (ok && ::rename(temp.c_str(), path->c_str()) != 0) {
@@ -266,7 +266,7 @@ bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes, s
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        Log::Write("Storage: cannot write " + Quoted(name) + ": " + why +
+        Log::Warn("Storage: cannot write " + Quoted(name) + ": " + why +
                    " (the old file is unchanged)");
         return false;
     }
@@ -284,7 +284,7 @@ bool Storage::Rename(std::string_view from, std::string_view to) {
     std::optional<std::string> target = PathOf(to);
     if (!source || !target) return false;
     if (::rename(source->c_str(), target->c_str()) != 0) {
-        Log::Write("Storage: cannot rename " + Quoted(from) + " to " + Quoted(to) + ": " +
+        Log::Warn("Storage: cannot rename " + Quoted(from) + " to " + Quoted(to) + ": " +
                    ErrnoText());
         return false;
     }
@@ -315,7 +315,7 @@ std::optional<std::string> Storage::RenameToFreeName(std::string_view from, std:
         }
         break;
     }
-    Log::Write("Storage: cannot keep " + Quoted(from) + " under another name: " + lastError);
+    Log::Warn("Storage: cannot keep " + Quoted(from) + " under another name: " + lastError);
     return std::nullopt;
 }
 
@@ -327,7 +327,7 @@ void Storage::RemoveStrayTemporaries() {
         const std::string file = entry.path().filename().string();
         if (file.find(kTempMark) == std::string::npos || !entry.is_regular_file(ec)) continue;
         fs::remove(entry.path(), ec);
-        Log::Write("Storage: removed " + Quoted(file) + ", left by a write that did not finish");
+        Log::Warn("Storage: removed " + Quoted(file) + ", left by a write that did not finish");
     }
 }
 

@@ -12,6 +12,39 @@
 
 namespace mw {
 
+namespace {
+// Where a renderer's current frame lands on the play area; false when it has no size.
+bool Place(const SpriteRenderer& r, DrawCommand& c) {
+    const SpriteInfo& info = SpriteCatalog::Get(r.sprite);
+    Affine m = r.object().transform.WorldMatrix();
+    float sx = std::hypot(m.m00, m.m10);
+    if (sx < 1e-12f) return false;
+    float sy = (m.m00 * m.m11 - m.m01 * m.m10) / sx;  // negative when the transform mirrors
+    if (std::fabs(sy) < 1e-12f) return false;
+    bool flipX = r.flipX, flipY = r.flipY;
+    // The pivot sits at the object's position; flips mirror the picture about it.
+    float ox = (0.5f - info.pivot.x) * static_cast<float>(info.width) * (flipX ? -1.f : 1.f);
+    float oy = (0.5f - info.pivot.y) * static_cast<float>(info.height) * (flipY ? -1.f : 1.f);
+    Vec3 centre = m.Apply({ox, oy, 0});
+    float angle = std::atan2(m.m10, m.m00);
+    if (sy < 0) {
+        // A mirrored transform is a rotation of the x-flipped picture.
+        flipX = !flipX;
+        angle = std::atan2(-m.m10, -m.m00);
+        sy = -sy;
+    }
+    const float ppu = Camera::PixelsPerUnit();
+    c.sprite = info.name;
+    c.frame = std::clamp(r.frame, 0, info.frames - 1);
+    c.center = Camera::WorldToPicture(centre);
+    c.size = {static_cast<float>(info.width) * sx * ppu, static_cast<float>(info.height) * sy * ppu};
+    c.rotation = angle * 57.29578f;
+    c.flipX = flipX;
+    c.flipY = flipY;
+    return true;
+}
+}  // namespace
+
 void CollectWorld(DrawList& out) {
     struct Item {
         const SpriteRenderer* r;
@@ -28,39 +61,22 @@ void CollectWorld(DrawList& out) {
         return a.z > b.z;  // larger z is further back, so it is drawn first
     });
 
-    const float ppu = Camera::PixelsPerUnit();
     const float sw = static_cast<float>(Screen::width), sh = static_cast<float>(Screen::height);
     for (const Item& it : items) {
         const SpriteRenderer& r = *it.r;
-        const SpriteInfo& info = SpriteCatalog::Get(r.sprite);
-        Affine m = r.object().transform.WorldMatrix();
-        float sx = std::hypot(m.m00, m.m10);
-        if (sx < 1e-12f) continue;
-        float sy = (m.m00 * m.m11 - m.m01 * m.m10) / sx;  // negative when the transform mirrors
-        if (std::fabs(sy) < 1e-12f) continue;
-        bool flipX = r.flipX, flipY = r.flipY;
-        // The pivot sits at the object's position; flips mirror the picture about it.
-        float ox = (0.5f - info.pivot.x) * static_cast<float>(info.width) * (flipX ? -1.f : 1.f);
-        float oy = (0.5f - info.pivot.y) * static_cast<float>(info.height) * (flipY ? -1.f : 1.f);
-        Vec3 centre = m.Apply({ox, oy, 0});
-        float angle = std::atan2(m.m10, m.m00);
-        if (sy < 0) {
-            // A mirrored transform is a rotation of the x-flipped picture.
-            flipX = !flipX;
-            angle = std::atan2(-m.m10, -m.m00);
-            sy = -sy;
-        }
-
         DrawCommand c;
         c.kind = DrawCommand::Kind::Sprite;
-        c.sprite = info.name;
-        c.frame = std::clamp(r.frame, 0, info.frames - 1);
-        c.center = Camera::WorldToPicture(centre);
-        c.size = {static_cast<float>(info.width) * sx * ppu, static_cast<float>(info.height) * sy * ppu};
-        c.rotation = angle * 57.29578f;
+        if (!Place(r, c)) continue;
         c.color = r.color;
-        c.flipX = flipX;
-        c.flipY = flipY;
+        if (r.mask) {
+            const auto& all = SpriteRenderer::all();
+            if (std::find(all.begin(), all.end(), r.mask) != all.end()) {
+                DrawCommand m;
+                // A mask with no picture or no size shows nothing of what it masks.
+                if (r.mask->sprite.empty() || !Place(*r.mask, m)) continue;
+                c.mask = DrawMask{m.sprite, m.frame, m.center, m.size, m.rotation, m.flipX, m.flipY, !r.maskByRect};
+            }
+        }
         float reach = 0.5f * std::hypot(c.size.x, c.size.y);
         if (c.center.x + reach < 0 || c.center.x - reach > sw || c.center.y + reach < 0 || c.center.y - reach > sh)
             continue;

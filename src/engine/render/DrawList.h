@@ -12,6 +12,16 @@ namespace mw {
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
+// A picture placed on the play area, as a sprite command places it: what a mask cuts by.
+struct DrawMask {
+    std::string sprite;
+    int frame = 0;
+    Vec2 center, size;
+    float rotation = 0;  // degrees counter-clockwise
+    bool flipX = false, flipY = false;
+    bool byShape = true;  // the picture's opaque pixels; false: its whole rectangle
+};
+
 struct DrawCommand {
     enum class Kind { Sprite, Fill, Text };
     Kind kind = Kind::Sprite;
@@ -32,6 +42,9 @@ struct DrawCommand {
     TextAlign align = TextAlign::MiddleCenter;
     Rect box;
     std::optional<Rect> clip;  // scissor rectangle in play-area pixels (scroll views)
+    // Sprite: shown only inside this picture. A mask turned differently from the sprite cuts by
+    // its upright bounding rectangle.
+    std::optional<DrawMask> mask;
 };
 
 class DrawList {

@@ -68,7 +68,7 @@ void Load() {
     std::string manifest = s.folder + "/manifest.txt";
     std::ifstream in(manifest);
     if (!in) {
-        Log::Write("sprite manifest not found: " + manifest + "; sprites are looked up by file name");
+        Log::Warn("sprite manifest not found: " + manifest + "; sprites are looked up by file name");
     } else {
         std::string line;
         int lineNo = 0;
@@ -82,7 +82,7 @@ void Load() {
             if (!(ls >> info.name >> info.frames >> info.width >> info.height >> info.pivot.x >> info.pivot.y >> info.fps >>
                   loop) ||
                 info.frames < 1 || info.width < 1 || info.height < 1 || info.fps < 0) {
-                Log::Write("sprite manifest line " + std::to_string(lineNo) + " unreadable, skipped: " + LogEscaped(line));
+                Log::Warn("sprite manifest line " + std::to_string(lineNo) + " unreadable, skipped: " + LogEscaped(line));
                 continue;
             }
             info.loop = loop != 0;
@@ -116,7 +116,7 @@ const SpriteInfo& SpriteCatalog::Get(const std::string& name) {
     if (const SpriteInfo* info = Find(name)) return *info;
     State& s = S();
     if (name != kMissing && s.warned.insert(name).second)
-        Log::Write("sprite '" + name + "' not found in " + s.folder + "; drawing the placeholder");
+        Log::Warn("sprite '" + name + "' not found in " + s.folder + "; drawing the placeholder");
     return s.placeholder;
 }
 

@@ -22,6 +22,11 @@ public:
     // Higher draws later (on top); equal orders fall back to depth, then creation.
     int sortingOrder = 0;
     bool flipX = false, flipY = false;
+    // When set, this picture shows only inside the mask's picture: its opaque pixels, or with
+    // `maskByRect` its whole rectangle. The mask is another renderer (drawn or not, it may be
+    // disabled or fully transparent), usually a parent's; a mask that no longer exists is ignored.
+    const SpriteRenderer* mask = nullptr;
+    bool maskByRect = false;
 
     // World size of the current sprite at the object's scale.
     Vec2 worldSize() const;

@@ -2,90 +2,238 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <optional>
-#include <tuple>
+#include <utility>
 
 namespace mw {
 
 namespace {
 Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
 
+constexpr float kOpaqueCopyPixels = 64.f * 64.f;
+
+SDL_Color ColorOf(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
 bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
     return a.has_value() == b.has_value() && (!a || *a == *b);
 }
+
+bool SameRect(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), texts_(renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0)
-        clipByHand_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name && std::strcmp(info.name, "software") == 0);
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), texts_(renderer) {}
+
+bool DrawListRenderer::Covers(const DrawList& list, int areaWidth, int areaHeight) {
+    if (list.commands.empty()) return false;
+    const DrawCommand& c = list.commands.front();
+    if (c.kind != DrawCommand::Kind::Sprite || c.clip || c.rotation != 0 || c.color.a < 1.f) return false;
+    if (c.uv.x != 0 || c.uv.y != 0 || c.uv.width != 1 || c.uv.height != 1) return false;
+    float top = static_cast<float>(areaHeight) - c.center.y - c.size.y * 0.5f;
+    float left = c.center.x - c.size.x * 0.5f;
+    if (left > 0 || top > 0 || left + c.size.x < static_cast<float>(areaWidth) || top + c.size.y < static_cast<float>(areaHeight))
+        return false;
+    const TextureCache::Region& r = textures_.Get(c.sprite, c.frame);
+    return r.texture && r.opaque;
 }
 
 void DrawListRenderer::Reset() {
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = lastTexture_ = nullptr;
     textures_.Clear();
     texts_.Clear();
 }
 
-void DrawListRenderer::Copy(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, double angle, bool flipX, bool flipY) {
-    auto flip = static_cast<SDL_RendererFlip>((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
-    if (!clipping_ || !clipByHand_) {
-        SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, flip);
-        return;
+void DrawListRenderer::Flush() {
+    if (indices_.empty() || !batchTexture_) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++stats_.drawCalls;
+    if (batchTexture_ != lastTexture_) ++stats_.textureChanges;
+    lastTexture_ = batchTexture_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void DrawListRenderer::UseClip(const std::optional<SDL_Rect>& clip) {
+    if (SameRect(clip, rendererClip_)) return;
+    Flush();
+    rendererClip_ = clip;
+    SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+}
+
+void DrawListRenderer::Emit(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4], SDL_Color color) {
+    if (texture != batchTexture_) {
+        Flush();
+        batchTexture_ = texture;
     }
+    int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], color, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void DrawListRenderer::Quad(const TextureCache::Region& region, SDL_FRect src, SDL_FRect dst, float angle, bool flipX,
+                            bool flipY, SDL_Color color) {
+    if (!region.texture || dst.w <= 0 || dst.h <= 0) return;
+    if (clipping_ && angle == 0) {
+        // Unturned pictures are cut to the clip here, so they need no change of renderer state.
+        const SDL_Rect& k = clip_;
+        float x0 = std::max(dst.x, static_cast<float>(k.x)), x1 = std::min(dst.x + dst.w, static_cast<float>(k.x + k.w));
+        float y0 = std::max(dst.y, static_cast<float>(k.y)), y1 = std::min(dst.y + dst.h, static_cast<float>(k.y + k.h));
+        if (x1 <= x0 || y1 <= y0) return;
+        float u0 = (x0 - dst.x) / dst.w, u1 = (x1 - dst.x) / dst.w;
+        float v0 = (y0 - dst.y) / dst.h, v1 = (y1 - dst.y) / dst.h;
+        if (flipX) std::tie(u0, u1) = std::make_pair(1 - u1, 1 - u0);
+        if (flipY) std::tie(v0, v1) = std::make_pair(1 - v1, 1 - v0);
+        src = {src.x + u0 * src.w, src.y + v0 * src.h, (u1 - u0) * src.w, (v1 - v0) * src.h};
+        dst = {x0, y0, x1 - x0, y1 - y0};
+        if (rendererClip_ && !(clipping_ && SameRect(rendererClip_, clip_))) UseClip(std::nullopt);
+    } else {
+        UseClip(clipping_ ? std::optional<SDL_Rect>(clip_) : std::nullopt);
+    }
+    const float tw = static_cast<float>(region.textureWidth), th = static_cast<float>(region.textureHeight);
+    float u0 = src.x / tw, u1 = (src.x + src.w) / tw, v0 = src.y / th, v1 = (src.y + src.h) / th;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    SDL_FPoint p[4] = {{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
     if (angle != 0) {
-        SDL_RenderSetClipRect(renderer_, &clip_);
-        SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, flip);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+        // Clockwise on the y-down target, as the renderer's own copies turn.
+        const float rad = angle * 0.017453292f, c = std::cos(rad), s = std::sin(rad);
+        const float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
+        for (SDL_FPoint& q : p) {
+            float dx = q.x - cx, dy = q.y - cy;
+            q = {cx + dx * c - dy * s, cy + dx * s + dy * c};
+        }
     }
-    float x0 = std::max(dst.x, static_cast<float>(clip_.x)), x1 = std::min(dst.x + dst.w, static_cast<float>(clip_.x + clip_.w));
-    float y0 = std::max(dst.y, static_cast<float>(clip_.y)), y1 = std::min(dst.y + dst.h, static_cast<float>(clip_.y + clip_.h));
-    if (x1 <= x0 || y1 <= y0) return;
-    // The kept part of the texture, mirrored along with a flipped picture.
-    float u0 = (x0 - dst.x) / dst.w, u1 = (x1 - dst.x) / dst.w;
-    float v0 = (y0 - dst.y) / dst.h, v1 = (y1 - dst.y) / dst.h;
-    if (flipX) std::tie(u0, u1) = std::make_pair(1 - u1, 1 - u0);
-    if (flipY) std::tie(v0, v1) = std::make_pair(1 - v1, 1 - v0);
-    int sx0 = src.x + static_cast<int>(std::floor(u0 * static_cast<float>(src.w) + 1e-3f));
-    int sx1 = src.x + static_cast<int>(std::ceil(u1 * static_cast<float>(src.w) - 1e-3f));
-    int sy0 = src.y + static_cast<int>(std::floor(v0 * static_cast<float>(src.h) + 1e-3f));
-    int sy1 = src.y + static_cast<int>(std::ceil(v1 * static_cast<float>(src.h) - 1e-3f));
-    SDL_Rect part{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
-    SDL_FRect kept{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderCopyExF(renderer_, t, &part, &kept, 0, nullptr, flip);
+    Emit(region.texture, p, uv, color);
 }
 
 void DrawListRenderer::Sprite(const DrawCommand& c, int areaHeight) {
     if (c.color.a <= 0 || c.size.x <= 0 || c.size.y <= 0) return;
-    SDL_Texture* t = c.kind == DrawCommand::Kind::Fill ? textures_.White() : textures_.Get(c.sprite, c.frame);
-    if (!t) return;
-    int tw = 1, th = 1;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    SDL_Rect src{0, 0, tw, th};
+    const TextureCache::Region& r = c.kind == DrawCommand::Kind::Fill ? textures_.White() : textures_.Get(c.sprite, c.frame);
+    if (!r.texture) return;
+    SDL_FRect src = r.src;
     if (c.kind == DrawCommand::Kind::Sprite) {
-        // uv is measured from the frame's lower-left corner; texture rows run top-down.
+        // uv is measured from the frame's lower-left corner; texture rows run top-down. The part
+        // shown is whole texels, as a gauge fills by pixels.
         Rect uv{std::clamp(c.uv.x, 0.f, 1.f), std::clamp(c.uv.y, 0.f, 1.f), 0, 0};
         uv.width = std::clamp(c.uv.width, 0.f, 1.f - uv.x);
         uv.height = std::clamp(c.uv.height, 0.f, 1.f - uv.y);
-        int x0 = static_cast<int>(std::lround(uv.x * static_cast<float>(tw)));
-        int x1 = static_cast<int>(std::lround((uv.x + uv.width) * static_cast<float>(tw)));
-        int y0 = static_cast<int>(std::lround((1.f - uv.y - uv.height) * static_cast<float>(th)));
-        int y1 = static_cast<int>(std::lround((1.f - uv.y) * static_cast<float>(th)));
+        float x0 = std::round(uv.x * r.src.w), x1 = std::round((uv.x + uv.width) * r.src.w);
+        float y0 = std::round((1.f - uv.y - uv.height) * r.src.h), y1 = std::round((1.f - uv.y) * r.src.h);
         if (x1 <= x0 || y1 <= y0) return;
-        src = {x0, y0, x1 - x0, y1 - y0};
+        src = {r.src.x + x0, r.src.y + y0, x1 - x0, y1 - y0};
     }
     SDL_FRect dst{c.center.x - c.size.x * 0.5f, static_cast<float>(areaHeight) - c.center.y - c.size.y * 0.5f, c.size.x, c.size.y};
-    SDL_SetTextureColorMod(t, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-    SDL_SetTextureAlphaMod(t, Byte(c.color.a));
+    SDL_Color color = ColorOf(c.color);
+    // A large opaque picture (the backdrop) is copied without blending: on a software rasteriser
+    // that saves reading back a whole screen of pixels.
+    bool copy = r.opaque && color.a == 255 && c.rotation == 0 && dst.w * dst.h >= kOpaqueCopyPixels;
+    if (copy) {
+        Flush();
+        SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_NONE);
+    }
     // Rotation is counter-clockwise with y up; on the y-down target that is a negative angle.
-    Copy(t, src, dst, -static_cast<double>(c.rotation), c.flipX, c.flipY);
+    if (c.mask) Masked(c, r, src, dst, color, areaHeight);
+    else Quad(r, src, dst, -c.rotation, c.flipX, c.flipY, color);
+    if (copy) {
+        Flush();
+        SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void DrawListRenderer::Masked(const DrawCommand& c, const TextureCache::Region& r, SDL_FRect src, SDL_FRect dst,
+                              SDL_Color color, int areaHeight) {
+    const DrawMask& m = *c.mask;
+    const float h = static_cast<float>(areaHeight);
+    const SDL_FPoint mc{m.center.x, h - m.center.y};
+    const float angle = -c.rotation;
+    if (std::fabs(std::remainder(c.rotation - m.rotation, 360.f)) > 0.01f) {
+        // Turned differently: cut by the mask's upright bounds, through the clip machinery.
+        const float rad = m.rotation * 0.017453292f;
+        float hw = 0.5f * (std::fabs(m.size.x * std::cos(rad)) + std::fabs(m.size.y * std::sin(rad)));
+        float hh = 0.5f * (std::fabs(m.size.x * std::sin(rad)) + std::fabs(m.size.y * std::cos(rad)));
+        SDL_Rect box{static_cast<int>(std::floor(mc.x - hw)), static_cast<int>(std::floor(mc.y - hh)), 0, 0};
+        box.w = static_cast<int>(std::ceil(mc.x + hw)) - box.x;
+        box.h = static_cast<int>(std::ceil(mc.y + hh)) - box.y;
+        SDL_Rect cut = box;
+        if (clipping_ && !SDL_IntersectRect(&clip_, &box, &cut)) return;
+        if (!clipping_ && !SDL_IntersectRect(&area_, &box, &cut)) return;
+        bool wasClipping = clipping_;
+        SDL_Rect wasClip = clip_;
+        clipping_ = true;
+        clip_ = cut;
+        Quad(r, src, dst, angle, c.flipX, c.flipY, color);
+        clipping_ = wasClipping;
+        clip_ = wasClip;
+        return;
+    }
+    // Both share a turn, so in the mask's own upright frame both are rectangles: the sprite is cut
+    // into the mask's runs of opaque texels (rows with the same runs merged into one band).
+    const float rad = angle * 0.017453292f, cs = std::cos(rad), sn = std::sin(rad);
+    const float sx = dst.x + dst.w * 0.5f - mc.x, sy = dst.y + dst.h * 0.5f - mc.y;
+    const float lx = sx * cs + sy * sn, ly = -sx * sn + sy * cs;  // the sprite's centre, unturned
+    const SDL_FRect S{lx - dst.w * 0.5f, ly - dst.h * 0.5f, dst.w, dst.h};
+    const SDL_FRect M{-m.size.x * 0.5f, -m.size.y * 0.5f, m.size.x, m.size.y};
+
+    auto piece = [&](float x0, float y0, float x1, float y1) {
+        x0 = std::max(x0, S.x), x1 = std::min(x1, S.x + S.w);
+        y0 = std::max(y0, S.y), y1 = std::min(y1, S.y + S.h);
+        if (x1 <= x0 || y1 <= y0) return;
+        float u0 = (x0 - S.x) / S.w, u1 = (x1 - S.x) / S.w, v0 = (y0 - S.y) / S.h, v1 = (y1 - S.y) / S.h;
+        if (c.flipX) std::tie(u0, u1) = std::make_pair(1 - u1, 1 - u0);
+        if (c.flipY) std::tie(v0, v1) = std::make_pair(1 - v1, 1 - v0);
+        SDL_FRect part{src.x + u0 * src.w, src.y + v0 * src.h, (u1 - u0) * src.w, (v1 - v0) * src.h};
+        const float px = (x0 + x1) * 0.5f, py = (y0 + y1) * 0.5f;
+        const float wx = mc.x + px * cs - py * sn, wy = mc.y + px * sn + py * cs;
+        Quad(r, part, {wx - (x1 - x0) * 0.5f, wy - (y1 - y0) * 0.5f, x1 - x0, y1 - y0}, angle, c.flipX, c.flipY, color);
+    };
+
+    const TextureCache::Shape* shape = m.byShape ? &textures_.ShapeOf(m.sprite, m.frame) : nullptr;
+    if (!shape || shape->height == 0 || shape->width == 0) {
+        piece(M.x, M.y, M.x + M.w, M.y + M.h);
+        return;
+    }
+    const int W = shape->width, H = shape->height;
+    const float cellW = M.w / static_cast<float>(W), cellH = M.h / static_cast<float>(H);
+    auto runsAt = [&](int screenRow) -> const std::vector<std::pair<int, int>>& {
+        return shape->rows[static_cast<size_t>(m.flipY ? H - 1 - screenRow : screenRow)];
+    };
+    for (int row = 0; row < H;) {
+        int end = row + 1;
+        while (end < H && runsAt(end) == runsAt(row)) ++end;
+        const float y0 = M.y + static_cast<float>(row) * cellH, y1 = M.y + static_cast<float>(end) * cellH;
+        for (auto [a, b] : runsAt(row)) {
+            if (m.flipX) std::tie(a, b) = std::make_pair(W - b, W - a);
+            piece(M.x + static_cast<float>(a) * cellW, y0, M.x + static_cast<float>(b) * cellW, y1);
+        }
+        row = end;
+    }
+}
+
+void DrawListRenderer::Text(const DrawCommand& c, int areaHeight) {
+    SDL_Texture* t = nullptr;
+    SDL_Rect where{};
+    if (!texts_.Prepare(c, areaHeight, t, where)) return;
+    TextureCache::Region r;
+    r.texture = t;
+    SDL_QueryTexture(t, nullptr, nullptr, &r.textureWidth, &r.textureHeight);
+    SDL_FRect src{0, 0, static_cast<float>(r.textureWidth), static_cast<float>(r.textureHeight)};
+    SDL_FRect dst{static_cast<float>(where.x), static_cast<float>(where.y), static_cast<float>(where.w), static_cast<float>(where.h)};
+    Quad(r, src, dst, 0, false, false, ColorOf(c.color));
 }
 
 void DrawListRenderer::Draw(const DrawList& list, int areaWidth, int areaHeight) {
     std::optional<Rect> clip;
     bool clipEmpty = false;
     clipping_ = false;
+    stats_ = {};
+    lastTexture_ = batchTexture_ = nullptr;
+    rendererClip_.reset();
+    area_ = {0, 0, areaWidth, areaHeight};
     SDL_RenderSetClipRect(renderer_, nullptr);
     for (const DrawCommand& c : list.commands) {
         if (!SameClip(clip, c.clip)) {
@@ -101,26 +249,16 @@ void DrawListRenderer::Draw(const DrawList& list, int areaWidth, int areaHeight)
                 top = std::clamp(top, 0, areaHeight);
                 bottom = std::clamp(bottom, 0, areaHeight);
                 clip_ = {x0, top, x1 - x0, bottom - top};
-                // SDL takes a zero-size clip as "no clip"; an empty one hides what it holds.
+                // An empty clip hides what it holds (the renderer would take it as no clip).
                 clipEmpty = clip_.w <= 0 || clip_.h <= 0;
             }
-            SDL_RenderSetClipRect(renderer_, clipping_ && !clipByHand_ && !clipEmpty ? &clip_ : nullptr);
         }
         if (clipEmpty) continue;
-        if (c.kind == DrawCommand::Kind::Text) {
-            SDL_Texture* t = nullptr;
-            SDL_Rect where{};
-            if (!texts_.Prepare(c, areaHeight, t, where)) continue;
-            int tw = 0, th = 0;
-            SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-            Copy(t, {0, 0, tw, th},
-                 {static_cast<float>(where.x), static_cast<float>(where.y), static_cast<float>(where.w), static_cast<float>(where.h)},
-                 0, false, false);
-        } else {
-            Sprite(c, areaHeight);
-        }
+        if (c.kind == DrawCommand::Kind::Text) Text(c, areaHeight);
+        else Sprite(c, areaHeight);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    Flush();
+    UseClip(std::nullopt);
     clipping_ = false;
     texts_.EndFrame();
 }

@@ -19,11 +19,11 @@ int MixVolume(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MA
 
 MixAudioDevice::MixAudioDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Write(std::string("audio unavailable (") + SDL_GetError() + "); playing silence");
+        Log::Error(std::string("audio unavailable (") + SDL_GetError() + "); playing silence");
         return;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Write(std::string("audio device could not be opened (") + Mix_GetError() + "); playing silence");
+        Log::Error(std::string("audio device could not be opened (") + Mix_GetError() + "); playing silence");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -48,7 +48,7 @@ Mix_Chunk* MixAudioDevice::Chunk(const std::string& clip) {
     Mix_Chunk* c = nullptr;
     if (auto path = AudioClips::Path(clip)) {
         c = Mix_LoadWAV(path->c_str());
-        if (!c) Log::Write("sound '" + clip + "' unreadable (" + Mix_GetError() + "); playing silence");
+        if (!c) Log::Warn("sound '" + clip + "' unreadable (" + Mix_GetError() + "); playing silence");
     }
     chunks_[clip] = c;
     return c;
@@ -72,7 +72,7 @@ int MixAudioDevice::StartLoop(const std::string& clip, float volume) {
     if (!c) return -1;
     int ch = Mix_GroupAvailable(kLoopGroup);
     if (ch < 0) {
-        Log::Write("too many looping sounds; '" + clip + "' is not played");
+        Log::Warn("too many looping sounds; '" + clip + "' is not played");
         return -1;
     }
     Mix_Volume(ch, MixVolume(volume));

@@ -11,6 +11,7 @@
 #include "engine/sdl/FingerIds.h"
 #include "engine/sdl/MixAudioDevice.h"
 #include "engine/sdl/PlayArea.h"
+#include "engine/sdl/TextRenderer.h"
 #include "engine/ui/Image.h"
 
 #include <SDL.h>
@@ -19,7 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace mw {
 
@@ -36,9 +39,6 @@ Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.f, 1
 struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* target = nullptr;  // the play area is drawn here, then copied into the window
-    int targetWidth = 0, targetHeight = 0;
-    bool useTarget = true;
     bool vsync = false;
     bool imageInit = false, ttfInit = false;
     int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
@@ -48,17 +48,18 @@ struct SdlBackend::Impl {
     DrawList list;
     FingerIds fingers;
     bool paused = false;
-    bool drewFrame = false;
     Uint64 lastFrame = 0;
     double nextSlot = 0;
 
     ~Impl() {
         drawer.reset();
-        if (target) SDL_DestroyTexture(target);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         mixer.reset();
-        if (ttfInit) TTF_Quit();
+        if (ttfInit) {
+            TextRenderer::CloseFonts();
+            TTF_Quit();
+        }
         if (imageInit) IMG_Quit();
         SDL_Quit();
     }
@@ -133,54 +134,33 @@ struct SdlBackend::Impl {
         out.touches.push_back({id, kind, p});
     }
 
-    bool EnsureTarget() {
-        if (!useTarget) return false;
-        if (target && targetWidth == area.width && targetHeight == area.height) return true;
-        if (target) SDL_DestroyTexture(target);
-        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, area.width, area.height);
-        if (!target) {
-            Log::Write(std::string("no render target (") + SDL_GetError() + "); drawing straight into the window");
-            useTarget = false;
-            return false;
-        }
-        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
-        targetWidth = area.width;
-        targetHeight = area.height;
-        return true;
-    }
-
-    // Draws the live scene into the play area: the target texture, or the window's area.
+    // Draws the live scene straight into the window's play area. Bars around it are cleared
+    // black; the area gets the camera's background colour only when the scene's first picture
+    // (the game's backdrop) does not already cover it opaquely.
     void DrawScene() {
-        SDL_Rect areaRect{area.x, area.y, area.width, area.height};
-        if (EnsureTarget()) {
-            SDL_SetRenderTarget(renderer, target);
-            SDL_RenderSetViewport(renderer, nullptr);
-        } else {
-            SDL_SetRenderTarget(renderer, nullptr);
-            SDL_RenderSetViewport(renderer, nullptr);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderSetViewport(renderer, &areaRect);
-        }
-        const Color& bg = Camera::background;
-        SDL_SetRenderDrawColor(renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-        SDL_Rect whole{0, 0, area.width, area.height};
-        SDL_RenderFillRect(renderer, &whole);
         list.Clear();
         CollectWorld(list);
         CollectUi(list);
-        drawer->Draw(list, area.width, area.height);
-    }
-
-    void ShowScene() {
-        if (!useTarget) return;
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetViewport(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        const Color& bg = Camera::background;
+        bool bars = area.width != outputWidth || area.height != outputHeight;
+        bool covered = drawer->Covers(list, area.width, area.height);
+        if (bars) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        } else if (!covered) {
+            SDL_SetRenderDrawColor(renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+            SDL_RenderClear(renderer);
+        }
         SDL_Rect areaRect{area.x, area.y, area.width, area.height};
-        SDL_RenderCopy(renderer, target, nullptr, &areaRect);
+        SDL_RenderSetViewport(renderer, &areaRect);
+        if (bars && !covered) {
+            SDL_SetRenderDrawColor(renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+            SDL_Rect whole{0, 0, area.width, area.height};
+            SDL_RenderFillRect(renderer, &whole);
+        }
+        drawer->Draw(list, area.width, area.height);
     }
 
     // Keeps to the target frame rate; with a matching vsync the display already does.
@@ -196,10 +176,9 @@ struct SdlBackend::Impl {
         if (vsyncPaces) period *= 0.9;
         double now = Now();
         if (now < nextSlot) {
-            double wait = nextSlot - now;
-            if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
-            while (Now() < nextSlot) {
-            }
+            // Sleeping may end a little late; the next slot is counted from this one, so the
+            // rate does not drift.
+            std::this_thread::sleep_for(std::chrono::duration<double>(nextSlot - now));
             now = nextSlot;
         }
         nextSlot = (now - nextSlot > period) ? now + period : nextSlot + period;
@@ -213,7 +192,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        Log::Write(std::string("no video (") + SDL_GetError() + ")");
+        Log::Error(std::string("no video (") + SDL_GetError() + ")");
         return nullptr;
     }
     // The desktop's preferred languages, most preferred first, for a first launch's language.
@@ -227,9 +206,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     Impl& s = *b->impl_;
     s.imageInit = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    if (!s.imageInit) Log::Write(std::string("PNG loading unavailable (") + IMG_GetError() + "); sprites draw as placeholders");
+    if (!s.imageInit) Log::Warn(std::string("PNG loading unavailable (") + IMG_GetError() + "); sprites draw as placeholders");
     s.ttfInit = TTF_Init() == 0;
-    if (!s.ttfInit) Log::Write(std::string("font system unavailable (") + TTF_GetError() + "); texts are not drawn");
+    if (!s.ttfInit) Log::Error(std::string("font system unavailable (") + TTF_GetError() + "); texts are not drawn");
 
     int w = kDefaultWidth, h = kDefaultHeight;
     SDL_Rect usable;
@@ -239,17 +218,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     }
     s.window = SDL_CreateWindow("Meteorward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
     if (!s.window) {
-        Log::Write(std::string("no window (") + SDL_GetError() + ")");
+        Log::Error(std::string("no window (") + SDL_GetError() + ")");
         return nullptr;
     }
     SDL_SetWindowMinimumSize(s.window, 180, 360);
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s.renderer) {
-        Log::Write(std::string("no accelerated renderer (") + SDL_GetError() + "); using the software renderer");
+        Log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "); using the software renderer");
         s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!s.renderer) {
-        Log::Write(std::string("no renderer (") + SDL_GetError() + ")");
+        Log::Error(std::string("no renderer (") + SDL_GetError() + ")");
         return nullptr;
     }
     SDL_RendererInfo info{};
@@ -347,8 +326,6 @@ void SdlBackend::Poll(BackendEvents& out) {
             case SDL_RENDER_DEVICE_RESET:
                 // Every texture is gone; they are loaded again as they are drawn.
                 s.drawer->Reset();
-                if (s.target) SDL_DestroyTexture(s.target);
-                s.target = nullptr;
                 break;
             default:
                 break;
@@ -369,10 +346,13 @@ void SdlBackend::Present() {
     Impl& s = *impl_;
     s.Layout();
     s.DrawScene();
-    s.ShowScene();
     SDL_RenderPresent(s.renderer);
-    s.drewFrame = true;
     s.WaitForSlot();
+}
+
+SdlBackend::FrameStats SdlBackend::lastFrameStats() const {
+    const DrawListRenderer::Stats& d = impl_->drawer->stats();
+    return {static_cast<int>(impl_->list.commands.size()), d.drawCalls, d.textureChanges};
 }
 
 void SdlBackend::ResizeWindow(int width, int height) {
@@ -384,20 +364,14 @@ void SdlBackend::ResizeWindow(int width, int height) {
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {
     Impl& s = *impl_;
-    // Without a kept target (or before any frame) the scene is drawn again; it has not changed since.
-    bool kept = s.drewFrame && s.useTarget && s.target && s.targetWidth == s.area.width && s.targetHeight == s.area.height;
-    if (!kept) s.DrawScene();
-    SDL_Rect rect{0, 0, s.area.width, s.area.height};
-    if (s.useTarget && s.target) {
-        SDL_SetRenderTarget(s.renderer, s.target);
-    } else {
-        SDL_SetRenderTarget(s.renderer, nullptr);
-        SDL_RenderSetViewport(s.renderer, nullptr);
-        rect = {s.area.x, s.area.y, s.area.width, s.area.height};
-    }
+    // What was presented may be gone from the back buffer, so the scene (unchanged since the last
+    // frame) is drawn again and read back before it is shown.
+    s.Layout();
+    s.DrawScene();
+    SDL_RenderSetViewport(s.renderer, nullptr);
+    SDL_Rect rect{s.area.x, s.area.y, s.area.width, s.area.height};
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, SDL_PIXELFORMAT_RGBA32);
     bool ok = shot && SDL_RenderReadPixels(s.renderer, &rect, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
-    SDL_SetRenderTarget(s.renderer, nullptr);
     if (ok) {
         // The play area is opaque; what the read-back leaves in alpha is not part of the picture.
         for (int y = 0; y < shot->h; ++y) {
@@ -407,7 +381,7 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
         ok = IMG_SavePNG(shot, path.c_str()) == 0;
     }
     if (ok) Log::Write("screenshot saved: " + path);
-    else Log::Write("screenshot failed: " + path + " (" + SDL_GetError() + ")");
+    else Log::Warn("screenshot failed: " + path + " (" + SDL_GetError() + ")");
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }

@@ -20,6 +20,12 @@ public:
     double FrameSeconds() override;
     void Present() override;
     AudioDevice& audio() override;
+    // What drawing the last frame took: commands in its draw list, calls into the renderer that
+    // draw, and switches from one texture to another between them.
+    struct FrameStats {
+        int commands = 0, drawCalls = 0, textureChanges = 0;
+    };
+    FrameStats lastFrameStats() const;
     // Writes the play area of the last frame drawn as a PNG; false (logged) on failure.
     bool SaveScreenshot(const std::string& path);
     // Resizes the window as a player would (tools and window tests); the play area follows at

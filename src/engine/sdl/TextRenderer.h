@@ -1,4 +1,5 @@
-// Draws texts in the unifont faces at whole multiples of their native 16 px, caching each string.
+// Draws texts in the unifont faces at the pixel size asked, fitted to their boxes (lines broken
+// by the language's rules, shrunk where a line is too long), caching each string's texture.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/TextLayout.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -16,7 +18,6 @@ namespace mw {
 
 class TextRenderer {
 public:
-    static constexpr int kNativePixels = 16;
     // Where the faces are looked for ("unifont" is unifont.otf, "unifont_jp" unifont_jp.otf).
     static inline std::string fontFolder = "/usr/share/fonts/opentype/unifont";
 
@@ -25,7 +26,7 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    // The texture (white, colour applied) and target rectangle (y down) of a text command on a
+    // The texture (white: the caller colours it) and target rectangle (y down) of a text command on a
     // target `areaHeight` pixels high; false when there is nothing to draw.
     bool Prepare(const DrawCommand& text, int areaHeight, SDL_Texture*& texture, SDL_Rect& where);
     // Drops strings that have not been drawn for a while.
@@ -34,8 +35,11 @@ public:
     void Clear();
     size_t cachedCount() const { return cache_.size(); }
 
-    // The whole-number scale used for a line height in pixels.
-    static int ScaleFor(float fontSize);
+    // How a text command is laid out in its box: the pixel size and the lines. Needs no window,
+    // so layouts can be checked headless; empty (0 pixels) when the font cannot be had.
+    static TextFit Fit(const DrawCommand& text);
+    // Closes every face (before the font system is shut down).
+    static void CloseFonts();
 
 private:
     struct Entry {
@@ -43,10 +47,8 @@ private:
         int width = 0, height = 0;
         int64_t lastUsed = 0;
     };
-    TTF_Font* Font(const std::string& name);
 
     SDL_Renderer* renderer_;
-    std::map<std::string, TTF_Font*> fonts_;  // nullptr: could not be opened (logged once)
     std::map<std::string, Entry> cache_;
     int64_t frame_ = 0;
 };

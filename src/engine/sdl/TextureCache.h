@@ -1,4 +1,5 @@
-// Sprite frames as renderer textures, loaded from their PNG files on first use.
+// Sprite frames as parts of renderer textures: the sprite folder's atlas pages when it has them
+// (atlas.txt beside the manifest), else each frame's own PNG, loaded on first use.
 #pragma once
 
 #include <map>
@@ -6,35 +7,61 @@
 #include <utility>
 #include <vector>
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
+#include <SDL.h>
 
 namespace mw {
 
 class TextureCache {
 public:
+    // Where a frame lies: its texture, its rectangle in texels and the texture's size.
+    struct Region {
+        SDL_Texture* texture = nullptr;
+        SDL_FRect src{};
+        int textureWidth = 1, textureHeight = 1;
+        bool opaque = false;  // every pixel of the frame is opaque
+    };
+
+    // A frame's opaque texels, row by row from the top: runs [begin, end) of columns.
+    struct Shape {
+        int width = 0, height = 0;
+        std::vector<std::vector<std::pair<int, int>>> rows;
+    };
+
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     // One frame of a named sprite; a sprite or file that cannot be had gives the placeholder.
-    SDL_Texture* Get(const std::string& sprite, int frame);
-    // A 1x1 white texture that fills are drawn with.
-    SDL_Texture* White();
-    // Forgets every texture (the renderer lost them).
+    const Region& Get(const std::string& sprite, int frame);
+    // The opaque texels of a frame (read from its file once); empty when it cannot be read.
+    const Shape& ShapeOf(const std::string& sprite, int frame);
+    // A white texel that fills are drawn with (inside the atlas when there is one).
+    const Region& White();
+    // Forgets every texture (the renderer lost them, or the sprite folder changed).
     void Clear();
 
 private:
+    struct Placed {
+        int page, x, y, w, h;
+        bool opaque;
+    };
+    void Sync();
+    void LoadAtlasIndex();
+    SDL_Texture* Page(int page);
     SDL_Texture* Own(SDL_Surface* surface);
-    SDL_Texture* Placeholder();
+    Region Whole(SDL_Surface* surface);
+    const Region& Placeholder();
 
     SDL_Renderer* renderer_;
+    int generation_ = -1;
     std::vector<SDL_Texture*> owned_;
-    std::map<std::pair<std::string, int>, SDL_Texture*> byFrame_;
-    SDL_Texture* placeholder_ = nullptr;
-    SDL_Texture* white_ = nullptr;
+    std::map<std::pair<std::string, int>, Placed> atlas_;
+    std::map<int, SDL_Texture*> pages_;  // nullptr: the page could not be read (logged once)
+    std::map<std::pair<std::string, int>, Region> byFrame_;
+    std::map<std::pair<std::string, int>, Shape> shapes_;
+    Region placeholder_, white_;
+    bool havePlaceholder_ = false, haveWhite_ = false;
 };
 
 }  // namespace mw

@@ -2,7 +2,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/input/Input.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameManagerBase.h"
 #include "game/core/LiveMode.h"
 #include "game/meta/MainMenu.h"
 
@@ -11,7 +11,7 @@ namespace mw {
 void BackKey::Update() {
     if (!Input::backPressed()) return;
     Input::TakeBack();
-    if (GameManager* gm = LiveMode::Game()) {
+    if (GameManagerBase* gm = LiveMode::Manager()) {
         gm->OnBackKey();
     } else if (MainMenu* menu = MainMenu::instance; menu && menu->HasScene()) {
         if (!menu->CloseTopPopUp()) Runtime::RequestQuit();

@@ -9,38 +9,46 @@ namespace mw {
 
 void GameHud::Check(Wiring& w) {
     CheckPlay(w);
-    w.Require("resultPanel", resultPanel)
-        .Require("revivePanel", revivePanel)
-        .Require("expGaugePosition", expGaugePosition)
-        .Require("skillsIconPosition", skillsIconPosition);
+    CheckResults(w);
+    CheckLevelParts(w);
+    CheckLevelHomes(w);
 }
 
 void GameHud::CheckPlay(Wiring& w) {
     w.Require("readyTransform", readyTransform)
         .Require("startTransform", startTransform)
-        .Require("expGauge", expGauge)
         .Require("scoreText", scoreText)
         .Require("lifePanel", lifePanel)
         .Require("scorePanel", scorePanel)
-        .Require("expPanel", expPanel)
-        .Require("skillsPanel", skillsPanel)
         .Require("pausePanel", pausePanel)
         .Require("pauseButton", pauseButton)
         .Require("negativeLifeObj", negativeLifeObj)
         .Require("negativeLifePosition", negativeLifePosition)
         .Require("negativeScoreObj", negativeScoreObj)
         .Require("negativeScorePosition", negativeScorePosition)
-        .Require("negativeExpObj", negativeExpObj)
-        .Require("negativeExpPosition", negativeExpPosition)
-        .Require("negativeSkillsObj", negativeSkillsObj)
-        .Require("negativeSkillsPosition", negativeSkillsPosition)
-        .Require("comboBonusText", comboBonusText)
-        .Require("levelUpText", levelUpText)
         .Require("touchGuard", touchGuard)
         .Require("loadingPanel", loadingPanel)
         .Require("loadingGauge", loadingGauge)
         .Require("loadingText", loadingText)
         .Require("loadingTip", loadingTip);
+}
+
+void GameHud::CheckResults(Wiring& w) { w.Require("resultPanel", resultPanel).Require("revivePanel", revivePanel); }
+
+void GameHud::CheckLevelParts(Wiring& w) {
+    w.Require("expGauge", expGauge)
+        .Require("expPanel", expPanel)
+        .Require("skillsPanel", skillsPanel)
+        .Require("negativeExpObj", negativeExpObj)
+        .Require("negativeExpPosition", negativeExpPosition)
+        .Require("negativeSkillsObj", negativeSkillsObj)
+        .Require("negativeSkillsPosition", negativeSkillsPosition)
+        .Require("comboBonusText", comboBonusText)
+        .Require("levelUpText", levelUpText);
+}
+
+void GameHud::CheckLevelHomes(Wiring& w) {
+    w.Require("expGaugePosition", expGaugePosition).Require("skillsIconPosition", skillsIconPosition);
 }
 
 }  // namespace mw

@@ -2,13 +2,13 @@
 
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameManagerBase.h"
 #include "game/core/LiveMode.h"
 
 namespace mw {
 
 void LifeIconRow::Update() {
-    GameManager* gm = LiveMode::Game();
+    GameManagerBase* gm = LiveMode::Manager();
     if (!gm) return;
     int slot = 0;
     auto place = [&](Object* icon) {

@@ -1,11 +1,25 @@
 #include "game/core/LiveMode.h"
 
 #include "game/core/GameManager.h"
+#include "game/modes/speed/SpeedModeManager.h"
 #include "game/modes/tutorial/TutorialLevelUpPanel.h"
 #include "game/modes/tutorial/TutorialManager.h"
 #include "game/skills/LevelUpPanel.h"
 
 namespace mw::LiveMode {
+
+GameManagerBase* Manager() {
+    if (GameManager::instance) return GameManager::instance;
+    if (SpeedModeManager::instance) return SpeedModeManager::instance;
+    return TutorialManager::instance;
+}
+
+int Index() {
+    if (GameManager::instance) return 0;
+    if (SpeedModeManager::instance) return 1;
+    if (TutorialManager::instance) return 2;
+    return -1;
+}
 
 GameManager* Game() {
     if (GameManager::instance) return GameManager::instance;
@@ -18,7 +32,7 @@ LevelUpPanel* Panel() {
 }
 
 bool OnGame() {
-    GameManager* gm = Game();
+    GameManagerBase* gm = Manager();
     return gm && gm->onGame;
 }
 

@@ -1,15 +1,21 @@
-// The game this scene plays, for the components every mode shares. The original mode's manager and
-// level-up panel come first; the tutorial's (built on them) are used when there are none. Looked up
-// at each call, so nothing holds on to a manager whose scene is gone.
+// The game this scene plays, for the components every mode shares: the first manager whose
+// instance is set, in the order original, speed, tutorial (the tutorial's manager and level-up panel
+// are built on the original mode's). Looked up at each call, so nothing holds on to a manager whose
+// scene is gone.
 #pragma once
 
 namespace mw {
 
 class GameManager;
+class GameManagerBase;
 class LevelUpPanel;
 
 namespace LiveMode {
 
+// The live mode's game manager, whichever the mode; null outside a game scene.
+GameManagerBase* Manager();
+// The live mode's index as the enemy laser counts them: 0 original, 1 speed, 2 tutorial; -1 for none.
+int Index();
 // The original mode's manager, or the tutorial's; null in the menu and in the speed mode.
 GameManager* Game();
 // The level-up panel that goes with Game(); null where there is none.

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Sequence.h"
 #include "engine/Wiring.h"
+#include "game/core/AttackStats.h"
 
 namespace mw {
 
@@ -18,7 +19,7 @@ class SpriteRenderer;
 class Text;
 class WatchBase;
 
-class Player : public Component, public Singleton<Player> {
+class Player : public Component, public Singleton<Player>, public AttackStats {
 public:
     // "scene": set by the scene builder, required, checked when the scene is built.
     Object* movableAreaExpansionObj = nullptr;   // scene
@@ -26,12 +27,6 @@ public:
     std::array<Object*, 2> comboBonusEffects{};  // scene
     int32_t blackholeCount = 1;
     float blackholeDelay = 8.f;  // scaled seconds
-    float currentDamage = 1.f;
-    float currentCriticalChance = 0.1f;
-    float currentCriticalDamage = 1.5f;
-    float currentCoreBreakChance = 0.f;
-    float currentShockwaveChance = 0.f;
-    float currentThreeCushionChance = 0.f;
     Object* comboPanel = nullptr;   // scene
     float maxComboDelay = 3.f;      // scaled seconds
     float multipleMaxComboDelay = 0.33333334f;

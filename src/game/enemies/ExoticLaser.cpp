@@ -9,8 +9,8 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "game/core/GameManager.h"
-#include "game/modes/tutorial/TutorialManager.h"
+#include "game/core/GameManagerBase.h"
+#include "game/core/LiveMode.h"
 #include "game/core/Planet.h"
 #include "game/enemies/EnemyEffects.h"
 #include "game/enemies/pools/O_ExplosionEffect.h"
@@ -33,8 +33,7 @@ void ExoticLaser::Awake() {
 }
 
 void ExoticLaser::Start() {
-    // The original mode first, then the speed mode, then the tutorial.
-    isOriginal = GameManager::instance ? 0 : TutorialManager::instance ? 2 : 1;
+    isOriginal = LiveMode::Index();
 }
 
 void ExoticLaser::OnEnable() {
@@ -106,12 +105,10 @@ void ExoticLaser::LaserPhysics() {
         if (currentCoolTime <= 0) {
             currentCoolTime = hitCoolTime;
             if (Planet* planet = Planet::instance) planet->PlanetCrash();
-            if (isOriginal == 0) {
-                if (GameManager* gm = GameManager::instance) gm->Crashed(1);
-            } else if (isOriginal == 2) {
-                if (TutorialManager* tm = TutorialManager::instance) tm->Crashed(1);
+            if (GameManagerBase* gm = isOriginal >= 0 ? LiveMode::Manager() : nullptr) {
+                gm->Crashed(1);
             } else {
-                Log::Write("ExoticLaser: no game manager to report the hit to");
+                Log::Warn("ExoticLaser: no game manager to report the hit to");
             }
             ExplosionEffect(other.transform);
         }

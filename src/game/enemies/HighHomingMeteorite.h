@@ -1,18 +1,11 @@
-// A homing meteorite that, once within 150 units of the planet, speeds up and turns harder.
+// The original mode's strong homing meteorite.
 #pragma once
 
-#include "engine/Sequence.h"
+#include "game/enemies/HighHomingMover.h"
 #include "game/enemies/HomingMeteorite.h"
 
 namespace mw {
 
-class HighHomingMeteorite : public HomingMeteorite {
-public:
-    static constexpr float accelDelay = 0.02f;  // scaled seconds between two gains
-    static constexpr float accelRange = 150.f;  // world units from the target
-
-    void OnEnable() override;
-    Sequence Accel();
-};
+class HighHomingMeteorite : public HighHomingMover<HomingMeteorite> {};
 
 }  // namespace mw

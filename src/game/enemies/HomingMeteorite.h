@@ -1,31 +1,11 @@
-// A meteorite that steers towards the planet every physics step at a fixed turn speed.
+// The original mode's homing meteorite.
 #pragma once
 
-#include "engine/Math.h"
+#include "game/enemies/HomingMover.h"
 #include "game/enemies/Meteorite.h"
 
 namespace mw {
 
-class Transform;
-
-class HomingMeteorite : public Meteorite {
-public:
-    float rotateSpeed = 0.f;               // degrees per second per unit of turn demand; set by the spawner
-    Transform* targetTransform = nullptr;  // found by the tag "Planet" when not set
-    Transform* hpBarRotation = nullptr;    // scene; holder of the hit-point bar, kept level
-
-    void FixedUpdate() override;
-    // Levels the bar again after the physics steps have turned the meteorite, so it is drawn level.
-    void Update() override;
-
-protected:
-    // The meteorite's forward axis (its local up) in world space.
-    Vec2 Up() const;
-    void KeepBarLevel();
-
-private:
-    Vec2 direction;       // unit vector to the target, this step
-    float rotateAmount = 0.f;
-};
+class HomingMeteorite : public HomingMover<Meteorite> {};
 
 }  // namespace mw

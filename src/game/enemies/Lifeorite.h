@@ -1,13 +1,10 @@
-// The life bonus: gives back one life when it reaches the planet.
+// The original mode's life bonus (the tutorial's too).
 #pragma once
 
-#include "game/enemies/BonusMeteorite.h"
+#include "game/enemies/LifeBonus.h"
 
 namespace mw {
 
-class Lifeorite : public BonusMeteorite {
-public:
-    void OnTriggerEnter2D(Collider2D& other) override;
-};
+class Lifeorite : public LifeBonus {};
 
 }  // namespace mw

@@ -1,97 +1,36 @@
-// The enemy meteorite of the original mode: hit points, beam and skill damage, rewards on
-// destruction and a lost life when it reaches the planet. Movement is left to the subclasses.
+// The enemy meteorite of the original mode: on top of the shared damage model, a hit-point bar,
+// and score, experience and combo when it is destroyed. Movement is left to the movers.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Sequence.h"
+#include "game/core/GameManager.h"  // complete, for the covariant Manager()
+#include "game/enemies/MeteoriteBase.h"
 
 namespace mw {
 
-class GameManager;
 class LevelUpPanel;
-class Object;
-class Rigidbody2D;
-class SpriteRenderer;
-class Transform;
 
-class Meteorite : public Component {
+class Meteorite : public MeteoriteBase {
 public:
-    static constexpr float radian = 0.017453292f;
-    // Run totals for the headless result line: meteorites destroyed and meteorites that reached
-    // the planet since the game scene was built.
-    static inline int32_t destroyedCount = 0;
-    static inline int32_t crashedCount = 0;
-    // World units from the origin beyond which a meteorite has left the field for good (it flew
-    // through the planet after a game over) and goes back to its pool without reward.
-    static constexpr float leaveDistance = 480.f;
-
-    SpriteRenderer* sr = nullptr;   // scene
-    // The hit timers. The countdowns run once a frame (Update) while hits land on fixed steps
-    // (OnTriggerStay2D), so an interval becomes whole frames, rounded up: 0.05 s gives a hit every
-    // third frame at 60 frames a second, any interval below a frame one hit a frame, and a frame
-    // without a fixed step holds a due hit back by one. The game has always played so; moving the
-    // countdowns to the fixed step would change every seed's game.
-    float hitTime = 0.05f;          // scaled seconds between two beam hits; the template may override
-    float hitPhase = 0.f;           // scaled seconds left before the beam may hit again
-    float subHitTime = 0.05f;       // scaled seconds between two sub-weapon hits
-    float subHitPhase = 0.f;
-    float originalRotation = 0.f;   // degrees, the spawn point's angle on the ring
-    float originalSpeed = 0.f;      // world units per second, given at spawn
-    float speed = 0.f;              // world units per second, read by the movers
-    Rigidbody2D* rb = nullptr;      // scene
     Object* hpBarUI = nullptr;      // scene; hidden until the meteorite is damaged
     Transform* hpBar = nullptr;     // scene; the bar's fill, scaled horizontally
-    Transform* weaponEffect = nullptr;  // the beam, found on the first frame
-    float maxHp = 0.f;
-    float currentHp = 0.f;
     int32_t score = 0;
     int32_t exp = 0;
-    static constexpr float firstDelay = 0.1f;  // scaled seconds the straight movers wait at spawn
-
-    void OnEnable() override;
-    void Start() override;
-    void Update() override;
-    void OnTriggerStay2D(Collider2D& other) override;
-    void OnTriggerEnter2D(Collider2D& other) override;
-    void OnTriggerExit2D(Collider2D& other) override;
 
     void HpBarSetting();
-    // Damage of one beam hit (may roll a core break, which deals `maxHp`).
-    float DamageCalculate(bool _onCritical);
-    // Destroys the meteorite with combo, effects, score, experience and drops; does nothing when
-    // the meteorite is no longer in play, so two killing blows in one step count once.
-    void MeteoriteDestory();
-    void ExplosionEffect();
+    // Destroys the meteorite with combo, effects, score, experience and drops.
+    void MeteoriteDestory() override;
     void BigBangEffect();
-    void ShockwaveEffect();
-    void ThreeCushionEffect();
-    void ThreeCushionHitEffect();
-    Sequence FreezeOn();
 
 protected:
-    // The three activation steps every kind runs first: white sprite, bar set, bar hidden.
-    void ActivationBase();
-    // Takes `damage` off and destroys the meteorite when nothing is left.
-    void TakeDamage(float damage);
-
-    // The mode this meteorite plays in: the manager that takes its rewards and crashes, the
-    // level-up panel whose skills it reads, and whether a kill may drop a coin or a jewel.
-    virtual GameManager* Manager() const;
+    const AttackStats* Stats() const override;
+    // The mode this meteorite plays in: the manager that takes its rewards and crashes, and the
+    // level-up panel whose skills it reads (the tutorial's meteorite names its own).
+    GameManager* Manager() const override;
     virtual LevelUpPanel* SkillPanel() const;
-    virtual bool DropsLoot() const { return true; }
-
-private:
-    void BeamHit();
-    // Now and then a coin, rarely a jewel, shown at `here` and added to the manager's takings.
-    void DropLoot(GameManager* gm, Vec3 here);
-    // The meteorite's position moved 8 units towards the beam.
-    Vec3 TowardsBeam() const;
-
-    int32_t hitCount = 0;
-    float damaged = 0.f;
+    // White sprite, bar set and hidden, and a watch that redraws the bar.
+    void ActivationBase() override;
 };
 
 }  // namespace mw

@@ -39,7 +39,7 @@ void CSVLoader::LoadCSV() {
     const TextSource& source = Source();
     std::optional<std::string> text = source ? source(resourceName) : Resources::LoadText(resourceName);
     if (!text) {
-        Log::Write("Localization: text resource \"Localization\" not found; every localised text will be empty");
+        Log::Warn("Localization: text resource \"Localization\" not found; every localised text will be empty");
         csvFile.clear();
         loaded = false;
         return;
@@ -85,7 +85,7 @@ CSVLoader::Dictionary CSVLoader::GetDictionaryValues(std::string_view code) cons
         return cell.find(code) != std::string_view::npos;
     });
     if (column == header.end()) {
-        Log::Write("Localization: no column for \"" + std::string(code) + "\" in the table header; its texts will be empty");
+        Log::Warn("Localization: no column for \"" + std::string(code) + "\" in the table header; its texts will be empty");
         return dictionary;
     }
     const size_t index = static_cast<size_t>(column - header.begin());

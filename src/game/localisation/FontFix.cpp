@@ -36,7 +36,7 @@ std::string FontFix::FontFor(int32_t index) {
     if (index >= 0 && static_cast<size_t>(index) < table.size() && !table[index].empty()) return table[index];
     const std::vector<std::string>& fallback = BuiltInFonts();
     if (index >= 0 && static_cast<size_t>(index) < fallback.size()) {
-        Log::Write("FontFix: no font at entry " + std::to_string(index) + "; using " + fallback[index]);
+        Log::Warn("FontFix: no font at entry " + std::to_string(index) + "; using " + fallback[index]);
         return fallback[index];
     }
     return fallback.front();

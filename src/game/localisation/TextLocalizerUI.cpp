@@ -12,7 +12,7 @@ namespace mw {
 void TextLocalizerUI::Apply() {
     textField = object().Get<Text>();
     if (!textField) {
-        Log::Write("TextLocalizerUI: object '" + object().name + "' has no text for key \"" + key + "\"");
+        Log::Warn("TextLocalizerUI: object '" + object().name + "' has no text for key \"" + key + "\"");
         return;
     }
     LocalizedText result = LocalizationSystem::GetLocalizedValue(key);

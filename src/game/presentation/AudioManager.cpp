@@ -22,7 +22,7 @@ void AudioManager::Awake() {
     if (!object().transform.parent())
         object().DontDestroyOnLoad();
     else
-        Log::Write("AudioManager: not a root object, it will not outlive this scene");
+        Log::Warn("AudioManager: not a root object, it will not outlive this scene");
 }
 
 void AudioManager::Start() {
@@ -47,7 +47,7 @@ void AudioManager::VolumeSetting() {
 
 void AudioManager::PlayFrom(const std::vector<std::string>& clips, int index, const char* list) {
     if (index < 0 || index >= static_cast<int>(clips.size())) {
-        Log::Write(std::string("AudioManager: no ") + list + " sound " + std::to_string(index));
+        Log::Warn(std::string("AudioManager: no ") + list + " sound " + std::to_string(index));
         return;
     }
     const std::string& clip = clips[static_cast<size_t>(index)];

@@ -59,7 +59,7 @@ void LevelUpPanel::FirstSettings() {
             Object& copy = Scene::Live().Instantiate(pooledObject, holder);
             copy.SetActive(false);
             if (SkillIcon* icon = copy.Get<SkillIcon>()) containerSkillIcons.push_back(icon);
-            else Log::Write("LevelUpPanel: the skill icon template has no SkillIcon");
+            else Log::Warn("LevelUpPanel: the skill icon template has no SkillIcon");
         }
     }
     uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
@@ -212,7 +212,7 @@ void LevelUpPanel::PausePanelSetting(int32_t skillIndex) {
         size_t slot = 0;
         while (slot < pausePanelSkillIconsIndex.size() && pausePanelSkillIconsIndex[slot] != -1) ++slot;
         if (containerSkillIcons.empty() || slot >= pausePanelSkillIconsIndex.size()) {
-            Log::Write("LevelUpPanel: no spare skill icon for skill " + std::to_string(skillIndex));
+            Log::Warn("LevelUpPanel: no spare skill icon for skill " + std::to_string(skillIndex));
             return;
         }
         SkillIcon* icon = containerSkillIcons.front();

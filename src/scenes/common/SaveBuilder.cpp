@@ -12,38 +12,49 @@
 #include "scenes/common/BuildHelpers.h"
 #include "game/meta/SettingsSaveData.h"
 
+#include <string>
+
 namespace mw {
 
 // A band at the top of a canvas above every scene's, hidden until saving fails.
-SaveNotice& BuildSaveNotice() {
-    Canvas& canvas = Canvas::Create("SaveNoticeCanvas", {1080, 2160}, 0);
-    canvas.sortOrder = 1000;
-    RectTransform& band = build::Rect("SaveNoticeBand", &canvas.object(), {0.5f, 1.f}, {0.5f, 1.f}, {0, -20},
-                                      {1000, 150});
-    build::AddImage(band, "", Color{0.08f, 0.04f, 0.06f, 0.94f});
-    RectTransform& line = build::Stretch("SaveNoticeText", &band.object(), {-40, -20});
+namespace {
+
+// A band of text on a canvas of its own above every scene's: the save notice and the mouse hint.
+struct Band {
+    Object* band;
+    Text* text;
+};
+Band OverlayBand(const std::string& name, int sortOrder, Vec2 anchor, Vec2 pos, Vec2 size, Color fill,
+                 float fontSize) {
+    Canvas& canvas = Canvas::Create(name + "Canvas", {1080, 2160}, 0);
+    canvas.sortOrder = sortOrder;
+    RectTransform& band = build::Rect(name + "Band", &canvas.object(), anchor, anchor, pos, size);
+    build::AddImage(band, "", fill);
+    RectTransform& line = build::Stretch(name + "Text", &band.object(), {-40, -20});
     Text& text = line.object().Add<Text>();
-    text.fontSize = 32;
-    text.color = Color{1.f, 0.85f, 0.5f, 1.f};
-    SaveNotice& notice = canvas.object().Add<SaveNotice>();
-    notice.band = &band.object();
-    notice.message = &text;
-    band.object().SetActive(false);
+    text.fontSize = fontSize;
+    return {&band.object(), &text};
+}
+
+}  // namespace
+
+SaveNotice& BuildSaveNotice() {
+    const Band b = OverlayBand("SaveNotice", 1000, {0.5f, 1.f}, {0, -20}, {1000, 150},
+                               Color{0.08f, 0.04f, 0.06f, 0.94f}, 32);
+    b.text->color = Color{1.f, 0.85f, 0.5f, 1.f};
+    SaveNotice& notice = b.band->transform.parent()->object().Add<SaveNotice>();
+    notice.band = b.band;
+    notice.message = b.text;
+    b.band->SetActive(false);
     return notice;
 }
 
 void BuildControlHint() {
-    Canvas& canvas = Canvas::Create("ControlHintCanvas", {1080, 2160}, 0);
-    canvas.sortOrder = 900;
-    RectTransform& band = build::Rect("ControlHintBand", &canvas.object(), {0.5f, 0.f}, {0.5f, 0.f}, {0, 260},
-                                      {1040, 120});
-    build::AddImage(band, "", Color{0.05f, 0.07f, 0.14f, 0.9f});
-    RectTransform& line = build::Stretch("ControlHintText", &band.object(), {-40, -16});
-    Text& text = line.object().Add<Text>();
-    text.fontSize = 28;
-    ControlHint& hint = canvas.object().Add<ControlHint>();
-    hint.band = &band.object();
-    hint.text = &text;
+    const Band b = OverlayBand("ControlHint", 900, {0.5f, 0.f}, {0, 260}, {1040, 120},
+                               Color{0.05f, 0.07f, 0.14f, 0.9f}, 28);
+    ControlHint& hint = b.band->transform.parent()->object().Add<ControlHint>();
+    hint.band = b.band;
+    hint.text = b.text;
 }
 
 SaveManagers BuildSaveManagers() {

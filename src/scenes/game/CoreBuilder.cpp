@@ -30,6 +30,9 @@
 #include "game/localisation/LocalizationSystem.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/ResultPanel.h"
+#include "game/meta/SpeedResultPanel.h"
+#include "game/modes/speed/SpeedModeManager.h"
+#include "game/modes/speed/SpeedPlayer.h"
 #include "game/modes/tutorial/TutorialManager.h"
 #include "game/presentation/AudioManager.h"
 #include "scenes/common/AudioBuilder.h"
@@ -159,11 +162,13 @@ Button& ResultButton(Object* parent, const std::string& name, Vec2 pos, const st
     return b;
 }
 
-// The result window, the promotion banner, the revive offer and its error pop-up, over the HUD.
-ResultPanel& BuildResultPanel(Object* root) {
+// The result window, the promotion banner, the revive offer and its error pop-up, over the HUD,
+// for the mode's result panel.
+template <class Panel>
+Panel& BuildResultPanel(Object* root) {
     RectTransform& panelRoot = Stretch("ResultPanel", root);
     Object* top = &panelRoot.object();
-    auto& rp = top->Add<ResultPanel>();
+    auto& rp = top->Add<Panel>();
 
     rp.backgroundImage = &AddImage(Stretch("Background", top), "", Color::Clear(), true);
 
@@ -250,7 +255,7 @@ ResultPanel& BuildResultPanel(Object* root) {
 struct Hud {
     Canvas* canvas = nullptr;
     Object* lifeRow = nullptr;
-    ResultPanel* result = nullptr;
+    ResultPanelBase* result = nullptr;
     GameHud manager;                 // what the game manager moves, fills and shows
     SkillBuilder::HudPlaces skills;  // what the level-up panel moves and fills
 };
@@ -303,13 +308,16 @@ void SkillsPanel(Object* root, Hud& hud) {
 void InvertedLayoutPlaces(Object* root, Hud& hud) {
     hud.manager.negativeLifePosition = &Rect("NegativeLifePosition", root, {0, 0}, {0, 0}, {4, 4}, {72, 14});
     hud.manager.negativeScorePosition = &Rect("NegativeScorePosition", root, {1, 0}, {1, 0}, {-24, 4}, {64, 14});
+}
+
+void InvertedLevelPlaces(Object* root, Hud& hud) {
     hud.manager.negativeExpPosition = &Rect("NegativeExpPosition", root, {0.5f, 1}, {0.5f, 1}, {0, -4}, {112, 14});
     hud.manager.negativeSkillsPosition =
         &Rect("NegativeSkillsPosition", root, {0.5f, 1}, {0.5f, 1}, {0, -20}, SkillBuilder::kSkillsPanelSize);
 }
 
 // Top right.
-void PauseButton(Object* root, GameManager& gm, Hud& hud) {
+void PauseButton(Object* root, GameManagerBase& gm, Hud& hud) {
     RectTransform& pause = Rect("PauseButton", root, {1, 1}, {1, 1}, {-4, -3}, {16, 16});
     AddImage(pause, "pause_button", Color::White(), true);
     pause.object().Add<Button>().onClick.AddListener([g = &gm] { g->PauseButton(); });
@@ -357,15 +365,17 @@ void TouchGuard(Object* root, Hud& hud) {
     hud.manager.touchGuard = &guard.object();
 }
 
-// Resume, retry, main menu, and the chosen skills' icons.
-void PausePanel(Object* root, GameManager& gm, Hud& hud) {
+// Resume, retry, main menu, and in the modes with skills the chosen skills' icons.
+void PausePanel(Object* root, GameManagerBase& gm, Hud& hud, bool withSkills) {
     RectTransform& pausePanel = Stretch("PausePanel", root);
     RectTransform& pauseBox = Window(&pausePanel.object(), "Window", {120, 150});
     AddText(HeaderTitle(pauseBox), Localised("pause_title"), 10);
-    AddText(Rect("SkillsTitle", &pauseBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -24}, {100, 10}),
-            Localised("pause_skills"), 8);
-    hud.skills.skillIconContent =
-        &Rect("SkillIconContent", &pauseBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -36}, {104, 40});
+    if (withSkills) {
+        AddText(Rect("SkillsTitle", &pauseBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -24}, {100, 10}),
+                Localised("pause_skills"), 8);
+        hud.skills.skillIconContent =
+            &Rect("SkillIconContent", &pauseBox.object(), {0.5f, 1}, {0.5f, 1}, {0, -36}, {104, 40});
+    }
     AddButton(&pauseBox.object(), "ResumeButton", {0, -12}, "icon_resume", Localised("pause_resume"),
               [g = &gm] { g->ResumeButton(); });
     AddButton(&pauseBox.object(), "RetryButton", {0, -36}, "icon_retry", Localised("pause_retry"),
@@ -376,8 +386,9 @@ void PausePanel(Object* root, GameManager& gm, Hud& hud) {
 }
 
 // Under the loading panel.
+template <class Panel>
 void ResultPanelPart(Object* root, Hud& hud) {
-    hud.result = &BuildResultPanel(root);
+    hud.result = &BuildResultPanel<Panel>(root);
     hud.manager.resultPanel = &hud.result->object();
     hud.manager.revivePanel = hud.result->revivePanel;
 }
@@ -408,6 +419,7 @@ Hud BuildHud(GameManager& gm, TutorialManager* tutorial, Player& player) {
     ExpPanel(root, hud);
     SkillsPanel(root, hud);
     InvertedLayoutPlaces(root, hud);
+    InvertedLevelPlaces(root, hud);
     PauseButton(root, gm, hud);
     ComboPanel(root, player);
     InfoTexts(root, hud);
@@ -415,11 +427,30 @@ Hud BuildHud(GameManager& gm, TutorialManager* tutorial, Player& player) {
     // Under the touch guard, so that a pause covers them.
     if (tutorial) TutorialHud::Build(*tutorial, root);
     TouchGuard(root, hud);
-    PausePanel(root, gm, hud);
-    if (!tutorial) ResultPanelPart(root, hud);
+    PausePanel(root, gm, hud, true);
+    if (!tutorial) ResultPanelPart<ResultPanel>(root, hud);
     LoadingPanel(root, hud);
 
     player.comboPanel->SetActive(false);
+    return hud;
+}
+
+// The speed mode's HUD: the life and score panels, no experience, skills, combo or info texts.
+Hud BuildSpeedHud(SpeedModeManager& gm) {
+    Hud hud;
+    Canvas& canvas = Canvas::Create("HUD", kHudResolution, 0);
+    hud.canvas = &canvas;
+    Object* root = &canvas.object();
+
+    LifePanel(root, hud);
+    ScorePanel(root, hud);
+    InvertedLayoutPlaces(root, hud);
+    PauseButton(root, gm, hud);
+    Countdown(root, hud);
+    TouchGuard(root, hud);
+    PausePanel(root, gm, hud, false);
+    ResultPanelPart<SpeedResultPanel>(root, hud);
+    LoadingPanel(root, hud);
     return hud;
 }
 
@@ -434,12 +465,13 @@ namespace {
 
 // ---- parts of the core, in creation order ----
 
-// The whole picture, with the surface strip scrolling as two logical tiles (the renderer has no
-// sprite masks to clip a drawn strip to the disc), the planet's laser, and the scene's sounds.
-void BuildPlanet(CoreObjects& out) {
+// The ocean sphere, the surface strip of two tiles scrolling inside its disc and the night side
+// over them (one sorting order, made together, so they keep this order among the other pictures
+// of that order), the planet's laser, and the scene's sounds.
+void BuildPlanet(CoreObjects& out, GameManagerBase& gm) {
     Object& planetObj = CreateObject("Planet");
     planetObj.tag = "Planet";
-    Sprite(planetObj, "planet", kPlanetOrder);
+    SpriteRenderer& sphere = Sprite(planetObj, "planet_base", kPlanetOrder);
     auto& planetCollider = planetObj.Add<CircleCollider2D>(kPlanetRadius);
     auto& planetSound = planetObj.Add<AudioSource>();
     Planet& planet = planetObj.Add<Planet>();
@@ -447,8 +479,11 @@ void BuildPlanet(CoreObjects& out) {
     for (int i = 0; i < 2; ++i) {
         Object& tile = CreateObject("Ground" + std::to_string(i), &planetObj);
         tile.transform.localPosition = {64.f * static_cast<float>(i), 0, 0};
+        SpriteRenderer& ground = Sprite(tile, "planet_surface", kPlanetOrder);
+        ground.mask = &sphere;
         planet.grounds.push_back(&tile.transform);
     }
+    Sprite(CreateObject("Shade", &planetObj), "planet_shade", kPlanetOrder);
     Object& laser = CreateObject("PlanetLaser", &planetObj);
     laser.tag = "PlanetLaser";
     laser.layer = EnemyTemplates::kEffectLayer;
@@ -465,7 +500,7 @@ void BuildPlanet(CoreObjects& out) {
     planet.planetAudioSource = &planetSound;
     // The interface and effect sounds, and the game music the manager plays at the menu's volume.
     SceneAudio sound = BuildAudio(SceneMusic::Game, {{&planetSound, 1.f}});
-    out.gameManager->mainBgm = sound.music;
+    gm.mainBgm = sound.music;
     planet.planetLaserSfx = "planet_laser";
     planet.planetCrashSfx = "planet_crash";
     planet.rotateSpeed = 0.1f;
@@ -500,17 +535,24 @@ void BuildWeapons(CoreObjects& out) {
     out.weaponController = &controller;
 }
 
+// The four quarters of the ring the weapon ends move in, drawn under `parent`.
+std::array<SpriteRenderer*, 4> RingAreas(Object& parent) {
+    std::array<SpriteRenderer*, 4> areas{};
+    for (int i = 0; i < 4; ++i) {
+        Object& area = CreateObject("Area" + std::to_string(i), &parent);
+        area.transform.localRotation = 90.f * static_cast<float>(i);
+        auto& r = Sprite(area, "area_quarter", kAreaOrder);
+        r.color = {0.5f, 0.5f, 1, 0.56f};
+        areas[static_cast<size_t>(i)] = &r;
+    }
+    return areas;
+}
+
 // The ring drawings and the combo bonus bursts.
 void BuildPlayer(CoreObjects& out) {
     Object& playerObj = CreateObject("Player");
     Player& player = playerObj.Add<Player>();
-    for (int i = 0; i < 4; ++i) {
-        Object& area = CreateObject("Area" + std::to_string(i), &playerObj);
-        area.transform.localRotation = 90.f * static_cast<float>(i);
-        auto& r = Sprite(area, "area_quarter", kAreaOrder);
-        r.color = {0.5f, 0.5f, 1, 0.56f};
-        player.areas[static_cast<size_t>(i)] = &r;
-    }
+    player.areas = RingAreas(playerObj);
     Object& expansion = CreateObject("MovableAreaExpansion", &playerObj);
     for (int i = 0; i < 4; ++i) {
         Object& q = CreateObject("Quarter" + std::to_string(i), &expansion);
@@ -538,17 +580,29 @@ void BuildStoneCleaner(CoreObjects& out) {
     out.stoneCleaner = &cleanerObj.Add<StoneCleaner>();
 }
 
-// Everything the game manager was given, then the check that nothing is missing.
-void WireGameManager(GameManager& gm, const CoreObjects& out, const Hud& hud,
-                     const SkillBuilder::SkillObjects& skills) {
+// Everything every mode's manager is given; the builder checks the whole once the mode's own
+// references are in.
+void WireManager(GameManagerBase& gm, const CoreObjects& out, const Hud& hud) {
     gm.planetCollider = out.planetCollider;
     gm.planet = &out.planet->object();
     gm.weapons = {out.weaponA, out.weaponB};
-    gm.subweapon = skills.subweapon;
-    gm.thirdParty = skills.thirdParty;
     gm.stoneCleaner = &out.stoneCleaner->object();
     gm.hud = hud.manager;
-    gm.CheckSceneReferences();
+}
+
+// The HUD's parts every core hands out, the letterbox on its canvas, and the shared wiring.
+void FinishCore(CoreObjects& out, GameManagerBase& gm, const Hud& hud) {
+    out.hud = hud.canvas;
+    out.lifeRow = hud.lifeRow;
+    CreateObject("LetterBox").Add<LetterBox>().mainCanvasScaler = hud.canvas;
+    WireManager(gm, out, hud);
+}
+
+// The parts every mode's core has, in creation order, around the manager just made.
+void BuildSharedCore(CoreObjects& out, GameManagerBase& gm) {
+    BuildPlanet(out, gm);
+    BuildWeapons(out);
+    out.touchControl = &CreateObject("TouchControl").Add<TouchControl>();
 }
 
 }  // namespace
@@ -563,26 +617,42 @@ CoreObjects BuildCore(CoreMode mode) {
     } else {
         out.gameManager = &CreateObject("GameManager").Add<GameManager>();
     }
-
-    BuildPlanet(out);
-    BuildWeapons(out);
-    out.touchControl = &CreateObject("TouchControl").Add<TouchControl>();
+    GameManager& gm = *out.gameManager;
+    BuildSharedCore(out, gm);
     BuildPlayer(out);
     BuildStoneCleaner(out);
 
-    Hud hud = BuildHud(*out.gameManager, out.tutorialManager, *out.player);
+    Hud hud = BuildHud(gm, out.tutorialManager, *out.player);
     out.player->CheckSceneReferences();  // the combo panel is on the HUD
     // The tutorial's level-up panel slides from wherever the blocks stand and is handed no homes.
     if (tutorial) hud.manager.expGaugePosition = hud.manager.skillsIconPosition = nullptr;
-    out.hud = hud.canvas;
-    out.lifeRow = hud.lifeRow;
-    out.resultPanel = hud.result;
+    out.resultPanel = static_cast<ResultPanel*>(hud.result);
     // Level-up panel on the HUD, sub-weapon and third party.
     SkillBuilder::SkillObjects skills = SkillBuilder::BuildSkills(hud.skills, tutorial);
     out.levelUpPanel = skills.levelUpPanel;
+    FinishCore(out, gm, hud);
+    gm.subweapon = skills.subweapon;
+    gm.thirdParty = skills.thirdParty;
+    gm.CheckSceneReferences();
+    return out;
+}
 
-    CreateObject("LetterBox").Add<LetterBox>().mainCanvasScaler = hud.canvas;
-    WireGameManager(*out.gameManager, out, hud, skills);
+CoreObjects BuildSpeedCore() {
+    CoreObjects out;
+    SetUpCamera();
+    SpeedModeManager& gm = CreateObject("SpeedModeManager").Add<SpeedModeManager>();
+    out.speedModeManager = &gm;
+    BuildSharedCore(out, gm);
+    // The speed player's statistics, and the ring drawn as in the original mode.
+    Object& playerObj = CreateObject("SpeedPlayer");
+    out.speedPlayer = &playerObj.Add<SpeedPlayer>();
+    RingAreas(playerObj);
+    BuildStoneCleaner(out);
+
+    Hud hud = BuildSpeedHud(gm);
+    out.speedResultPanel = static_cast<SpeedResultPanel*>(hud.result);
+    FinishCore(out, gm, hud);
+    gm.CheckSceneReferences();
     return out;
 }
 

@@ -10,11 +10,15 @@ namespace mw {
 class Canvas;
 class CircleCollider2D;
 class GameManager;
+class GameManagerBase;
 class LevelUpPanel;
 class Object;
 class Planet;
 class Player;
 class ResultPanel;
+class SpeedModeManager;
+class SpeedPlayer;
+class SpeedResultPanel;
 class StoneCleaner;
 class TutorialManager;
 class TouchControl;
@@ -39,7 +43,8 @@ inline constexpr Vec2 kHudResolution{180.f, 360.f};
 enum class CoreMode { Original, Tutorial };
 
 struct CoreObjects {
-    GameManager* gameManager = nullptr;
+    GameManager* gameManager = nullptr;            // the original mode's (or the tutorial's); null in the speed mode
+    SpeedModeManager* speedModeManager = nullptr;  // the speed mode's; null in the original mode
     Planet* planet = nullptr;
     CircleCollider2D* planetCollider = nullptr;
     Object* weaponA = nullptr;
@@ -47,10 +52,12 @@ struct CoreObjects {
     WeaponEffect* beam = nullptr;
     WeaponController* weaponController = nullptr;
     TouchControl* touchControl = nullptr;
-    Player* player = nullptr;
+    Player* player = nullptr;            // the original mode's
+    SpeedPlayer* speedPlayer = nullptr;  // the speed mode's
     StoneCleaner* stoneCleaner = nullptr;
     LevelUpPanel* levelUpPanel = nullptr;
     ResultPanel* resultPanel = nullptr;       // original mode only
+    SpeedResultPanel* speedResultPanel = nullptr;  // speed mode only
     TutorialManager* tutorialManager = nullptr;  // tutorial only (also in gameManager)
     Canvas* hud = nullptr;
     Object* lifeRow = nullptr;  // parent of the life and empty-life icons (the life pools' parent)
@@ -60,6 +67,10 @@ struct CoreObjects {
 // the pools (life icons, effects) come from the enemies' scene data, with `lifeRow` as the parent
 // of the life icons.
 CoreObjects BuildCore(CoreMode mode = CoreMode::Original);
+
+// The same for the speed mode: its manager, player and result panel; the life and score panels
+// only; no level-up panel, skills, combo or info texts.
+CoreObjects BuildSpeedCore();
 
 // Camera centred on the planet.
 void SetUpCamera();

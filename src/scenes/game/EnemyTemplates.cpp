@@ -1,6 +1,7 @@
 #include "scenes/game/EnemyTemplates.h"
 
 #include <string>
+#include <type_traits>
 
 #include "engine/Object.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -45,6 +46,12 @@
 #include "game/enemies/pools/O_LifeDestroyEffect.h"
 #include "game/enemies/pools/O_Lifeorite.h"
 #include "game/enemies/pools/O_MiddleMeteorite.h"
+#include "game/enemies/pools/O_SpdDirectMeteorite.h"
+#include "game/enemies/pools/O_SpdGiantMeteorite.h"
+#include "game/enemies/pools/O_SpdHighHomingMeteorite.h"
+#include "game/enemies/pools/O_SpdHomingMeteorite.h"
+#include "game/enemies/pools/O_SpdLifeorite.h"
+#include "game/enemies/pools/O_SpdMiddleMeteorite.h"
 #include "game/enemies/pools/O_ShockwaveEffect.h"
 #include "game/enemies/pools/O_ThreeCushion.h"
 #include "game/enemies/pools/O_VoidLife.h"
@@ -98,13 +105,19 @@ Kind& MeteoriteBody(Object& o, const std::string& sprite, float radius) {
     return m;
 }
 
-template <class Kind = DirectMeteorite>
+// Only the original mode's meteorites carry a hit-point bar.
+template <class Kind>
+void BarIfAny(Kind& m, Object& holder, float radius) {
+    if constexpr (std::is_base_of_v<Meteorite, Kind>) HpBar(m, holder, radius);
+}
+
+template <class Kind>
 Template Straight(const char* name, const char* sprite, float radius) {
     std::string n = name, s = sprite;
     return [n, s, radius](Object* parent) -> Object& {
         Object& o = CreateObject(n, parent);
         auto& m = MeteoriteBody<Kind>(o, s, radius);
-        HpBar(m, o, radius);
+        BarIfAny(m, o, radius);
         return o;
     };
 }
@@ -122,9 +135,11 @@ Template Homing(const char* name, const char* trail, bool sweep) {
         tail.transform.localRotation = 180;
         Sprite(tail, t, kMeteoriteOrder - 1);
         Looping(tail, t);
-        Object& holder = CreateObject("HpBarRotation", &o);
-        m.hpBarRotation = &holder.transform;
-        HpBar(m, holder, kSmallRadius);
+        if constexpr (std::is_base_of_v<Meteorite, Kind>) {
+            Object& holder = CreateObject("HpBarRotation", &o);
+            m.hpBarRotation = &holder.transform;
+            HpBar(m, holder, kSmallRadius);
+        }
         return o;
     };
 }
@@ -169,16 +184,27 @@ uint32_t DefaultLaserAttackMask() {
                                      Physics2D::LayerBit(kWeaponEndLayer));
 }
 
-Template SmallMeteorite() { return Straight("DirectMeteorite", "meteorite_s_0", kSmallRadius); }
+Template SmallMeteorite() { return Straight<DirectMeteorite>("DirectMeteorite", "meteorite_s_0", kSmallRadius); }
 Template TutorialSmallMeteorite() {
     return Straight<TutorialDirectMeteorite>("TutorialDirectMeteorite", "meteorite_s_0", kSmallRadius);
 }
-Template MiddleMeteorite() { return Straight("MiddleMeteorite", "meteorite_m_0", kMiddleRadius); }
-Template GiantMeteorite() { return Straight("GiantMeteorite", "meteorite_l_0", kGiantRadius); }
+Template MiddleMeteorite() { return Straight<DirectMeteorite>("MiddleMeteorite", "meteorite_m_0", kMiddleRadius); }
+Template GiantMeteorite() { return Straight<DirectMeteorite>("GiantMeteorite", "meteorite_l_0", kGiantRadius); }
 Template HomingMeteoriteTemplate() { return Homing<HomingMeteorite>("HomingMeteorite", "homing_trail", false); }
 Template HighHomingMeteoriteTemplate() {
     return Homing<HighHomingMeteorite>("HighHomingMeteorite", "strong_homing_trail", true);
 }
+// The speed mode's kinds wear the original pictures.
+using SpeedStraight = SpeedDirectMeteorite;
+Template SpeedSmallMeteorite() { return Straight<SpeedStraight>("SpdDirectMeteorite", "meteorite_s_0", kSmallRadius); }
+Template SpeedMiddleMeteorite() { return Straight<SpeedStraight>("SpdMiddleMeteorite", "meteorite_m_0", kMiddleRadius); }
+Template SpeedGiantMeteorite() { return Straight<SpeedStraight>("SpdGiantMeteorite", "meteorite_l_0", kGiantRadius); }
+Template SpeedHomingMeteoriteTemplate() { return Homing<SpeedHomingMeteorite>("SpdHomingMeteorite", "homing_trail", false); }
+Template SpeedHighHomingMeteoriteTemplate() {
+    return Homing<SpeedHighHomingMeteorite>("SpdHighHomingMeteorite", "strong_homing_trail", true);
+}
+Template SpeedLifeoriteTemplate() { return Bonus<SpeedLifeorite>("SpdLifeorite", "lifeorite"); }
+
 Template DamageoriteTemplate() { return Bonus<Damageorite>("Damageorite", "damageorite"); }
 Template LifeoriteTemplate() { return Bonus<Lifeorite>("Lifeorite", "lifeorite"); }
 
@@ -277,7 +303,15 @@ void AddGamePools(Object& parent, const PoolOptions& options) {
     Physics2D::IgnoreLayerCollision(kBonusLayer, kBonusLayer);
     const bool grow = options.willGrow;
 
-    if (options.tutorial) {
+    if (options.speedMode) {
+        AddPool<O_SpdDirectMeteorite>(parent, "O_SpdDirectMeteorite", SpeedSmallMeteorite(), nullptr, grow);
+        AddPool<O_SpdMiddleMeteorite>(parent, "O_SpdMiddleMeteorite", SpeedMiddleMeteorite(), nullptr, grow);
+        AddPool<O_SpdGiantMeteorite>(parent, "O_SpdGiantMeteorite", SpeedGiantMeteorite(), nullptr, grow);
+        AddPool<O_SpdHomingMeteorite>(parent, "O_SpdHomingMeteorite", SpeedHomingMeteoriteTemplate(), nullptr, grow);
+        AddPool<O_SpdHighHomingMeteorite>(parent, "O_SpdHighHomingMeteorite", SpeedHighHomingMeteoriteTemplate(),
+                                          nullptr, grow);
+        AddPool<O_SpdLifeorite>(parent, "O_SpdLifeorite", SpeedLifeoriteTemplate(), nullptr, grow);
+    } else if (options.tutorial) {
         AddPool<O_TutorialDirectMeteorite>(parent, "O_TutorialDirectMeteorite", TutorialSmallMeteorite(), nullptr, grow);
     } else {
         AddPool<O_DirectMeteorite>(parent, "O_DirectMeteorite", SmallMeteorite(), nullptr, grow);
@@ -286,8 +320,10 @@ void AddGamePools(Object& parent, const PoolOptions& options) {
         AddPool<O_HomingMeteorite>(parent, "O_HomingMeteorite", HomingMeteoriteTemplate(), nullptr, grow);
         AddPool<O_HighHomingMeteorite>(parent, "O_HighHomingMeteorite", HighHomingMeteoriteTemplate(), nullptr, grow);
     }
-    AddPool<O_Damageorite>(parent, "O_Damageorite", DamageoriteTemplate(), nullptr, grow);
-    AddPool<O_Lifeorite>(parent, "O_Lifeorite", LifeoriteTemplate(), nullptr, grow);
+    if (!options.speedMode) {  // the speed mode has its own life bonus and no damage bonus
+        AddPool<O_Damageorite>(parent, "O_Damageorite", DamageoriteTemplate(), nullptr, grow);
+        AddPool<O_Lifeorite>(parent, "O_Lifeorite", LifeoriteTemplate(), nullptr, grow);
+    }
     AddPool<O_ExoticLaser>(parent, "O_ExoticLaser", ExoticLaserTemplate(options.laserAttackMask), nullptr, grow);
 
     AddPool<O_HitEffect>(parent, "O_HitEffect", Effect("HitEffect", "hit_spark"), nullptr, grow);

@@ -57,11 +57,21 @@ struct PoolOptions {
     Object* lifeParent = nullptr;
     uint32_t laserAttackMask = DefaultLaserAttackMask();
     bool willGrow = true;
+    // The speed mode's meteorites and life bonus instead of the original mode's (no damage bonus).
+    bool speedMode = false;
     // The tutorial's scene: its own straight meteorites instead of the original mode's five kinds.
     bool tutorial = false;
 };
 
-// Adds every enemy, effect, text, life-icon and skill-object pool of the original-mode game scene
+// Speed-mode meteorites: the same looks and triggers, one hit point and no hit-point bar.
+Template SpeedSmallMeteorite();
+Template SpeedMiddleMeteorite();
+Template SpeedGiantMeteorite();
+Template SpeedHomingMeteoriteTemplate();
+Template SpeedHighHomingMeteoriteTemplate();
+Template SpeedLifeoriteTemplate();
+
+// Adds every enemy, effect, text, life-icon and skill-object pool of a game scene
 // under `parent`, each with its template, and sets the layer pairs. Call inside the scene's build.
 void AddGamePools(Object& parent, const PoolOptions& options = {});
 

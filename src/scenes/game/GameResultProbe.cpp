@@ -2,24 +2,28 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/LiveMode.h"
-#include "game/enemies/Meteorite.h"
+#include "game/enemies/MeteoriteBase.h"
 
 namespace mw {
 
 void GameResultProbe::Awake() {
     seen = true;
     score = level = lives = 0;
-    Meteorite::destroyedCount = 0;
-    Meteorite::crashedCount = 0;
+    hasLevel = false;
+    MeteoriteBase::destroyedCount = 0;
+    MeteoriteBase::crashedCount = 0;
     Update();
 }
 
 void GameResultProbe::Update() {
-    if (GameManager* gm = LiveMode::Game()) {
+    if (GameManagerBase* gm = LiveMode::Manager()) {
         score = gm->currentScore;
-        level = gm->currentLevel;
         lives = gm->currentLife;
     }
+    // The speed mode has no levels.
+    GameManager* game = LiveMode::Game();
+    hasLevel = game != nullptr;
+    if (game) level = game->currentLevel;
 }
 
 }  // namespace mw

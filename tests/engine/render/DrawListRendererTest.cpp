@@ -126,7 +126,7 @@ TEST_F(DrawListRendererTest, SpritesCrossingTheEdgeOrTurnedStillDraw) {
     EXPECT_EQ(At(141, 31).g, 0);    // the square's corner is cut off
 }
 
-TEST_F(DrawListRendererTest, TextsSitInTheirBoxByAlignmentAtWholeScales) {
+TEST_F(DrawListRendererTest, TextsSitInTheirBoxByAlignmentAtTheSizeAsked) {
     struct Case {
         const char* what;
         TextAlign align;
@@ -137,6 +137,7 @@ TEST_F(DrawListRendererTest, TextsSitInTheirBoxByAlignmentAtWholeScales) {
         {"upper left", TextAlign::UpperLeft, 16, {20, 10, 160, 80}, true, false, true, false},
         {"lower right", TextAlign::LowerRight, 16, {20, 10, 160, 80}, false, true, false, true},
         {"twice the size", TextAlign::MiddleCenter, 32, {20, 10, 160, 80}, false, false, false, false},
+        {"one and a half", TextAlign::MiddleCenter, 24, {20, 10, 160, 80}, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,7 +153,7 @@ TEST_F(DrawListRendererTest, TextsSitInTheirBoxByAlignmentAtWholeScales) {
         EXPECT_GE(lit.y, c.bounds.y);
         EXPECT_LE(lit.y + lit.h, c.bounds.y + c.bounds.h);
         // unifont glyphs keep a pixel or two of margin inside their 8 x 16 cell
-        int scale = TextRenderer::ScaleFor(c.size);
+        float scale = c.size / 16.f;
         if (c.left) {
             EXPECT_LE(lit.x - c.bounds.x, 2 * scale);
         }
@@ -165,12 +166,35 @@ TEST_F(DrawListRendererTest, TextsSitInTheirBoxByAlignmentAtWholeScales) {
         if (c.bottom) {
             EXPECT_LE(lit.y - c.bounds.y, 4 * scale);
         }
-        if (scale == 2) {
+        if (scale > 1) {
             EXPECT_NEAR(lit.x + lit.w * 0.5, 100, 2);
             EXPECT_NEAR(lit.y + lit.h * 0.5, 50, 4);
-            EXPECT_GE(lit.h, 16);  // a 16 px face drawn twice as large
+            // Capitals are 10 of a 16 px line: drawn at the size asked, not a whole step up.
+            EXPECT_NEAR(lit.h, 10 * scale, 2);
         }
     }
+}
+
+TEST_F(DrawListRendererTest, LongLabelsShrinkToOneLineAndTallBoxesWrap) {
+    DrawList list;
+    // Twelve 16 px glyphs of 8 px are 96 px: a 60 px box one line high shrinks them.
+    list.commands.push_back(Label("WWWWWWWWWWWW", {10, 10, 60, 20}, TextAlign::MiddleCenter, 16));
+    Draw(list);
+    SDL_Rect one = LitBounds();
+    EXPECT_GE(one.x, 10);
+    EXPECT_LE(one.x + one.w, 70);
+    EXPECT_GT(one.w, 40);
+    EXPECT_LE(one.h, 12);  // still one line
+
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    list.commands = {Label("WWW WWW WWW", {100, 10, 60, 80}, TextAlign::MiddleCenter, 16)};
+    Draw(list);
+    SDL_Rect tall = LitBounds();
+    EXPECT_GE(tall.x, 100);
+    EXPECT_LE(tall.x + tall.w, 160);
+    EXPECT_GT(tall.h, 20);  // two lines ("WWW WWW", "WWW") at the size asked
+    EXPECT_LT(tall.h, 32);
 }
 
 TEST_F(DrawListRendererTest, KanaHangulAndColourReachThePixels) {

@@ -1,5 +1,6 @@
 // A small game scene for the enemy tests: every enemy pool, the player, the planet, a beam that
-// the test places by hand, the beam's damage factors and (optionally) the game manager.
+// the test places by hand, the beam's damage factors and (optionally) the game manager; in the
+// speed mode its pools, player and manager instead.
 #pragma once
 
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "game/core/Planet.h"
 #include "game/core/Player.h"
 #include "game/core/WeaponEffect.h"
+#include "game/modes/speed/SpeedModeManager.h"
+#include "game/modes/speed/SpeedPlayer.h"
 #include "scenes/game/EnemyTemplates.h"
 #include "support/EngineFixture.h"
 
@@ -28,6 +31,7 @@ protected:
         bool manager = true;
         bool willGrow = true;
         uint64_t seed = 7;
+        bool speedMode = false;
     };
 
     void Build(Options o) {
@@ -36,10 +40,15 @@ protected:
         Object& pools = CreateObject("Pools");
         EnemyTemplates::PoolOptions po;
         po.willGrow = o.willGrow;
+        po.speedMode = o.speedMode;
         EnemyTemplates::AddGamePools(pools, po);
 
-        player = &CreateObject("Player").Add<Player>();
-        player->CheckSceneReferences(Wiring::OnMissing::StandIn);  // no rings or HUD here
+        if (o.speedMode) {
+            speedPlayer = &CreateObject("SpeedPlayer").Add<SpeedPlayer>();
+        } else {
+            player = &CreateObject("Player").Add<Player>();
+            player->CheckSceneReferences(Wiring::OnMissing::StandIn);  // no rings or HUD here
+        }
 
         Object& p = CreateObject("Planet");
         p.tag = "Planet";
@@ -54,7 +63,12 @@ protected:
         // The beam's damage factors, on an object of their own so nothing moves the test beam.
         weapon = &CreateObject("WeaponFactors").Add<WeaponEffect>();
 
-        if (o.manager) {
+        if (o.manager && o.speedMode) {
+            speedGm = &CreateObject("SpeedModeManager").Add<SpeedModeManager>();
+            speedGm->planetCollider = planetCollider;
+            speedGm->planet = &p;
+            speedGm->CheckSceneReferences(Wiring::OnMissing::StandIn);  // no HUD or weapons here
+        } else if (o.manager) {
             gm = &CreateObject("GameManager").Add<GameManager>();
             gm->planetCollider = planetCollider;
             gm->planet = &p;
@@ -90,7 +104,7 @@ protected:
         m->originalRotation = std::atan2(at.y, at.x) * 57.29578f;
         m->maxHp = m->currentHp = hp;
         m->originalSpeed = m->speed = speed;
-        m->score = m->exp = value;
+        if constexpr (requires { m->score; }) m->score = m->exp = value;
         m->object().SetActive(true);
         return m;
     }
@@ -109,6 +123,8 @@ protected:
     Object* beam = nullptr;
     WeaponEffect* weapon = nullptr;
     GameManager* gm = nullptr;
+    SpeedPlayer* speedPlayer = nullptr;
+    SpeedModeManager* speedGm = nullptr;
 };
 
 }  // namespace mw::test

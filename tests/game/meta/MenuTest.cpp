@@ -235,15 +235,20 @@ TEST_F(MenuTest, TheTutorialButtonAsksFirstAndItsYesOpensTheTutorial) {
     EXPECT_EQ(SceneManager::activeIndex(), MainMenu::kTutorialScene);
 }
 
-TEST_F(MenuTest, ModesWithoutASceneSaySoInsteadOfLoading) {
+TEST_F(MenuTest, AModeWithoutASceneSaysSoAndTheSpeedModeLoadsBehindThePanel) {
     WriteSettings(true);
     MainMenu& m = OpenMenu();
-    m.GameStart(2);
+    m.GameStart(7);
     EXPECT_FALSE(m.scene.loadingPanel->activeSelf());
     EXPECT_TRUE(m.scene.errorMessagePanel->activeSelf());
-    EXPECT_EQ(m.scene.errorMessageText->text, "Speed Mode arrives in a later update.");
-    Frames(5);
+    Frames(30);
     EXPECT_EQ(SceneManager::activeIndex(), 0);
+    m.ErrorMessageOff();
+
+    m.GameStart(2);
+    EXPECT_TRUE(m.scene.loadingPanel->activeSelf());
+    Frames(5);
+    EXPECT_EQ(SceneManager::activeIndex(), 2);
 }
 
 TEST_F(MenuTest, ACoinChangeIsShownAndSavedOnce) {

@@ -157,7 +157,7 @@ int PhysicsWorld::ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
 
 void PhysicsWorld::SetIgnore(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Write("Physics2D: layer out of range in IgnoreLayerCollision(" + std::to_string(a) + ", " +
+        Log::Warn("Physics2D: layer out of range in IgnoreLayerCollision(" + std::to_string(a) + ", " +
                    std::to_string(b) + ")");
         return;
     }
@@ -384,7 +384,7 @@ bool PhysicsWorld::SyncCollider(Collider2D& c, ParentMemo* memo) {
     auto [p, rot, s] = c.transform().WorldPose();
     if (!Finite(p) || !Finite(s) || !Finite(rot)) {
         if (!c.warnedBadPose_)
-            Log::Write("Physics2D: '" + c.object().name + "' has a non-finite position, rotation or scale; its trigger stays where it was");
+            Log::Warn("Physics2D: '" + c.object().name + "' has a non-finite position, rotation or scale; its trigger stays where it was");
         c.warnedBadPose_ = true;
         return false;
     }
@@ -670,7 +670,7 @@ void PhysicsWorld::Step(float dt) {
         if (!SyncCollider(*c, &memo) || !c->rb_) continue;
         Rigidbody2D& rb = *c->rb_;
         if (!Finite(rb.velocity.x) || !Finite(rb.velocity.y) || !Finite(rb.angularVelocity)) {
-            Log::Write("Physics2D: '" + c->object().name + "' has a non-finite velocity; it is stopped");
+            Log::Warn("Physics2D: '" + c->object().name + "' has a non-finite velocity; it is stopped");
             rb.velocity = {};
             rb.angularVelocity = 0;
         }

@@ -87,7 +87,7 @@ private:
     // callbacks first run when a taker activates them.
     T* MakeCopy(std::vector<T*>& list, Transform* under) {
         if (!pooledObject) {
-            if (!warnedNoTemplate_) Log::Write("pool '" + object().name + "' has no template");
+            if (!warnedNoTemplate_) Log::Warn("pool '" + object().name + "' has no template");
             warnedNoTemplate_ = true;
             return nullptr;
         }
@@ -102,7 +102,7 @@ private:
                 made = &copy;
             } else {
                 made = copy.Get<T>();
-                if (!made) Log::Write("pool '" + object().name + "': template '" + copy.name + "' has no component of the pooled kind on its root");
+                if (!made) Log::Warn("pool '" + object().name + "': template '" + copy.name + "' has no component of the pooled kind on its root");
             }
         }
         if (made) list.push_back(made);

@@ -10,20 +10,19 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/Player.h"
+#include "game/enemies/pools/O_Damageorite.h"
 #include "game/enemies/pools/O_DirectMeteorite.h"
+#include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_GiantMeteorite.h"
 #include "game/enemies/pools/O_HighHomingMeteorite.h"
 #include "game/enemies/pools/O_HomingMeteorite.h"
+#include "game/enemies/pools/O_Lifeorite.h"
 #include "game/enemies/pools/O_MiddleMeteorite.h"
-#include "game/enemies/spawn/SpawnCalls.h"
+#include "game/enemies/spawn/SpawnDirector.h"
 #include "game/enemies/spawn/SpawnPatterns.h"
 
 namespace mw {
 namespace {
-
-using SpawnCalls::Fill;
-using SpawnCalls::MakeStraight;
-using SpawnCalls::PickSprite;
 
 // A float as the log shows it: up to 7 significant digits, no trailing zeros.
 std::string LogNumber(float v) {
@@ -35,10 +34,14 @@ std::string LogNumber(float v) {
     return s;
 }
 
-template <class Pool>
-auto* Take() {
-    Pool* pool = Pool::instance;
-    return pool ? pool->GetPooledObject() : nullptr;
+GameManagerBase* Manager() { return GameManager::instance; }
+
+// The reward becomes both the score and the experience of the meteorite.
+template <class M>
+void Launch(M* m, int32_t exp) {
+    if (!m) return;
+    m->score = m->exp = exp;
+    m->object().SetActive(true);
 }
 
 }  // namespace
@@ -49,76 +52,41 @@ void MapManager::Awake() {
     baseSpeed = 7;
 }
 
-void MapManager::Start() {
-    currentPhase = 1;
-    StartSequence(MeteoriteCircuit());
-    StartSequence(BonusCircuit());
-    StartSequence(ComboCircuit());
-    StartSequence(ExoticLaserCircuit());
-    StartSequence(BaseHpSetting());
-}
-
-bool MapManager::OnGame() { return GameManager::instance && GameManager::instance->onGame; }
-
-int32_t MapManager::CurrentLife() { return GameManager::instance ? GameManager::instance->currentLife : 0; }
-
-int32_t MapManager::GetRotation() { return SpawnCalls::GetRotation(); }
-
 void MapManager::MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    MakeStraight<O_DirectMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, _exp, meteoritesS);
+    Launch(SpawnDirector::Straight<O_DirectMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, meteoritesS), _exp);
 }
 
 void MapManager::MakeMiddleMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    MakeStraight<O_MiddleMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, _exp, meteoritesM);
+    Launch(SpawnDirector::Straight<O_MiddleMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, meteoritesM), _exp);
 }
 
 void MapManager::MakeGiantMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    MakeStraight<O_GiantMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, _exp, meteoritesL);
+    Launch(SpawnDirector::Straight<O_GiantMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, meteoritesL), _exp);
 }
 
 void MapManager::MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp, int32_t _exp) {
-    HomingMeteorite* m = Take<O_HomingMeteorite>();
-    if (!m) return;
-    m->originalRotation = _rotation;
     // Turned so that its forward axis points within 60 degrees of the planet.
-    m->transform().SetRotation(_rotation + static_cast<float>(Random::Range(30, 149)));
-    m->transform().SetPosition(RingPoint(_rotation));
-    PickSprite(m->sr, meteoritesS);
-    m->rotateSpeed = _rotateSpeed;
-    Fill(*m, _speed, _hp, _exp);
-    m->object().SetActive(true);
+    Launch(SpawnDirector::Homing<O_HomingMeteorite>(RingPoint(_rotation), _rotation, 30, 149, _speed, _rotateSpeed, _hp, meteoritesS),
+           _exp);
 }
 
 void MapManager::MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
                                          int32_t _exp) {
-    HighHomingMeteorite* m = Take<O_HighHomingMeteorite>();
-    if (!m) return;
-    m->originalRotation = _rotation;
-    m->transform().SetRotation(_rotation + static_cast<float>(Random::Range(60, 119)));
-    m->transform().SetPosition(RingPoint(_rotation));
-    PickSprite(m->sr, meteoritesS);
-    m->rotateSpeed = _rotateSpeed;
-    Fill(*m, _speed, _hp, _exp);
-    m->object().SetActive(true);
+    Launch(SpawnDirector::Homing<O_HighHomingMeteorite>(RingPoint(_rotation), _rotation, 60, 119, _speed, _rotateSpeed, _hp,
+                                                         meteoritesS),
+           _exp);
 }
 
 Sequence MapManager::MeteoriteCircuit() {
-    co_await Wait(1.f);
-    while (!OnGame()) co_await Wait(1.f);
-    while (true) {
-        // After the last life no new wave starts; a revive lets them come again.
-        if (CurrentLife() <= 0) {
-            co_await Wait(1.f);
-            continue;
-        }
+    return SpawnDirector::Waves(Manager, [this] {
         int32_t phase = Random::Range(0, currentPhase - 1);
         int32_t k = Random::Range(1, SpawnPatterns::kPerPhase);
-        co_await SpawnPatterns::Play(*this, SpawnPatterns::Number(phase, k));
-    }
+        return SpawnPatterns::Play(*this, SpawnPatterns::Number(phase, k));
+    });
 }
 
 Sequence MapManager::BonusCircuit() {
-    while (!OnGame()) co_await Wait(1.f);
+    while (!SpawnDirector::OnGame(Manager)) co_await Wait(1.f);
     // Damage, life, damage, then again from the start.
     while (true) {
         co_await Wait(bonusItemDelay);
@@ -137,13 +105,7 @@ Sequence MapManager::ComboCircuit() {
     }
 }
 
-Sequence MapManager::ExoticLaserCircuit() {
-    co_await Wait(32.f);
-    while (true) {
-        co_await Wait(static_cast<float>(Random::Range(16, 23)));
-        MakeExoticLaser();
-    }
-}
+Sequence MapManager::ExoticLaserCircuit() { return SpawnDirector::Lasers(*this, 32.f); }
 
 Sequence MapManager::BaseHpSetting() {
     int32_t count = 0;

@@ -2,34 +2,18 @@
 // and the difficulty that rises every 5 s.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
 #include "engine/Sequence.h"
-#include "game/enemies/spawn/RingSpawner.h"
-#include "game/enemies/spawn/WaveSpawner.h"
+#include "game/enemies/spawn/SpawnDirectorBase.h"
 
 namespace mw {
 
-class MapManager : public Component, public Singleton<MapManager>, public WaveSpawner, public RingSpawner {
+class MapManager : public SpawnDirectorBase, public Singleton<MapManager> {
 public:
     float baseHp = 4.f;
-    float baseDelay = 2.f;  // scaled seconds
-    int32_t baseSpeed = 7;
-    float bonusItemDelay = 10.f;  // scaled seconds
-    int32_t currentPhase = 1;
-    // Sprite names; set in the scene.
-    std::array<std::string, 4> meteoritesS;
-    std::array<std::string, 3> meteoritesM;
-    std::array<std::string, 2> meteoritesL;
 
     void Awake() override;
-    void Start() override;
-
-    int32_t GetRotation() override;
 
     void MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) override;
     void MakeMiddleMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) override;
@@ -38,20 +22,13 @@ public:
     void MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
                                  int32_t _exp) override;
 
-    // The five sequences, started on the first frame; none ends by itself.
-    Sequence MeteoriteCircuit();
-    Sequence BonusCircuit();
-    Sequence ComboCircuit();
-    Sequence ExoticLaserCircuit();
-    Sequence BaseHpSetting();
+    Sequence MeteoriteCircuit() override;
+    Sequence BonusCircuit() override;
+    Sequence ComboCircuit() override;
+    Sequence ExoticLaserCircuit() override;
+    Sequence BaseHpSetting() override;
 
-    int32_t SpeedUnit() const override { return baseSpeed; }
     float HpUnit() const override { return baseHp; }
-    float DelayUnit() const override { return baseDelay; }
-
-private:
-    static bool OnGame();
-    static int32_t CurrentLife();
 };
 
 }  // namespace mw

@@ -1,265 +1,77 @@
 #include "game/enemies/spawn/SpawnPatterns.h"
 
 #include "engine/Random.h"
+#include "game/enemies/spawn/PatternNotation.h"
 
 namespace mw {
 namespace {
 
-// One chance in two, as every either-or draw of the patterns makes it.
-bool Coin() { return Random::Range(0, 1) == 0; }
+using namespace PatternNotation;
 
-// "count a..b": the limit is drawn afresh before every step.
-bool Another(int32_t done, int32_t a, int32_t b) { return done < Random::Range(a, b); }
-
-// Small straight meteorites one at a time from random points of the spawn arcs, a..b of them
-// `stepSeconds` apart, then the closing wait. Speed and hit points are multiples of the units.
-Sequence Trickle(WaveSpawner& m, float stepSeconds, int32_t a, int32_t b, int32_t speed, float hp, int32_t reward) {
-    Wait step(stepSeconds);
-    for (int32_t done = 0; Another(done, a, b); ++done) {
-        m.MakeDirectMeteorite(m.GetRotation(), m.SpeedUnit() * speed, m.HpUnit() * hp, reward);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
+constexpr Shot Small(int32_t speed, float hp, int32_t reward) { return {Kind::Small, speed, hp, reward, 0.f}; }
+constexpr Shot Middle(int32_t speed, float hp, int32_t reward) { return {Kind::Middle, speed, hp, reward, 0.f}; }
+constexpr Shot Giant(int32_t speed, float hp, int32_t reward) { return {Kind::Giant, speed, hp, reward, 0.f}; }
+constexpr Shot Homing(int32_t speed, float turn) { return {Kind::Homing, speed, 1.f, 5, turn}; }
+constexpr Shot Strong(int32_t speed) { return {Kind::StrongHoming, speed, 1.f, 5, 0.f}; }
 
 // Phase 0
 
-Sequence Pattern1(WaveSpawner& m) { return Trickle(m, 0.5f, 3, 6, 3, 1.f, 4); }
-
-Sequence Pattern2(WaveSpawner& m) {
-    Wait step(0.7f);
-    for (int i = 0; i < 4; ++i) {
-        float r = m.GetRotation();
-        m.MakeDirectMeteorite(r, m.SpeedUnit() * 5, m.HpUnit(), 4);
-        m.MakeDirectMeteorite(r + 180, m.SpeedUnit() * 5, m.HpUnit(), 4);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
-
+Sequence Pattern1(WaveSpawner& m) { return Volley(m, Small(3, 1, 4), 1, {3, 6}, 0.5f, 1); }
+Sequence Pattern2(WaveSpawner& m) { return Pairs(m, Small(5, 1, 4), Times(4), 0.7f, 1); }
 Sequence Pattern3(WaveSpawner& m) {
     // The start is capped so the third meteorite stays inside the arc (149 or 329).
-    int32_t a = Coin() ? Random::Range(30, 109) : Random::Range(210, 289);
-    for (int k = 0; k < 3; ++k) m.MakeDirectMeteorite(a + 20 * k, m.SpeedUnit() * 6, m.HpUnit(), 4);
-    co_await Wait(m.DelayUnit());
+    const int32_t a = Coin() ? Random::Range(30, 109) : Random::Range(210, 289);
+    return Arc(m, Small(6, 1, 4), a, 20, 3, 1);
 }
-
-Sequence Pattern4(WaveSpawner& m) { return Trickle(m, 0.2f, 8, 12, 8, 0.1f, 2); }
-
-Sequence Pattern5(WaveSpawner& m) {
-    Wait step(0.4f);
-    int32_t n = Random::Range(4, 7);
-    int32_t spacing = 120 / (n - 1);
-    bool upper = Coin();
-    bool rising = Coin();
-    int32_t low = upper ? 30 : 210;
-    int32_t high = low + 120;
-    if (rising) {
-        for (int32_t a = low; a <= high; a += spacing) {
-            m.MakeDirectMeteorite(a, m.SpeedUnit() * 3, m.HpUnit(), 2);
-            co_await step;
-        }
-    } else {
-        for (int32_t a = high; a >= low; a -= spacing) {
-            m.MakeDirectMeteorite(a, m.SpeedUnit() * 3, m.HpUnit(), 2);
-            co_await step;
-        }
-    }
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern6(WaveSpawner& m) {
-    Wait step(0.4f);
-    for (int i = 0; i < 4; ++i) {
-        m.MakeHomingMeteorite(m.GetRotation(), m.SpeedUnit() * 6, 60, m.HpUnit(), 5);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern7(WaveSpawner& m) {
-    m.MakeMiddleMeteorite(m.GetRotation(), m.SpeedUnit() * 2, m.HpUnit() * 12, 8);
-    co_await Wait(m.DelayUnit() * 0.5f);
-}
+Sequence Pattern4(WaveSpawner& m) { return Volley(m, Small(8, 0.1f, 2), 1, {8, 12}, 0.2f, 1); }
+Sequence Pattern5(WaveSpawner& m) { return Sweep(m, Small(3, 1, 2), 0.4f, 1); }
+Sequence Pattern6(WaveSpawner& m) { return Volley(m, Homing(6, 60), 1, Times(4), 0.4f, 1); }
+Sequence Pattern7(WaveSpawner& m) { return AtOnce(m, Middle(2, 12, 8), 1, 0.5f); }
 
 // Phase 1
 
-Sequence Pattern8(WaveSpawner& m) {
-    Wait step(0.4f);
-    int32_t b = m.GetRotation();
-    int32_t s = Coin() ? 1 : -1;
-    for (int32_t i = 0; i < 6; ++i) {
-        int32_t a = b + 30 * i * s;
-        m.MakeDirectMeteorite(a, m.SpeedUnit() * 6, m.HpUnit(), 2);
-        m.MakeDirectMeteorite(a + 180, m.SpeedUnit() * 6, m.HpUnit(), 2);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern9(WaveSpawner& m) {
-    Wait step(0.4f);
-    int32_t mid = Coin() ? Random::Range(60, 120) : Random::Range(240, 300);
-    for (int32_t done = 0; Another(done, 8, 12); ++done) {
-        m.MakeDirectMeteorite(mid + Random::Range(-30, 30), m.SpeedUnit() * 6, m.HpUnit(), 3);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern10(WaveSpawner& m) {
-    for (int k = 0; k < 2; ++k) m.MakeHomingMeteorite(m.GetRotation(), m.SpeedUnit() * 6, 40, m.HpUnit(), 5);
-    co_await Wait(m.DelayUnit() * 0.5f);
-}
-
-Sequence Pattern11(WaveSpawner& m) {
-    int32_t n = Random::Range(4, 7);
-    int32_t spacing = 120 / (n - 1);
-    int32_t low = Coin() ? 30 : 210;
-    for (int32_t a = low; a <= low + 120; a += spacing) m.MakeDirectMeteorite(a, m.SpeedUnit() * 3, m.HpUnit(), 3);
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern12(WaveSpawner& m) {
-    for (int k = 0; k < 2; ++k) m.MakeHighHomingMeteorite(m.GetRotation(), m.SpeedUnit() * 5, 0, m.HpUnit(), 5);
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern13(WaveSpawner& m) {
-    Wait step(0.5f);
-    for (int32_t done = 0; Another(done, 2, 4); ++done) {
-        m.MakeMiddleMeteorite(m.GetRotation(), m.SpeedUnit() * 2, m.HpUnit() * 12, 8);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit() * 0.5f);
-}
-
-Sequence Pattern14(WaveSpawner& m) {
-    m.MakeGiantMeteorite(m.GetRotation(), m.SpeedUnit(), m.HpUnit() * 32, 20);
-    co_await Wait(m.DelayUnit() * 0.5f);
-}
+Sequence Pattern8(WaveSpawner& m) { return Turning(m, Small(6, 1, 2), 30, 30, true, Times(6), true, 0.4f, 1); }
+Sequence Pattern9(WaveSpawner& m) { return Cluster(m, Small(6, 1, 3), {8, 12}, 0.4f, 1); }
+Sequence Pattern10(WaveSpawner& m) { return AtOnce(m, Homing(6, 40), 2, 0.5f); }
+Sequence Pattern11(WaveSpawner& m) { return Fan(m, Small(3, 1, 3), 1); }
+Sequence Pattern12(WaveSpawner& m) { return AtOnce(m, Strong(5), 2, 1); }
+Sequence Pattern13(WaveSpawner& m) { return Volley(m, Middle(2, 12, 8), 1, {2, 4}, 0.5f, 0.5f); }
+Sequence Pattern14(WaveSpawner& m) { return AtOnce(m, Giant(1, 32, 20), 1, 0.5f); }
 
 // Phase 2
 
-Sequence Pattern15(WaveSpawner& m) {
-    Wait step(0.5f);
-    int32_t t = m.GetRotation();
-    for (int i = 0; i < 4; ++i) {
-        for (int q = 0; q < 4; ++q) m.MakeDirectMeteorite(t + 90 * q, m.SpeedUnit() * 4, m.HpUnit(), 4);
-        t += 45;
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern16(WaveSpawner& m) {
-    Wait step(0.3f);
-    int32_t b = m.GetRotation();
-    int32_t g = Random::Range(10, 30);
-    int32_t s = Coin() ? 1 : -1;
-    for (int32_t i = 0; Another(i, 6, 8); ++i) {
-        int32_t a = b + g * i * s;
-        m.MakeDirectMeteorite(a, m.SpeedUnit() * 4, m.HpUnit(), 2);
-        m.MakeDirectMeteorite(a + 180, m.SpeedUnit() * 4, m.HpUnit(), 2);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern17(WaveSpawner& m) { return Trickle(m, 0.4f, 8, 12, 4, 0.8f, 3); }
-
-Sequence Pattern18(WaveSpawner& m) {
-    Wait step(0.5f);
-    for (int i = 0; i < 2; ++i) {
-        for (int k = 0; k < 3; ++k) m.MakeHomingMeteorite(m.GetRotation(), m.SpeedUnit() * 6, 40, m.HpUnit(), 5);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern19(WaveSpawner& m) {
-    Wait step(0.5f);
-    for (int32_t done = 0; Another(done, 2, 4); ++done) {
-        float r = m.GetRotation();
-        m.MakeHighHomingMeteorite(r, m.SpeedUnit() * 5, 0, m.HpUnit(), 5);
-        m.MakeHighHomingMeteorite(r + 180, m.SpeedUnit() * 5, 0, m.HpUnit(), 5);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern20(WaveSpawner& m) {
-    Wait step(0.5f);
-    for (int i = 0; i < 4; ++i) {
-        m.MakeMiddleMeteorite(m.GetRotation(), m.SpeedUnit() * 2, m.HpUnit() * 12, 8);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit() * 0.5f);
-}
-
-Sequence Pattern21(WaveSpawner& m) {
-    for (int k = 0; k < 2; ++k) m.MakeGiantMeteorite(m.GetRotation(), m.SpeedUnit(), m.HpUnit() * 32, 20);
-    co_await Wait(m.DelayUnit() * 0.5f);
-}
+Sequence Pattern15(WaveSpawner& m) { return Crosses(m, Small(4, 1, 4), Times(4), 0.5f, 1); }
+Sequence Pattern16(WaveSpawner& m) { return Turning(m, Small(4, 1, 2), 10, 30, true, {6, 8}, true, 0.3f, 1); }
+Sequence Pattern17(WaveSpawner& m) { return Volley(m, Small(4, 0.8f, 3), 1, {8, 12}, 0.4f, 1); }
+Sequence Pattern18(WaveSpawner& m) { return Volley(m, Homing(6, 40), 3, Times(2), 0.5f, 1); }
+Sequence Pattern19(WaveSpawner& m) { return Pairs(m, Strong(5), {2, 4}, 0.5f, 1); }
+Sequence Pattern20(WaveSpawner& m) { return Volley(m, Middle(2, 12, 8), 1, Times(4), 0.5f, 0.5f); }
+Sequence Pattern21(WaveSpawner& m) { return AtOnce(m, Giant(1, 32, 20), 2, 0.5f); }
 
 // Phase 3
 
-Sequence Pattern22(WaveSpawner& m) {
-    Wait step(0.3f);
-    int32_t b = m.GetRotation();
-    for (int32_t i = 0; i < 18; ++i) {
-        m.MakeDirectMeteorite(b + 30 * i, m.SpeedUnit() * 5, m.HpUnit() * 0.1f, 2);
-        m.MakeDirectMeteorite(b + 30 * i + 180, m.SpeedUnit() * 5, m.HpUnit() * 0.1f, 2);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern23(WaveSpawner& m) {
-    int32_t a = m.GetRotation();
-    for (int32_t k = 0; k < 12; ++k) m.MakeDirectMeteorite(a + 30 * k, m.SpeedUnit() * 6, m.HpUnit() * 0.1f, 1);
-    co_await Wait(m.DelayUnit());
-}
+Sequence Pattern22(WaveSpawner& m) { return Turning(m, Small(5, 0.1f, 2), 30, 30, false, Times(18), true, 0.3f, 1); }
+Sequence Pattern23(WaveSpawner& m) { return Ring(m, Small(6, 0.1f, 1), 1); }
 
 Sequence Pattern24(WaveSpawner& m) {
     Wait step(0.5f);
+    const Shot shot = Small(5, 0.1f, 2);
     // Two spirals mirrored across the horizontal axis, from the right or from the left.
     bool fromRight = Coin();
     for (int32_t i = 0; i < 18; ++i) {
         int32_t a = fromRight ? 20 + 30 * i : 160 - 30 * i;
         int32_t b = fromRight ? 340 - 30 * i : 200 + 30 * i;
-        m.MakeDirectMeteorite(a, m.SpeedUnit() * 5, m.HpUnit() * 0.1f, 2);
-        m.MakeDirectMeteorite(b, m.SpeedUnit() * 5, m.HpUnit() * 0.1f, 2);
+        Fire(m, shot, static_cast<float>(a));
+        Fire(m, shot, static_cast<float>(b));
         co_await step;
     }
     co_await Wait(m.DelayUnit());
 }
 
-Sequence Pattern25(WaveSpawner& m) {
-    for (int k = 0; k < 6; ++k) m.MakeHomingMeteorite(m.GetRotation(), m.SpeedUnit() * 8, 30, m.HpUnit(), 5);
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern26(WaveSpawner& m) {
-    Wait step(0.5f);
-    for (int32_t done = 0; Another(done, 4, 6); ++done) {
-        m.MakeHighHomingMeteorite(m.GetRotation(), m.SpeedUnit() * 4, 0, m.HpUnit(), 5);
-        co_await step;
-    }
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern27(WaveSpawner& m) {
-    for (int k = 0; k < 4; ++k) m.MakeMiddleMeteorite(m.GetRotation(), m.SpeedUnit() * 3, m.HpUnit() * 8, 6);
-    co_await Wait(m.DelayUnit());
-}
-
-Sequence Pattern28(WaveSpawner& m) {
-    for (int k = 0; k < 3; ++k) m.MakeGiantMeteorite(m.GetRotation(), m.SpeedUnit(), m.HpUnit() * 20, 15);
-    co_await Wait(m.DelayUnit() * 0.5f);
-}
-
-Sequence ClosingOnly(WaveSpawner& m) { co_await Wait(m.DelayUnit()); }
+Sequence Pattern25(WaveSpawner& m) { return AtOnce(m, Homing(8, 30), 6, 1); }
+Sequence Pattern26(WaveSpawner& m) { return Volley(m, Strong(4), 1, {4, 6}, 0.5f, 1); }
+Sequence Pattern27(WaveSpawner& m) { return AtOnce(m, Middle(3, 8, 6), 4, 1); }
+Sequence Pattern28(WaveSpawner& m) { return AtOnce(m, Giant(1, 20, 15), 3, 0.5f); }
 
 using PatternFn = Sequence (*)(WaveSpawner&);
 constexpr PatternFn kPatterns[SpawnPatterns::kCount] = {
@@ -279,7 +91,7 @@ static_assert(EveryNumberHasAPattern(), "kPatterns needs a function for every nu
 }  // namespace
 
 Sequence SpawnPatterns::Play(WaveSpawner& spawner, int32_t number) {
-    if (number < 1 || number > kCount) return ClosingOnly(spawner);
+    if (number < 1 || number > kCount) return Closing(spawner, 1);
     return kPatterns[number - 1](spawner);
 }
 

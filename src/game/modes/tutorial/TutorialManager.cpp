@@ -22,6 +22,7 @@ void TutorialManager::CheckSceneReferences(Wiring::OnMissing onMissing) {
     Wiring w("TutorialManager", onMissing);
     CheckCore(w);
     hud.CheckPlay(w);
+    hud.CheckLevelParts(w);
     w.Require("skipButton", skipButton)
         .Require("negativeSkipPosition", negativeSkipPosition)
         .Require("tutorialTextObject", tutorialTextObject)

@@ -20,6 +20,7 @@
 #include "game/enemies/pools/O_BigBangEffect.h"
 #include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/meta/MainMenu.h"
+#include "game/modes/speed/SpeedModeManager.h"
 #include "game/modes/tutorial/O_TutorialDirectMeteorite.h"
 #include "game/modes/tutorial/TutorialMapManager.h"
 #include "game/modes/tutorial/TutorialSceneFixture.h"
@@ -230,6 +231,24 @@ TEST_F(TutorialRulesTest, TheOriginalModeFindsItsOwnManagerAfterATutorial) {
     Frames(1);
     EXPECT_EQ(gm.currentLevel, 2);
     EXPECT_EQ(LevelUpPanel::instance->levelUps, 1) << "its level-ups open its own panel";
+}
+
+TEST_F(TutorialRulesTest, TheSpeedModeFindsItsOwnManagerAfterATutorial) {
+    RunUntilKey("tutorial_2", 20);
+    SceneManager::LoadScene(2);
+    RunUntil([] { return SceneManager::activeIndex() == 2; }, 5);
+    ASSERT_EQ(SceneManager::activeIndex(), 2);
+    Frames(1);
+    EXPECT_EQ(TutorialManager::instance, nullptr);
+    EXPECT_EQ(TutorialLevelUpPanel::instance, nullptr);
+    EXPECT_EQ(GameManager::instance, nullptr);
+    ASSERT_NE(SpeedModeManager::instance, nullptr);
+    EXPECT_EQ(LiveMode::Manager(), SpeedModeManager::instance);
+    EXPECT_EQ(LiveMode::Panel(), nullptr) << "the speed mode has no level-up panel";
+    SpeedModeManager& sm = *SpeedModeManager::instance;
+    const int32_t lives = sm.currentLife;
+    sm.Crashed(1);
+    EXPECT_EQ(sm.currentLife, lives - 1) << "a crash reaches the speed mode's own manager";
 }
 
 }  // namespace

@@ -1,27 +1,33 @@
-#include "game/enemies/HomingMeteorite.h"
+#include "game/enemies/HomingMover.h"
 
 #include <cmath>
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
-#include "game/core/Planet.h"
+#include "engine/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/core/Planet.h"
+#include "game/enemies/Meteorite.h"
+#include "game/enemies/SpeedMeteorite.h"
 
 namespace mw {
 
-Vec2 HomingMeteorite::Up() const {
-    float r = transform().rotation() * radian;
+template <class Base>
+Vec2 HomingMover<Base>::Up() const {
+    float r = this->transform().rotation() * Base::radian;
     return {-std::sin(r), std::cos(r)};
 }
 
-void HomingMeteorite::FixedUpdate() {
+template <class Base>
+void HomingMover<Base>::FixedUpdate() {
     if (!targetTransform) {
         // The planet's instance stays set while the planet is hidden after a game over; a search
         // by tag would find nothing then and walk the whole scene every step.
         if (Planet* planet = Planet::instance) targetTransform = &planet->transform();
         else if (Object* tagged = Scene::Live().FindWithTag("Planet")) targetTransform = &tagged->transform;
     }
-    Vec2 here = rb ? rb->position() : transform().position().xy();
+    Rigidbody2D* rb = this->rb;
+    Vec2 here = rb ? rb->position() : this->transform().position().xy();
     Vec2 target = targetTransform ? targetTransform->position().xy() : Vec2{};
     direction = (target - here).Normalized();
     Vec2 up = Up();
@@ -29,18 +35,23 @@ void HomingMeteorite::FixedUpdate() {
     rotateAmount = direction.x * up.y - direction.y * up.x;
     if (rb) {
         rb->angularVelocity = -rotateAmount * rotateSpeed;
-        rb->velocity = up * speed;
+        rb->velocity = up * this->speed;
     }
     KeepBarLevel();
 }
 
-void HomingMeteorite::Update() {
-    Meteorite::Update();
+template <class Base>
+void HomingMover<Base>::Update() {
+    Base::Update();
     KeepBarLevel();
 }
 
-void HomingMeteorite::KeepBarLevel() {
-    if (hpBarRotation) hpBarRotation->localRotation = -transform().localRotation;
+template <class Base>
+void HomingMover<Base>::KeepBarLevel() {
+    if (hpBarRotation) hpBarRotation->localRotation = -this->transform().localRotation;
 }
+
+template class HomingMover<Meteorite>;
+template class HomingMover<SpeedMeteorite>;
 
 }  // namespace mw

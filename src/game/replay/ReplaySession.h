@@ -1,0 +1,56 @@
+// The replay of the game being played or watched: what the app's replay deck and the game's own
+// screens (result panels, records page, HUD) share. The deck records and feeds frames; the screens
+// only ask what is happening and hand over requests.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+class ReplaySession {
+public:
+    enum class State { Off, Recording, Watching };
+
+    static State state() { return state_; }
+    static bool watching() { return state_ == State::Watching; }
+    static bool recording() { return state_ == State::Recording; }
+
+    // The menu asks to watch a stored replay; the deck takes the request and plays it with the
+    // next game scene it loads. The menu then loads the replay's scene as it would for a game.
+    static void RequestWatch(std::string path) { watchRequest_ = std::move(path); }
+    static std::optional<std::string> TakeWatchRequest() {
+        auto r = std::move(watchRequest_);
+        watchRequest_.reset();
+        return r;
+    }
+
+    // Ends the recording of the game being played and returns the encoded replay; nothing when
+    // no game is being recorded (watching, or recording switched off). The result panels call it
+    // once at game over and give the bytes to the replay store.
+    static std::optional<std::vector<uint8_t>> FinishRecording();
+
+    // Watching: frames per drawn frame (1, 2 or 4) and a pause. The deck honours them.
+    static inline int watchSpeed = 1;
+    static inline bool watchPaused = false;
+
+    // The deck sets the state; tests may too.
+    static void SetState(State s) { state_ = s; }
+    static void Reset() {
+        state_ = State::Off;
+        watchRequest_.reset();
+        watchSpeed = 1;
+        watchPaused = false;
+    }
+
+    // Installed by the deck: what FinishRecording returns.
+    static inline std::optional<std::vector<uint8_t>> (*finisher)() = nullptr;
+
+private:
+    static inline State state_ = State::Off;
+    static inline std::optional<std::string> watchRequest_;
+};
+
+}  // namespace mw

@@ -1,0 +1,79 @@
+// The log's file stays within its bound while keeping the newest lines, and the terminal level
+// keeps information lines off standard error without losing them from the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace mw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("mw_log_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        Log::CloseFile();
+        Log::SetTerminalLevel(Log::Level::Info);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST_F(LogTest, FileIsRotatedAtItsBoundAndKeepsTheNewestLines) {
+    fs::path file = dir / "game.log";
+    // A file left by an earlier run, already over the bound, is moved aside on opening.
+    std::ofstream(file) << std::string(500, 'x') << "\n";
+    ASSERT_TRUE(Log::OpenFile(file.string(), 400));
+    EXPECT_TRUE(fs::exists(dir / "game.log.1"));
+    for (int i = 0; i < 50; ++i) Log::Write("line number " + std::to_string(i) + " of the test run");
+    Log::Warn("the last line");
+    Log::CloseFile();
+    EXPECT_LE(fs::file_size(file), 400u);
+    EXPECT_LE(fs::file_size(dir / "game.log.1"), 400u);
+    std::string now = ReadAll(file);
+    EXPECT_NE(now.find("warning the last line\n"), std::string::npos) << now;
+    EXPECT_EQ(ReadAll(dir / "game.log.1").find("xxx"), std::string::npos) << "the first rotation is long gone";
+}
+
+TEST_F(LogTest, TerminalLevelHidesInformationButTheFileHasEverything) {
+    ASSERT_TRUE(Log::OpenFile((dir / "game.log").string()));
+    Log::SetTerminalLevel(Log::Level::Warning);
+    testing::internal::CaptureStderr();
+    Log::Write("*** S A V E ***");
+    Log::Warn("sound 'x' not found");
+    Log::Error("no renderer");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "sound 'x' not found\nno renderer\n");
+    Log::CloseFile();
+    std::string file = ReadAll(dir / "game.log");
+    EXPECT_NE(file.find("*** S A V E ***"), std::string::npos);
+    EXPECT_NE(file.find("error   no renderer"), std::string::npos);
+}
+
+TEST_F(LogTest, AnUnopenableFileIsReportedAndLoggingGoesOn) {
+    LogCapture capture;
+    EXPECT_FALSE(Log::OpenFile((dir / "no" / "such" / "folder.log").string()));
+    EXPECT_TRUE(capture.Contains("log file cannot be opened"));
+    Log::Write("still logging");
+    EXPECT_TRUE(capture.Contains("still logging"));
+}
+
+}  // namespace
+}  // namespace mw
