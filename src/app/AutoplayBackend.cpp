@@ -6,6 +6,11 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include "engine/physics/Rigidbody2D.h"
+#include "game/enemies/MeteoriteBase.h"
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -113,12 +118,15 @@ struct Threat {
     Vec2 at, velocity;
     float hp;
     float arrival;  // seconds until it reaches the planet
+    int kind = 0;
+    float maxHp = 0, speed = 0;
+    Vec2 seen;
 };
 
 // Everything the beam could go after is headed for the centre: the straight kinds fly there, the
 // homing kinds turn towards it, so a line to the centre at the meteorite's speed is the forecast.
 template <class Pool>
-void ActiveThreats(std::vector<Threat>& out) {
+void ActiveThreats(std::vector<Threat>& out, int kind = 0) {
     if (!Pool::instance) return;
     for (auto* m : Pool::instance->pooledObjects) {
         if (!m || !m->object().activeInHierarchy()) continue;
@@ -126,17 +134,41 @@ void ActiveThreats(std::vector<Threat>& out) {
         float r = at.Length();
         float speed = std::max(m->speed, 1.f);
         Vec2 inward = r > 1e-3f ? at * (-1.f / r) : Vec2{};
-        out.push_back({at, inward * speed, m->currentHp, std::max(r - kPlanetReach, 0.f) / speed});
+        out.push_back({at, inward * speed, m->currentHp, std::max(r - kPlanetReach, 0.f) / speed, kind, m->maxHp, m->speed, m->rb ? m->rb->velocity : Vec2{}});
     }
 }
 
 // How well a chord serves: each meteorite counts by the share of its hit points the beam will
 // take on its way in, weighted by how soon it arrives; an enemy laser's line must be crossed and a
 // life bonus must be left alone.
-struct Laser {
-    Vec2 direction;  // from the centre towards the gun
-    bool firing;
-};
+using Laser = AutoplayBackend::Laser;
+
+// Where the ends will be after one frame of moving towards `target`: each finger takes the nearer
+// end of the target chord (so the ends do not cross over) and moves at most kFingerStep.
+Chord NextStep(Chord now, Chord target) {
+    float straight = Vec2::Distance(now.a, target.a) + Vec2::Distance(now.b, target.b);
+    float swapped = Vec2::Distance(now.a, target.b) + Vec2::Distance(now.b, target.a);
+    if (swapped < straight) std::swap(target.a, target.b);
+    auto step = [](Vec2 from, Vec2 to) {
+        Vec2 d = to - from;
+        float len = d.Length();
+        return len > AutoplayBackend::kFingerStep ? from + d * (AutoplayBackend::kFingerStep / len) : to;
+    };
+    return {step(now.a, target.a), step(now.b, target.b)};
+}
+
+bool Blocks(const Chord& c, const Laser& l) {
+    return SegmentsCross(c.a, c.b, l.direction * 100.f, l.direction * 22.f);
+}
+
+// Whether a chord, and the ends on their way there, keep every laser about to fire blocked.
+bool KeepsLasersBlocked(Chord now, const Chord& target, const std::vector<Laser>& lasers) {
+    Chord next = NextStep(now, target);
+    for (const Laser& l : lasers)
+        if (l.untilFire < 0.3f && (!Blocks(target, l) || !Blocks(next, l))) return false;
+    return true;
+}
+
 
 float ScoreChord(const Chord& c, const std::vector<Threat>& threats, const std::vector<Laser>& lasers,
                  const std::vector<Vec2>& bonuses, float damagePerHit, float coreBreak) {
@@ -166,36 +198,70 @@ float ScoreChord(const Chord& c, const std::vector<Threat>& threats, const std::
     // A laser left open costs about a meteorite about to land (less while it is still warning); so
     // does a life bonus the beam would break.
     for (const Laser& l : lasers)
-        if (!SegmentsCross(c.a, c.b, l.direction * kHoldRadiusOuter, l.direction * kPlanetReach))
-            score -= l.firing ? 60.f : 15.f;
+        if (!Blocks(c, l)) score -= 15.f;
     for (Vec2 b : bonuses)
         if (DistanceToSegment(b, c.a, c.b) < 24.f) score -= 15.f;
     return score;
 }
 
+// TEMP trace
+void TraceFrame(const std::vector<Threat>& threats, const std::vector<Laser>& lasers, Chord now, Chord best) {
+    static const bool on = std::getenv("MW_BOT_TRACE") != nullptr;
+    if (!on) return;
+    static std::string last;
+    static int32_t crashes = 0, lives = -1;
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    static const char* kinds[] = {"?", "small", "middle", "giant", "homing", "strong"};
+    if (threats.empty() && lasers.empty() && now.a.x == 12345.f) {
+        if (lives > 0 && gm->currentLife <= 0) {
+            std::fprintf(stderr, "LIFE t=%.2f lives %d->0 final\n%s", Time::time, lives, last.c_str());
+            lives = 0;
+        }
+        return;
+    }
+    if (lives >= 0 && gm->currentLife < lives) {
+        std::fprintf(stderr, "LIFE t=%.2f lives %d->%d crashes+%d dmg=%.1f cb=%.2f\n%s", Time::time, lives, gm->currentLife,
+                     MeteoriteBase::crashedCount - crashes, Player::instance ? Player::instance->currentDamage : 0.f,
+                     Player::instance ? Player::instance->currentCoreBreakChance : 0.f, last.c_str());
+    }
+    lives = gm->currentLife;
+    crashes = MeteoriteBase::crashedCount;
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "  ends (%.0f,%.0f)-(%.0f,%.0f) plan (%.0f,%.0f)-(%.0f,%.0f) n=%zu\n", now.a.x, now.a.y, now.b.x, now.b.y,
+                  best.a.x, best.a.y, best.b.x, best.b.y, threats.size());
+    last = buf;
+    for (const Laser& l : lasers) {
+        std::snprintf(buf, sizeof buf, "  laser %s %.2f at %.0f deg crossed=%d\n", l.untilFire <= 0 ? "FIRING" : "warn", l.untilFire,
+                      std::atan2(l.direction.y, l.direction.x) * kDegrees,
+                      SegmentsCross(now.a, now.b, l.direction * kHoldRadiusOuter, l.direction * kPlanetReach));
+        last += buf;
+    }
+    for (const Threat& t : threats) {
+        if (t.at.Length() > 60) continue;
+        std::snprintf(buf, sizeof buf, "  %s r=%.0f ang=%.0f hp=%.0f/%.0f spd=%.0f vel=(%.0f,%.0f) veldir=%.0f beamdist=%.1f\n", kinds[t.kind],
+                      t.at.Length(), std::atan2(t.at.y, t.at.x) * kDegrees, t.hp, t.maxHp, t.speed, t.seen.x, t.seen.y,
+                      std::atan2(t.seen.y, t.seen.x) * kDegrees, DistanceToSegment(t.at, now.a, now.b));
+        last += buf;
+    }
+}
+
 // The chord to hold next: the best of a fan of chords round the ring at several depths, of the
 // diameters along the paths of the meteorites due first, and of where the ends are now (which wins
 // a tie, so the beam does not wander).
-Chord PlanChord(const std::vector<Vec2>& bonuses, Chord now) {
+Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lasers, Chord now) {
     std::vector<Threat> threats;
-    ActiveThreats<O_DirectMeteorite>(threats);
-    ActiveThreats<O_MiddleMeteorite>(threats);
-    ActiveThreats<O_GiantMeteorite>(threats);
-    ActiveThreats<O_HomingMeteorite>(threats);
-    ActiveThreats<O_HighHomingMeteorite>(threats);
+    ActiveThreats<O_DirectMeteorite>(threats, 1);
+    ActiveThreats<O_MiddleMeteorite>(threats, 2);
+    ActiveThreats<O_GiantMeteorite>(threats, 3);
+    ActiveThreats<O_HomingMeteorite>(threats, 4);
+    ActiveThreats<O_HighHomingMeteorite>(threats, 5);
     ActiveThreats<O_SpdDirectMeteorite>(threats);
     ActiveThreats<O_SpdMiddleMeteorite>(threats);
     ActiveThreats<O_SpdGiantMeteorite>(threats);
     ActiveThreats<O_SpdHomingMeteorite>(threats);
     ActiveThreats<O_SpdHighHomingMeteorite>(threats);
     ActiveThreats<O_TutorialDirectMeteorite>(threats);
-    std::vector<Laser> lasers;
-    if (O_ExoticLaser::instance)
-        for (ExoticLaser* l : O_ExoticLaser::instance->pooledObjects)
-            if (l && l->object().activeInHierarchy()) {
-                float a = l->firingAngle() / kDegrees;
-                lasers.push_back({{std::cos(a), std::sin(a)}, l->laserIsOn()});
-            }
     const float damage = Player::instance ? Player::instance->currentDamage : 1.f;
     const float coreBreak = Player::instance ? Player::instance->currentCoreBreakChance : 0.f;
 
@@ -217,9 +283,16 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, Chord now) {
     for (size_t i = 0; i < threats.size() && i < 6; ++i)
         for (size_t j = i + 1; j < threats.size() && j < 6; ++j)
             if (std::optional<Chord> c = ChordThrough(threats[i].at, threats[j].at)) candidates.push_back(*c);
+    // Across a laser's line, on its own or through a meteorite due soon.
     for (const Laser& l : lasers) {
         float a = std::atan2(l.direction.y, l.direction.x);
         for (float d : {30.f, 50.f, 70.f}) candidates.push_back(ChordAt(a, d));
+        for (float r : {40.f, 60.f, 80.f})
+            for (size_t k = 0; k < threats.size() && k < 4; ++k)
+                if (std::optional<Chord> c = ChordThrough(l.direction * r, threats[k].at)) candidates.push_back(*c);
+        for (const Laser& m : lasers)
+            if (&m != &l)
+                if (std::optional<Chord> c = ChordThrough(l.direction * 60.f, m.direction * 60.f)) candidates.push_back(*c);
     }
     // A chord far from the ends costs the frames the fingers need to get there.
     auto travel = [&now](const Chord& c) {
@@ -227,15 +300,23 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, Chord now) {
                            std::max(Vec2::Distance(now.a, c.b), Vec2::Distance(now.b, c.a)));
         return d / AutoplayBackend::kFingerStep;
     };
+    // A laser about to fire or firing takes a life every 0.2 s it reaches the planet: chords that
+    // leave it open, now or on the way, come last.
+    auto score = [&](const Chord& c) {
+        float s = ScoreChord(c, threats, lasers, bonuses, damage, coreBreak);
+        return KeepsLasersBlocked(now, c, lasers) ? s : s - 1000.f;
+    };
     Chord best = candidates.front();
-    float bestScore = ScoreChord(best, threats, lasers, bonuses, damage, coreBreak) + 0.02f;
+    float bestScore = score(best) + 0.02f;
     for (size_t i = 1; i < candidates.size(); ++i) {
-        float s = ScoreChord(candidates[i], threats, lasers, bonuses, damage, coreBreak) * (1.f - 0.05f * travel(candidates[i]));
+        float s = score(candidates[i]);
+        s -= std::abs(s) * 0.05f * travel(candidates[i]);
         if (s > bestScore) {
             bestScore = s;
             best = candidates[i];
         }
     }
+    TraceFrame(threats, lasers, now, best);
     if (threats.empty() && lasers.empty() && bestScore <= 0.02f) {
         // Nothing to shoot: a slow sweep round the ring.
         float theta = static_cast<float>(Time::time * 0.8);
@@ -419,7 +500,30 @@ void AutoplayBackend::MoveTo(BackendEvents& out, Finger& f, Vec2 world, bool jum
     out.touches.push_back({f.id, TouchEvent::Kind::Move, ScreenOf(f.world)});
 }
 
+// The enemy lasers in play, with the time each has left before it fires, told from when its
+// warning sign was first seen. One that has fired and is fading is harmless and left out.
+std::vector<AutoplayBackend::Laser> AutoplayBackend::WatchLasers() {
+    std::vector<Laser> lasers;
+    std::vector<LaserSighting> still;
+    if (O_ExoticLaser::instance)
+        for (ExoticLaser* l : O_ExoticLaser::instance->pooledObjects) {
+            if (!l || !l->object().activeInHierarchy()) continue;
+            LaserSighting seen{l, Time::time, false};
+            for (const LaserSighting& s : lasersSeen_)
+                if (s.laser == l) seen = s;
+            if (l->laserIsOn()) seen.fired = true;
+            still.push_back(seen);
+            if (seen.fired && !l->laserIsOn()) continue;
+            float a = l->firingAngle() / kDegrees;
+            float until = l->laserIsOn() ? 0.f : static_cast<float>(seen.since + ExoticLaser::warningTime - Time::time);
+            lasers.push_back({{std::cos(a), std::sin(a)}, std::max(until, 0.f)});
+        }
+    lasersSeen_ = std::move(still);
+    return lasers;
+}
+
 void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
+    TraceFrame({}, {}, {{12345.f, 0}, {}}, {});
     WeaponEffect* beam = WeaponEffect::instance;
     if (!beam || !beam->weaponA || !beam->weaponB || Time::timeScale == 0.f) return;
     if (!gm.onGame || TouchControl::tc < 0) {
@@ -450,23 +554,22 @@ void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
     ActivePositions<O_SpdLifeorite>(bonuses);
     ActivePositions<O_Damageorite>(damage);
 
-    // A damage bonus inside the ring is picked up with end A in one quick move.
+    const Chord now{fingers_[0].world, fingers_[1].world};
+    const std::vector<Laser> lasers = WatchLasers();
+    // A damage bonus inside the ring is picked up with end A while no laser needs the beam.
     for (Vec2 d : damage) {
         float r = d.Length();
-        if (r > TouchControl::minDistance + 4 && r < TouchControl::maxDistance - 4) {
-            MoveTo(out, fingers_[0], d, true);
+        if (r > TouchControl::minDistance + 4 && r < TouchControl::maxDistance - 4 &&
+            KeepsLasersBlocked(now, {d, now.b}, lasers)) {
+            MoveTo(out, fingers_[0], d, false);
             return;
         }
     }
 
     bonuses.insert(bonuses.end(), damage.begin(), damage.end());
-    Chord chord = PlanChord(bonuses, {fingers_[0].world, fingers_[1].world});
-    // Keep each finger on the nearer chord end so the ends do not cross over.
-    float straight = Vec2::Distance(fingers_[0].world, chord.a) + Vec2::Distance(fingers_[1].world, chord.b);
-    float swapped = Vec2::Distance(fingers_[0].world, chord.b) + Vec2::Distance(fingers_[1].world, chord.a);
-    if (swapped < straight) std::swap(chord.a, chord.b);
-    MoveTo(out, fingers_[0], chord.a, false);
-    MoveTo(out, fingers_[1], chord.b, false);
+    Chord next = NextStep(now, PlanChord(bonuses, lasers, now));
+    MoveTo(out, fingers_[0], next.a, false);
+    MoveTo(out, fingers_[1], next.b, false);
 }
 
 // ---- Skill choice ----
@@ -477,13 +580,12 @@ namespace {
 // tough), then what keeps meteorites in the beam longer (freeze, black hole) and lives, and
 // damage only after.
 constexpr std::array<Skill, kSkillCount> kSkillPreference = {
-    Skill::CoreBreaker,   Skill::LifeUp,       Skill::DamageUp,   Skill::Freeze,        Skill::BlackHole,
-    Skill::SupportAttack, Skill::ThreeCushion, Skill::ShockWave,  Skill::Critical,      Skill::SubWeapon,
-    Skill::ThirdParty,    Skill::BigBang,      Skill::Overheat,   Skill::Concentration, Skill::FastSupply,
-    Skill::Expansion,     Skill::LifeRecovery};
+    Skill::Overheat,     Skill::Concentration, Skill::CoreBreaker,   Skill::FastSupply, Skill::DamageUp,
+    Skill::Freeze,       Skill::BlackHole,     Skill::BigBang,       Skill::Critical,   Skill::LifeUp,
+    Skill::SupportAttack, Skill::ThreeCushion, Skill::ShockWave,     Skill::SubWeapon,  Skill::ThirdParty,
+    Skill::Expansion,    Skill::LifeRecovery};
 static_assert(NamesEverySkillOnce(kSkillPreference), "the bot ranks every skill");
 
-constexpr int32_t kEarlyDamageLevels = 8;
 
 // The button whose skill the bot likes best; with few lives left a life skill comes first.
 int ChooseSkillButton(const LevelUpPanel& panel, const GameManager& gm) {
@@ -498,8 +600,6 @@ int ChooseSkillButton(const LevelUpPanel& panel, const GameManager& gm) {
     if (gm.currentLife <= 2)
         if (int k = offered(Skill::LifeUp); k >= 0) return k;
     // Early meteorites are soft: plain damage clears them before the one-shot chance adds up.
-    if (panel.Level(Skill::DamageUp) < kEarlyDamageLevels)
-        if (int k = offered(Skill::DamageUp); k >= 0) return k;
     for (Skill skill : kSkillPreference)
         if (int k = offered(skill); k >= 0) return k;
     return -1;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/Backend.h"
 #include "app/ShopBot.h"
@@ -35,6 +36,12 @@ public:
     // Radius of the circle the bot keeps the ends on, just inside the outer ring.
     static constexpr float kHoldRadius = 92.f;
 
+    // An enemy laser as the bot sees it.
+    struct Laser {
+        Vec2 direction;   // from the centre towards the gun
+        float untilFire;  // seconds until it fires; 0 while it fires
+    };
+
 private:
     struct Finger {
         int64_t id;
@@ -43,6 +50,7 @@ private:
     };
     // Either mode's game: the same fingers on the same weapon ends.
     void PlayGame(BackendEvents& out, GameManagerBase& gm);
+    std::vector<Laser> WatchLasers();
     void PlayMenu(BackendEvents& out);
     bool VisitRankings(BackendEvents& out);
     void LeaveResults(BackendEvents& out);
@@ -73,6 +81,13 @@ private:
     bool menuSession_ = false;  // the session began in the menu, so games go back there
     std::array<Finger, 2> fingers_{Finger{9001}, Finger{9002}};
     int settleFrames_ = 0;
+    // Each enemy laser seen, from when its warning showed, and whether it has fired yet.
+    struct LaserSighting {
+        const void* laser;
+        double since;
+        bool fired;
+    };
+    std::vector<LaserSighting> lasersSeen_;
 
     // The world ranking visit of each menu visit (only with online settings): the records tab,
     // the ranking button, each board opened until its download has ended, then back to play.
