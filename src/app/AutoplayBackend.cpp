@@ -6,11 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include "engine/physics/Rigidbody2D.h"
-#include "game/enemies/MeteoriteBase.h"
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -74,6 +69,11 @@ constexpr float kLookAhead = 4.f;
 constexpr float kWindow = 0.5f;
 constexpr int kPathSamples = 10;
 constexpr float kHoldRadiusOuter = 100.f;
+// A combo about to lapse: the window left below which the beam goes for a quick kill, and what
+// such a kill is worth.
+constexpr float kComboAtRisk = 1.2f;
+constexpr int32_t kComboWorthKeeping = 30;
+constexpr float kComboWeight = 3.f;
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
@@ -118,15 +118,12 @@ struct Threat {
     Vec2 at, velocity;
     float hp;
     float arrival;  // seconds until it reaches the planet
-    int kind = 0;
-    float maxHp = 0, speed = 0;
-    Vec2 seen;
 };
 
 // Everything the beam could go after is headed for the centre: the straight kinds fly there, the
 // homing kinds turn towards it, so a line to the centre at the meteorite's speed is the forecast.
 template <class Pool>
-void ActiveThreats(std::vector<Threat>& out, int kind = 0) {
+void ActiveThreats(std::vector<Threat>& out) {
     if (!Pool::instance) return;
     for (auto* m : Pool::instance->pooledObjects) {
         if (!m || !m->object().activeInHierarchy()) continue;
@@ -134,7 +131,7 @@ void ActiveThreats(std::vector<Threat>& out, int kind = 0) {
         float r = at.Length();
         float speed = std::max(m->speed, 1.f);
         Vec2 inward = r > 1e-3f ? at * (-1.f / r) : Vec2{};
-        out.push_back({at, inward * speed, m->currentHp, std::max(r - kPlanetReach, 0.f) / speed, kind, m->maxHp, m->speed, m->rb ? m->rb->velocity : Vec2{}});
+        out.push_back({at, inward * speed, m->currentHp, std::max(r - kPlanetReach, 0.f) / speed});
     }
 }
 
@@ -171,13 +168,15 @@ bool KeepsLasersBlocked(Chord now, const Chord& target, const std::vector<Laser>
 
 
 float ScoreChord(const Chord& c, const std::vector<Threat>& threats, const std::vector<Laser>& lasers,
-                 const std::vector<Vec2>& bonuses, float damagePerHit, float coreBreak) {
+                 const std::vector<Vec2>& bonuses, float damagePerHit, float coreBreak, float comboLeft) {
     float score = 0;
     for (const Threat& t : threats) {
         if (t.arrival > kLookAhead) continue;
         // Only what the beam takes in the next moments counts: a meteorite it would meet later
         // can be met by a later chord, when the ones due first are gone.
         float horizon = std::min(t.arrival, kWindow);
+        // Too far from the chord to reach it within the horizon: no sample can be inside.
+        if (DistanceToSegment(t.at, c.a, c.b) > t.velocity.Length() * horizon + kBeamReach) continue;
         int inside = 0;
         for (int k = 0; k < kPathSamples; ++k) {
             float when = horizon * static_cast<float>(k) / static_cast<float>(kPathSamples - 1);
@@ -194,6 +193,8 @@ float ScoreChord(const Chord& c, const std::vector<Threat>& threats, const std::
         float slack = std::max(t.arrival - need, 0.f);
         float soon = 1.f / (slack + 0.2f);
         score += share * soon * soon;
+        // A kill before the combo window closes keeps the combo, and with it the damage it adds.
+        if (need < comboLeft) score += share * kComboWeight;
     }
     // A laser left open costs about a meteorite about to land (less while it is still warning); so
     // does a life bonus the beam would break.
@@ -204,66 +205,28 @@ float ScoreChord(const Chord& c, const std::vector<Threat>& threats, const std::
     return score;
 }
 
-// TEMP trace
-void TraceFrame(const std::vector<Threat>& threats, const std::vector<Laser>& lasers, Chord now, Chord best) {
-    static const bool on = std::getenv("MW_BOT_TRACE") != nullptr;
-    if (!on) return;
-    static std::string last;
-    static int32_t crashes = 0, lives = -1;
-    GameManager* gm = GameManager::instance;
-    if (!gm) return;
-    static const char* kinds[] = {"?", "small", "middle", "giant", "homing", "strong"};
-    if (threats.empty() && lasers.empty() && now.a.x == 12345.f) {
-        if (lives > 0 && gm->currentLife <= 0) {
-            std::fprintf(stderr, "LIFE t=%.2f lives %d->0 final\n%s", Time::time, lives, last.c_str());
-            lives = 0;
-        }
-        return;
-    }
-    if (lives >= 0 && gm->currentLife < lives) {
-        std::fprintf(stderr, "LIFE t=%.2f lives %d->%d crashes+%d dmg=%.1f cb=%.2f\n%s", Time::time, lives, gm->currentLife,
-                     MeteoriteBase::crashedCount - crashes, Player::instance ? Player::instance->currentDamage : 0.f,
-                     Player::instance ? Player::instance->currentCoreBreakChance : 0.f, last.c_str());
-    }
-    lives = gm->currentLife;
-    crashes = MeteoriteBase::crashedCount;
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "  ends (%.0f,%.0f)-(%.0f,%.0f) plan (%.0f,%.0f)-(%.0f,%.0f) n=%zu\n", now.a.x, now.a.y, now.b.x, now.b.y,
-                  best.a.x, best.a.y, best.b.x, best.b.y, threats.size());
-    last = buf;
-    for (const Laser& l : lasers) {
-        std::snprintf(buf, sizeof buf, "  laser %s %.2f at %.0f deg crossed=%d\n", l.untilFire <= 0 ? "FIRING" : "warn", l.untilFire,
-                      std::atan2(l.direction.y, l.direction.x) * kDegrees,
-                      SegmentsCross(now.a, now.b, l.direction * kHoldRadiusOuter, l.direction * kPlanetReach));
-        last += buf;
-    }
-    for (const Threat& t : threats) {
-        if (t.at.Length() > 60) continue;
-        std::snprintf(buf, sizeof buf, "  %s r=%.0f ang=%.0f hp=%.0f/%.0f spd=%.0f vel=(%.0f,%.0f) veldir=%.0f beamdist=%.1f\n", kinds[t.kind],
-                      t.at.Length(), std::atan2(t.at.y, t.at.x) * kDegrees, t.hp, t.maxHp, t.speed, t.seen.x, t.seen.y,
-                      std::atan2(t.seen.y, t.seen.x) * kDegrees, DistanceToSegment(t.at, now.a, now.b));
-        last += buf;
-    }
-}
-
 // The chord to hold next: the best of a fan of chords round the ring at several depths, of the
 // diameters along the paths of the meteorites due first, and of where the ends are now (which wins
 // a tie, so the beam does not wander).
 Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lasers, Chord now) {
     std::vector<Threat> threats;
-    ActiveThreats<O_DirectMeteorite>(threats, 1);
-    ActiveThreats<O_MiddleMeteorite>(threats, 2);
-    ActiveThreats<O_GiantMeteorite>(threats, 3);
-    ActiveThreats<O_HomingMeteorite>(threats, 4);
-    ActiveThreats<O_HighHomingMeteorite>(threats, 5);
+    ActiveThreats<O_DirectMeteorite>(threats);
+    ActiveThreats<O_MiddleMeteorite>(threats);
+    ActiveThreats<O_GiantMeteorite>(threats);
+    ActiveThreats<O_HomingMeteorite>(threats);
+    ActiveThreats<O_HighHomingMeteorite>(threats);
     ActiveThreats<O_SpdDirectMeteorite>(threats);
     ActiveThreats<O_SpdMiddleMeteorite>(threats);
     ActiveThreats<O_SpdGiantMeteorite>(threats);
     ActiveThreats<O_SpdHomingMeteorite>(threats);
     ActiveThreats<O_SpdHighHomingMeteorite>(threats);
     ActiveThreats<O_TutorialDirectMeteorite>(threats);
-    const float damage = Player::instance ? Player::instance->currentDamage : 1.f;
-    const float coreBreak = Player::instance ? Player::instance->currentCoreBreakChance : 0.f;
+    const Player* player = Player::instance;
+    const float damage = player ? player->currentDamage : 1.f;
+    const float coreBreak = player ? player->currentCoreBreakChance : 0.f;
+    float comboLeft = 0.f;
+    if (player && player->currentCombo >= kComboWorthKeeping && player->comboDelay < kComboAtRisk)
+        comboLeft = player->comboDelay;
 
     std::vector<Chord> candidates{now};
     constexpr int kFan = 24;
@@ -303,7 +266,7 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
     // A laser about to fire or firing takes a life every 0.2 s it reaches the planet: chords that
     // leave it open, now or on the way, come last.
     auto score = [&](const Chord& c) {
-        float s = ScoreChord(c, threats, lasers, bonuses, damage, coreBreak);
+        float s = ScoreChord(c, threats, lasers, bonuses, damage, coreBreak, comboLeft);
         return KeepsLasersBlocked(now, c, lasers) ? s : s - 1000.f;
     };
     Chord best = candidates.front();
@@ -316,7 +279,6 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
             best = candidates[i];
         }
     }
-    TraceFrame(threats, lasers, now, best);
     if (threats.empty() && lasers.empty() && bestScore <= 0.02f) {
         // Nothing to shoot: a slow sweep round the ring.
         float theta = static_cast<float>(Time::time * 0.8);
@@ -523,7 +485,6 @@ std::vector<AutoplayBackend::Laser> AutoplayBackend::WatchLasers() {
 }
 
 void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
-    TraceFrame({}, {}, {{12345.f, 0}, {}}, {});
     WeaponEffect* beam = WeaponEffect::instance;
     if (!beam || !beam->weaponA || !beam->weaponB || Time::timeScale == 0.f) return;
     if (!gm.onGame || TouchControl::tc < 0) {

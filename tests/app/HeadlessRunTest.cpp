@@ -15,6 +15,8 @@
 #include "engine/Time.h"
 #include "engine/device/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "game/core/GameManagerBase.h"
+#include "game/core/LiveMode.h"
 #include "game/enemies/Meteorite.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SettingsSaveClass.h"
@@ -104,14 +106,17 @@ TEST_F(HeadlessRunTest, LookOnlyDrawsLeaveTheSeedsGameAlone) {
     EXPECT_NE(morePlay, plain);
 }
 
-TEST_F(HeadlessRunTest, BotHoldsThePlanetPastTheEarlyWaves) {
+TEST_F(HeadlessRunTest, BotHoldsThePlanetForTenMinutes) {
     // A bot that only chased the nearest meteorite lost every life by 90 to 220 s in each of these
-    // seeds; planning the beam, blocking lasers and picking skills for a long game keeps lives.
+    // seeds. Blocking every laser, keeping the combo (and so the damage it adds) and a skill plan
+    // for a long game hold the planet to the end in most seeds; one bad run of offers may not.
+    int heldOut = 0;
     for (uint64_t seed : {1, 2, 3, 4, 5}) {
-        Outcome o = Play(1, seed, 200, dir.string());
-        EXPECT_GT(o.lives, 0) << "seed " << seed;
-        EXPECT_GT(o.kills, 150) << "seed " << seed;
+        Outcome o = Play(1, seed, 600, dir.string());
+        if (o.lives > 0) ++heldOut;
+        EXPECT_GT(o.kills, 1000) << "seed " << seed;
     }
+    EXPECT_GE(heldOut, 4);
 }
 
 TEST_F(HeadlessRunTest, SpeedModePlaysTheSameGameForTheSameSeed) {
@@ -125,7 +130,19 @@ TEST_F(HeadlessRunTest, SpeedModePlaysTheSameGameForTheSameSeed) {
 TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
     // Long enough for a game to end, the results to be left and a second game to start.
     // A new data folder: the first start brings up the tutorial prompt, which the bot takes up once.
-    Outcome o = Play(0, 5, 420, dir.string());
+    // The bot holds an original-mode game for many minutes, so the planet falls here 30 s into each
+    // one, as if the last life were lost, and the session goes on to the results.
+    double gameStart = -1;
+    auto endOriginalGames = [&gameStart] {
+        GameManagerBase* gm = LiveMode::Manager();
+        if (SceneManager::activeIndex() != 1 || !gm || !gm->onGame) {
+            gameStart = -1;
+            return;
+        }
+        if (gameStart < 0) gameStart = Time::time;
+        if (Time::time - gameStart > 30) gm->Crashed(gm->currentLife);
+    };
+    Outcome o = Play(0, 5, 420, dir.string(), endOriginalGames);
     EXPECT_GE(o.menuLoads, 1);
     ASSERT_GE(o.scenes.size(), 4u);
     EXPECT_EQ((std::vector<int>{o.scenes[0], o.scenes[1], o.scenes[2], o.scenes[3]}), (std::vector<int>{0, 3, 0, 1}));
