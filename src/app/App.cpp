@@ -2,6 +2,7 @@
 
 #include "app/AutoplayBackend.h"
 #include "app/FastForwardBackend.h"
+#include "app/ReplayDeck.h"
 
 #include <chrono>
 #include <cstdio>
@@ -54,7 +55,16 @@ void AddResultField(std::string key, std::function<std::string()> value) {
 }
 
 int RunApp(const Options& o) {
-    uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
+    std::optional<ReplayFile> replay;
+    if (!o.replay.empty()) {
+        replay = ReplayFile::Load(o.replay);  // a refusal is logged
+        if (!replay) {
+            EndLog();
+            return 2;
+        }
+    }
+    const uint64_t seed = replay ? replay->seed : o.seedGiven ? o.seed : std::random_device{}();
+    const int startScene = replay ? replay->scene : o.scene;
     Random::Seed(seed);
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
     if (!o.headless) {
@@ -88,28 +98,42 @@ int RunApp(const Options& o) {
     }
 
     std::unique_ptr<Backend> bot;
-    if (o.autoplay) bot = std::make_unique<AutoplayBackend>(*backend);
-    Runtime runtime(bot ? *bot : *backend);
+    if (o.autoplay && !replay) bot = std::make_unique<AutoplayBackend>(*backend);
+    // Every game played is recorded; a replay is played instead of the player's or the bot's input.
+    ReplayDeck deck(bot ? *bot : *backend);
+    deck.FirstSeed(seed);
+    if (!o.record.empty()) deck.RecordTo(o.record);
+    if (replay) deck.PlayOnce(std::move(*replay));
+    Runtime runtime(deck);
     RegisterScenes();
-    if (!SceneManager::exists(o.scene)) {
-        std::cerr << "meteorward: there is no scene " << o.scene << "\n" << UsageText();
+    if (!SceneManager::exists(startScene)) {
+        std::cerr << "meteorward: there is no scene " << startScene << "\n" << UsageText();
         Runtime::ResetAll();
         EndLog();
         return 2;
     }
-    SceneManager::LoadNow(o.scene);
+    // A game scene is built in the first frame, as one started from the menu is, so that it is
+    // recorded from the same point.
+    if (ReplayDeck::IsGame(startScene)) SceneManager::LoadScene(startScene);
+    else SceneManager::LoadNow(startScene);
 
     auto wallStart = std::chrono::steady_clock::now();
+    bool timeUp = false;
     while (true) {
-        if (o.gameSeconds && Time::time + 1e-9 >= *o.gameSeconds) break;
+        if (o.gameSeconds && Time::time + 1e-9 >= *o.gameSeconds) {
+            timeUp = true;
+            break;
+        }
         // A game left paused must not run forever headless.
         if (o.headless && o.gameSeconds && Time::unscaledTime > *o.gameSeconds + 600) break;
         if (!runtime.Frame()) break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    deck.EndRun();
 
     if (window && !o.screenshot.empty()) window->SaveScreenshot(o.screenshot);
-    if (o.headless) {
+    // A window run stopped by --game-seconds reports as a headless one does, so the two compare.
+    if (o.headless || timeUp) {
         if (GameResultProbe::seen) {
             AddResultField("score", [] { return std::to_string(GameResultProbe::score); });
             if (GameResultProbe::hasLevel)
@@ -118,10 +142,12 @@ int RunApp(const Options& o) {
             AddResultField("kills", [] { return std::to_string(MeteoriteBase::destroyedCount); });
             AddResultField("crashes", [] { return std::to_string(MeteoriteBase::crashedCount); });
         }
-        std::string line = "result scene=" + std::to_string(o.scene) + " seed=" + std::to_string(seed) +
+        std::string line = "result scene=" + std::to_string(startScene) + " seed=" + std::to_string(seed) +
                            " frames=" + std::to_string(Time::frameCount) + " game_seconds=" + Seconds(Time::time) +
                            " wall_seconds=" + Seconds(wall);
         for (auto& [k, v] : ResultFields()) line += " " + k + "=" + v();
+        if (deck.played())
+            line += deck.divergedAt() ? " replay=diverged frame=" + std::to_string(*deck.divergedAt()) : " replay=ok";
         std::cout << line << std::endl;
     }
     Runtime::ResetAll();

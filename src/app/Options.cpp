@@ -25,6 +25,9 @@ std::string UsageText() {
            "  --online FILE       online settings (default: online.ini in the data folder)\n"
            "  --screenshot FILE   save the last frame as a PNG (window only)\n"
            "  --fast-forward S    window: play the first S game seconds at full speed, undrawn\n"
+           "  --record FILE       write a replay of the game played to FILE (the last game of the run)\n"
+           "  --replay FILE       play the replay in FILE: headless as fast as possible, in the window\n"
+           "                      to watch; the result line says replay=ok or where it differed\n"
            "  --verbose           window: the whole log on the terminal, not only warnings\n"
            "  --version           print the version\n"
            "  --help              show this text\n";
@@ -70,6 +73,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--online") {
             if (!value(o.onlineSettings)) return r;
             if (o.onlineSettings.empty()) { r.error = "--online needs a file"; return r; }
+        } else if (a == "--record" || a == "--replay") {
+            std::string& file = a == "--record" ? o.record : o.replay;
+            if (!value(file)) return r;
+            if (file.empty()) { r.error = a + " needs a file name"; return r; }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
             if (o.screenshot.empty()) { r.error = "--screenshot needs a file name"; return r; }
@@ -78,6 +85,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (!o.record.empty() && !o.replay.empty()) r.error = "--record and --replay cannot be used together";
     return r;
 }
 

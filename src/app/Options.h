@@ -21,6 +21,8 @@ struct Options {
     bool verbose = false;
     // Window: the first game seconds are played at full speed without drawing (late-game pictures).
     std::optional<double> fastForward;
+    std::string record;  // --record: the file each game played is written to
+    std::string replay;  // --replay: the replay to play instead of a game
     bool help = false;
     bool version = false;
 };

@@ -21,6 +21,7 @@ public:
     // A chance roll: succeeds when a uniform draw from [0, 1] is strictly below chance.
     bool Chance(float chance);
     uint32_t NextUInt();
+    uint64_t Fingerprint() const { return state_[0] ^ (state_[1] << 1) ^ (state_[2] << 2) ^ (state_[3] << 3); }
 
 private:
     RandomStream() = default;
@@ -44,6 +45,8 @@ public:
     static uint32_t NextUInt() { return play_.NextUInt(); }
 
     static RandomStream& Looks() { return looks_; }
+    // A digest of where the play stream stands: two runs that drew the same play draws agree.
+    static uint64_t PlayFingerprint() { return play_.Fingerprint(); }
 
 private:
     static RandomStream play_;

@@ -29,6 +29,9 @@ public:
     // Runs one frame; false once the backend asks to quit.
     bool Frame();
     Backend& backend() const { return backend_; }
+    // Scaled seconds not yet taken by fixed steps; a replay puts back the value a game began with.
+    double accumulator() const { return accumulator_; }
+    void SetAccumulator(double seconds) { accumulator_ = seconds; }
     static Runtime* current() { return current_; }
 
     // The game asks to end (the menu's back key): the next frame returns false.

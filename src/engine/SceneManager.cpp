@@ -84,9 +84,27 @@ bool SceneManager::LoadNow(int buildIndex) {
     Scene& scene = Scene::Live();
     scene.Clear(false);
     g_active = buildIndex;
-    Scene::BuildScope scope;
-    it->second.build();
+    if (beforeBuild) beforeBuild(buildIndex);
+    {
+        Scene::BuildScope scope;
+        it->second.build();
+    }
+    if (afterBuild) afterBuild(buildIndex);
     return true;
+}
+
+void SceneManager::CancelLoads() {
+    g_pending = g_asyncIndex = -1;
+    g_async.reset();
+}
+
+std::optional<int> SceneManager::BuildDue() {
+    if (g_async) {
+        if (g_async->progress < 0.9f - 1e-6f) return std::nullopt;
+        return g_asyncIndex;
+    }
+    if (g_pending >= 0) return g_pending;
+    return std::nullopt;
 }
 
 void SceneManager::ProcessPending() {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,16 @@ public:
     static void ProcessPending();
     // Builds a scene right now (start-up and tests).
     static bool LoadNow(int buildIndex);
+
+    // Forgets every requested load, so the scene stays (or another load can be asked for).
+    static void CancelLoads();
+    // The scene the next ProcessPending will build, if one is due then.
+    static std::optional<int> BuildDue();
+
+    // Called with the build index just before a scene is built (after the old one is discarded)
+    // and just after it is built (before its first frame). The replay deck reseeds play here.
+    static inline std::function<void(int)> beforeBuild;
+    static inline std::function<void(int)> afterBuild;
 };
 
 }  // namespace mw

@@ -33,7 +33,10 @@ TEST(OptionsTest, BadInputIsRejectedWithExitStatusTwo) {
                                            {{"--scene", "-1"}, "--scene takes a scene number"},
                                            {{"--game-seconds", "nan"}, "--game-seconds takes a number"},
                                            {{"--game-seconds", "-3"}, "--game-seconds takes a number"},
-                                           {{"--fast-forward", "soon"}, "--fast-forward takes a number"}}) {
+                                           {{"--fast-forward", "soon"}, "--fast-forward takes a number"},
+                                           {{"--record"}, "--record needs a value"},
+                                           {{"--replay", ""}, "--replay needs a file name"},
+                                           {{"--record", "a", "--replay", "b"}, "cannot be used together"}}) {
         ParseResult r = ParseOptions(c.args);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
         testing::internal::CaptureStderr();

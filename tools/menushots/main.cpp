@@ -26,6 +26,7 @@
 #include "game/meta/SettingsSaveClass.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
+#include "game/replay/ReplaySession.h"
 #include "game/skills/LevelUpPanel.h"
 #include "scenes/Scenes.h"
 
@@ -56,7 +57,13 @@ void WriteFiles(int language) {
     for (int i : {0, 2, 10}) s.holdEffects[static_cast<size_t>(i)] = true;
     s.currentWeaponID = 5;
     s.currentEffectID = 10;
+    s.originalScores = {12840, 9310, 2075};
+    s.speedScores = {1875, 640, 0};
     Storage::WriteFile("savedata.ren", SaveClass::Encode(s));
+    // Kept replays for two original records and one speed record (the rows show Watch).
+    Storage::MakeFolder("replays");
+    for (const char* name : {"replays/original-12840-1.replay", "replays/original-2075-2.replay", "replays/speed-640-3.replay"})
+        Storage::WriteFile(name, "replay");
     SettingsSaveClass t = SettingsSaveClass::FirstLaunch(language);
     t.language = language;
     t.tutorialed = true;
@@ -65,6 +72,7 @@ void WriteFiles(int language) {
 
 bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
     Runtime::ResetAll();
+    ReplaySession::Reset();
     Random::Seed(7);
     auto backend = SdlBackend::Create();
     if (!backend) return false;
@@ -147,6 +155,7 @@ int main(int argc, char** argv) {
     const auto rankings = [](MainMenu& m) { m.OpenOnlineLeaderBoardMainPanel(); };
 
     const auto shop = [](MainMenu& m) { m.MenuToMenu(1); };
+    const auto watch = [](MainMenu&) { ReplaySession::SetState(ReplaySession::State::Watching); };
     const std::vector<Shot> shots = {
         {"shop", 0, {{shop, 40}}},
         {"shop_end", 0, {{shop, 30}, {[](MainMenu& m) { m.scene.contentSize->transform().localPosition.y += 2000; }, 10}}},
@@ -155,6 +164,9 @@ int main(int argc, char** argv) {
         {"box", 0, {{shop, 30}, {[](MainMenu& m) { m.PremiumBoxOpen(); }, 90}}},
         {"skills", 0, {{[](MainMenu& m) { m.OpenSkillDescription(); }, 20}}},
         {"play", 0, {{nullptr, 20}}},
+        {"records", 0, {{records, 40}}},
+        {"watching", 1, {{watch, 240}}},
+        {"watching_gameover", 1, {{watch, 240}, {nullptr, 200, [](GameManager& g) { g.GameOver(); }}}},
         {"ranking", 0, {{records, 30}, {rankings, 30}}},
         {"ranking_board", 0, {{records, 30}, {rankings, 30}, {[](MainMenu&) { OnlineLeaderboard::instance->OpenOriginalLeaderBoard(); }, 20}}},
         {"game", 1, {{nullptr, 240}}},

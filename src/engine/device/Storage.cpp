@@ -128,6 +128,19 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// Removes the temporaries of unfinished writes from one folder of the data folder.
+void RemoveStrayTemporariesIn(const std::string& folder) {
+    const std::string& dir = Storage::DataDir();
+    if (dir.empty() || g_lock.fd < 0 || g_lock.dir != dir) return;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (file.find(kTempMark) == std::string::npos || !entry.is_regular_file(ec)) continue;
+        fs::remove(entry.path(), ec);
+        Log::Warn("Storage: removed " + Quoted(file) + ", left by a write that did not finish");
+    }
+}
+
 }  // namespace
 
 void Storage::SetDataDir(std::string dir) {
@@ -321,14 +334,55 @@ std::optional<std::string> Storage::RenameToFreeName(std::string_view from, std:
 
 void Storage::RemoveStrayTemporaries() {
     const std::string& dir = DataDir();
-    if (dir.empty() || g_lock.fd < 0 || g_lock.dir != dir) return;
+    if (dir.empty()) return;
+    RemoveStrayTemporariesIn(dir);
+}
+
+void Storage::RemoveStrayTemporaries(std::string_view folder) {
+    if (std::optional<std::string> path = PathOf(folder)) RemoveStrayTemporariesIn(*path);
+}
+
+bool Storage::MakeFolder(std::string_view name) {
+    std::optional<std::string> path = PathOf(name);
+    if (!path) return false;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (fs::is_directory(*path, ec)) return true;
+    if (!WritesBlocked().empty()) return false;
+    fs::create_directories(*path, ec);
+    if (fs::is_directory(*path, ec)) return true;
+    Log::Warn("Storage: cannot make folder " + Quoted(name) + (ec ? ": " + ec.message() : std::string()));
+    return false;
+}
+
+std::vector<std::string> Storage::ListFolder(std::string_view name) {
+    std::vector<std::string> names;
+    std::optional<std::string> path = PathOf(name);
+    std::error_code ec;
+    if (!path || !fs::is_directory(*path, ec)) return names;
+    for (const auto& entry : fs::directory_iterator(*path, ec)) {
+        std::error_code fileEc;
         const std::string file = entry.path().filename().string();
-        if (file.find(kTempMark) == std::string::npos || !entry.is_regular_file(ec)) continue;
-        fs::remove(entry.path(), ec);
-        Log::Warn("Storage: removed " + Quoted(file) + ", left by a write that did not finish");
+        if (file.find(kTempMark) != std::string::npos || !entry.is_regular_file(fileEc)) continue;
+        names.push_back(file);
     }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool Storage::Remove(std::string_view name) {
+    const std::string& blocked = WritesBlocked();
+    if (!blocked.empty()) {
+        Log::Warn("Storage: " + Quoted(name) + " not removed: " + blocked);
+        return false;
+    }
+    std::optional<std::string> path = PathOf(name);
+    if (!path) return false;
+    if (::unlink(path->c_str()) != 0) {
+        Log::Warn("Storage: cannot remove " + Quoted(name) + ": " + ErrnoText());
+        return false;
+    }
+    SyncFolder(fs::path(*path).parent_path());
+    return true;
 }
 
 void Storage::FailNextWriteAfter(size_t bytes) { g_failWriteAfter = bytes; }

@@ -57,8 +57,18 @@ public:
     // folder), never replacing anything. The name used, or nothing (logged) when none could be taken.
     static std::optional<std::string> RenameToFreeName(std::string_view from, std::string_view to);
 
-    // Removes temporaries that a killed writer left behind (only while this process holds the lock).
+    // Removes temporaries that a killed writer left behind (only while this process holds the lock),
+    // in the folder itself or in one of its subfolders.
     static void RemoveStrayTemporaries();
+    static void RemoveStrayTemporaries(std::string_view folder);
+
+    // Makes a subfolder (and its parents) inside the data folder; true when it is there.
+    static bool MakeFolder(std::string_view name);
+    // The names of the regular files directly in a subfolder, sorted, without the temporaries of
+    // writes in progress; empty when there is no such folder.
+    static std::vector<std::string> ListFolder(std::string_view name);
+    // Removes one file. Refused while writes are blocked; false (logged) when it could not be removed.
+    static bool Remove(std::string_view name);
 
     // Test hook: the next WriteFile fails after writing `bytes` bytes of its temporary, as a full
     // disk would. Applies once.

@@ -31,6 +31,8 @@ public:
     // Mouse-wheel notches delivered with the next frame (positive: away from the user).
     void Scroll(float notches) { scroll_ += notches; }
     void RequestPause(bool paused) { pause_ = paused; }
+    // The back key, delivered with the next frame's events as the window's Escape is.
+    void PressBack() { back_ = true; }
     void RequestQuit() { quit_ = true; }
     // A new screen size from the next frame on, as a resized window gives.
     void Resize(int screenWidth, int screenHeight) {
@@ -48,6 +50,7 @@ private:
     std::optional<bool> pause_;
     float scroll_ = 0;
     bool quit_ = false;
+    bool back_ = false;
 };
 
 }  // namespace mw

@@ -75,6 +75,20 @@ void Input::Apply(const std::vector<TouchEvent>& events, float scroll, bool back
     }
 }
 
+std::vector<TouchEvent> Input::HeldFingers() {
+    std::vector<TouchEvent> held;
+    for (const auto& f : g_fingers)
+        if (!f.ended && !f.canceled && !f.upPending && !f.cancelPending)
+            held.push_back({f.id, TouchEvent::Kind::Down, f.position});
+    return held;
+}
+
+void Input::RestoreHeld(const std::vector<TouchEvent>& held) {
+    g_fingers.clear();
+    touches_.clear();
+    for (const auto& e : held) g_fingers.push_back(Finger{e.fingerId, e.position, e.position});
+}
+
 void Input::Reset() {
     g_fingers.clear();
     touches_.clear();

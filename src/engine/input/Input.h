@@ -26,6 +26,12 @@ public:
     static void Apply(const std::vector<TouchEvent>& events, float scroll, bool back = false);
     static void Reset();
 
+    // The fingers that are down (as Down events at their positions), and putting such a set back
+    // in place of the fingers there are, as if they had been down for a while: a replay begins
+    // with the fingers its game began with.
+    static std::vector<TouchEvent> HeldFingers();
+    static void RestoreHeld(const std::vector<TouchEvent>& held);
+
 private:
     static inline std::vector<Touch> touches_;
     static inline float scroll_ = 0;

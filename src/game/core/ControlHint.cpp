@@ -7,6 +7,7 @@
 #include "game/localisation/LocalizationSystem.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SettingsSaveData.h"
+#include "game/replay/ReplaySession.h"
 
 namespace mw {
 
@@ -22,6 +23,8 @@ void ControlHint::Start() {
     if (first.fontIndex) text->font = FontFix::FontFor(*first.fontIndex);
     band->SetActive(true);
     left_ = kShowSeconds;
+    // A watched replay shows the hint as its game did, but saves nothing: it is not the player's game.
+    if (ReplaySession::watching()) return;
     menu->extraSettings.controlHintSeen = true;
     SettingsSaveData::SaveSettings();
 }

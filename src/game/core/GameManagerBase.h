@@ -28,6 +28,10 @@ class WatchBase;
 
 class GameManagerBase : public Component {
 public:
+    // Gives an element the anchors and pivot of its inverted-layout template, keeping it where that
+    // template is (the HUD's parts outside the manager use it too).
+    static void TakePlace(RectTransform* obj, RectTransform* place);
+
     int32_t screenWidth = 0, screenHeight = 0;
     int32_t realWidth = 0, realHeight = 0;
     int32_t intervalWidth = 0, intervalHeight = 0;
@@ -127,9 +131,6 @@ protected:
     virtual bool PlacesInfoText() const { return false; }
 
     float LayoutSign() const { return uiNegative ? -1.f : 1.f; }
-    // Gives an element the anchors and pivot of its inverted-layout template, keeping it where that
-    // template is.
-    static void TakePlace(RectTransform* obj, RectTransform* place);
 
 private:
     std::shared_ptr<WatchBase> scoreWatch_;

@@ -36,6 +36,8 @@
 #include "game/presentation/LetterBox.h"
 #include "game/presentation/SfxManager.h"
 #include "game/presentation/WidgetHelpers.h"
+#include "game/replay/ReplaySession.h"
+#include "game/replay/ReplayStore.h"
 
 namespace mw {
 
@@ -96,6 +98,8 @@ void MainMenu::CheckSceneReferences(Wiring::OnMissing onMissing) {
         .Require("classGuidePanel", r.classGuidePanel)
         .Require("leaderBoardOriginalRankings", r.leaderBoardOriginalRankings)
         .Require("leaderBoardSpeedRankings", r.leaderBoardSpeedRankings)
+        .Require("originalWatchButtons", r.originalWatchButtons)
+        .Require("speedWatchButtons", r.speedWatchButtons)
         .Require("classGuideClassImage", r.classGuideClassImage)
         .Require("classGuideClassText", r.classGuideClassText)
         .Require("classGuideLvGauge", r.classGuideLvGauge)
@@ -257,9 +261,17 @@ void MainMenu::HeaderSetting() {
 
 void MainMenu::LocalRecordSetting() {
     if (!HasScene()) return;
+    const std::vector<ReplayStore::Entry> replays = ReplayStore::List();
     for (size_t i = 0; i < 3; ++i) {
         scene.leaderBoardOriginalRankings[i]->text = std::to_string(progress.originalScores[i]);
         scene.leaderBoardSpeedRankings[i]->text = std::to_string(progress.speedScores[i]);
+        for (bool speed : {false, true}) {
+            const int32_t score = (speed ? progress.speedScores : progress.originalScores)[i];
+            const auto mode = speed ? ReplayStore::Mode::Speed : ReplayStore::Mode::Original;
+            std::string& path = replayPaths_[speed][i];
+            path = ReplayStore::Find(replays, mode, score).value_or("");
+            (speed ? scene.speedWatchButtons : scene.originalWatchButtons)[i]->SetActive(!path.empty());
+        }
     }
 }
 
@@ -551,6 +563,15 @@ void MainMenu::GameStart(int sceneIndex) {
         return;
     }
     if (!loading_) Owner().StartSequence(LoadingSequence(sceneIndex));
+}
+
+void MainMenu::WatchReplay(bool speedMode, int rank) {
+    if (loading_ || onMoving || rank < 0 || rank >= 3) return;
+    const std::string& path = replayPaths_[speedMode][static_cast<size_t>(rank)];
+    if (path.empty()) return;
+    Sound(1);
+    ReplaySession::RequestWatch(path);
+    Owner().StartSequence(LoadingSequence(speedMode ? 2 : 1));
 }
 
 void MainMenu::OpenTutorialScene() {

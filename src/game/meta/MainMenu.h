@@ -117,6 +117,9 @@ public:
         RectTransform* classGuidePanel = nullptr;
         std::array<Text*, 3> leaderBoardOriginalRankings{};
         std::array<Text*, 3> leaderBoardSpeedRankings{};
+        // Each record row's "watch" button, shown when the record has a replay.
+        std::array<Object*, 3> originalWatchButtons{};
+        std::array<Object*, 3> speedWatchButtons{};
         Image* classGuideClassImage = nullptr;
         Text* classGuideClassText = nullptr;
         RectTransform* classGuideLvGauge = nullptr;  // anchored x from -100 (empty) to 0 (full)
@@ -194,6 +197,9 @@ public:
     void OpenSkillDescription();
     void CloseSkillDescription();
     void ErrorMessageOff();
+    // Watches the replay of record `rank` (0 best) of the original (false) or the speed mode
+    // (true): the game's scene loads behind the loading panel as for a game.
+    void WatchReplay(bool speedMode, int rank);
     // The back key in the menu: closes the pop-up on top, if one is open (false when none was).
     bool CloseTopPopUp();
     void PurchaseItem(bool isWeapon, int32_t index);
@@ -277,6 +283,8 @@ private:
     // Wall-clock seconds the world ranking's reachability check may take.
     static constexpr double kReachabilitySeconds = 3.0;
     SequenceRef reachabilityCheck_;
+    // The replay each record row links to (full paths; empty for none), set by LocalRecordSetting.
+    std::array<std::array<std::string, 3>, 2> replayPaths_{};
 };
 
 }  // namespace mw

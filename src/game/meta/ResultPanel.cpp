@@ -13,6 +13,7 @@ const ResultPanelBase::Rules kOriginalRules{
     [](int32_t score) { return static_cast<int32_t>(static_cast<float>(score) * 0.3f); },
     [] { SceneManager::LoadScene("GameScene"); },
     &ResultPanel::playRewardedVideoAd,
+    ReplayStore::Mode::Original,
 };
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
 #include "game/presentation/AudioManager.h"
+#include "game/replay/ReplaySession.h"
 
 #include <algorithm>
 #include <limits>
@@ -66,6 +67,7 @@ void ResultPanelBase::CheckSceneReferences(Wiring::OnMissing onMissing) {
         .Require("bubble", bubble)
         .Require("selectAd", selectAd)
         .Require("selectJewel", selectJewel)
+        .Require("retryButton", retryButton)
         .Done();
 }
 
@@ -94,8 +96,11 @@ void ResultPanelBase::GameOver() {
     }
     backgroundImage->object().SetActive(true);
     if (GameManagerBase* gm = Manager()) gm->hud.touchGuard->SetActive(true);
+    // A watched replay shows its results and settles nothing; the way out is the menu.
+    retryButton->SetActive(!ReplaySession::watching());
     ScoreCheck();
     DataSave();
+    KeepReplay();
     StartSequence(Phase1());
 }
 
@@ -124,9 +129,15 @@ void ResultPanelBase::ScoreCheck() {
     GameManagerBase* gm = Manager();
     MainMenu* menu = MainMenu::instance;
     resultScore = gm ? gm->currentScore : 0;
-    std::array<int32_t, 3>& scores = menu ? rules_.records(*menu) : soloScores_;
-    int32_t& level = menu ? menu->progress.level : soloLevel_;
-    int32_t& exp = menu ? menu->progress.exp : soloExp_;
+    const bool settles = menu && !ReplaySession::watching();
+    if (menu && !settles) {
+        shownScores_ = rules_.records(*menu);
+        shownLevel_ = menu->progress.level;
+        shownExp_ = menu->progress.exp;
+    }
+    std::array<int32_t, 3>& scores = settles ? rules_.records(*menu) : shownScores_;
+    int32_t& level = settles ? menu->progress.level : shownLevel_;
+    int32_t& exp = settles ? menu->progress.exp : shownExp_;
 
     isNewRecord = InsertScore(scores, resultScore);
 
@@ -145,7 +156,7 @@ void ResultPanelBase::ScoreCheck() {
     afterExp = static_cast<int32_t>(std::min<int64_t>(e, std::numeric_limits<int32_t>::max()));
     exp = afterExp;
 
-    isPromotion = menu ? menu->ClassUpCheck() : false;
+    isPromotion = settles ? menu->ClassUpCheck() : false;
     PlaceGauge(beforeExp, beforeLevel * 100);
 }
 
@@ -154,6 +165,10 @@ void ResultPanelBase::DataSave() {
     earnedCoin_ = gm ? gm->currentCoin : 0;
     earnedJewel_ = gm ? gm->currentJewel : 0;
     MainMenu* menu = MainMenu::instance;
+    if (ReplaySession::watching()) {
+        Log::Write("ResultPanel: a watched replay, results shown and not settled");
+        return;
+    }
     if (!menu) {
         Log::Write("ResultPanel: no menu store, results shown but not saved");
         return;
@@ -164,6 +179,18 @@ void ResultPanelBase::DataSave() {
         sd->Save();
     else
         Log::Write("ResultPanel: no save manager, progress not saved");
+}
+
+void ResultPanelBase::KeepReplay() {
+    std::optional<std::vector<uint8_t>> replay = ReplaySession::FinishRecording();
+    if (!replay) return;
+    MainMenu* menu = MainMenu::instance;
+    if (!menu) {
+        Log::Write("ResultPanel: no menu store, the replay is not kept");
+        return;
+    }
+    ReplayStore::Keep(rules_.replayMode, resultScore, *replay,
+                      {menu->progress.originalScores, menu->progress.speedScores});
 }
 
 void ResultPanelBase::PlaceGauge(int32_t exp, int32_t max) {
@@ -275,6 +302,10 @@ Sequence ResultPanelBase::Promotion() {
 // ---- buttons ----
 
 void ResultPanelBase::RetryButton() {
+    if (ReplaySession::watching()) {
+        MainMenuButton();
+        return;
+    }
     Time::timeScale = 1.f;
     rules_.loadOwnScene();
 }

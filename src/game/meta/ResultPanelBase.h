@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 #include "engine/Wiring.h"
+#include "game/replay/ReplayStore.h"
 
 namespace mw {
 
@@ -49,6 +50,7 @@ public:
     Object* bubble = nullptr;
     Object* selectAd = nullptr;
     Object* selectJewel = nullptr;
+    Object* retryButton = nullptr;  // hidden while a replay is watched
 
     bool isNewRecord = false;
     int32_t resultScore = 0;
@@ -96,6 +98,7 @@ public:
         // Plays its rewarded advertisement; empty while the ads flow is switched off, and then
         // the revive offer asks for jewels.
         const std::function<void()>* rewardedAd;
+        ReplayStore::Mode replayMode;  // where its finished games' replays are kept
     };
 
 protected:
@@ -104,6 +107,8 @@ protected:
 private:
     void ScoreCheck();
     void DataSave();
+    // Hands the finished game's replay, if it was recorded, to the replay store.
+    void KeepReplay();
     void PlaceGauge(int32_t exp, int32_t max);
     Sequence Phase1();
     Sequence Counting(Text* text, int32_t target);
@@ -121,9 +126,10 @@ private:
     const Rules& rules_;
     int32_t earnedCoin_ = 0;
     int32_t earnedJewel_ = 0;
-    // Progress to count against when the game runs without the menu's store (nothing is saved).
-    int32_t soloLevel_ = 1, soloExp_ = 0;
-    std::array<int32_t, 3> soloScores_{};
+    // Progress to count against when nothing is settled: a watched replay (a copy of the store's)
+    // or a game without the menu's store.
+    int32_t shownLevel_ = 1, shownExp_ = 0;
+    std::array<int32_t, 3> shownScores_{};
 };
 
 }  // namespace mw

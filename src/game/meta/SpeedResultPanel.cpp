@@ -14,6 +14,7 @@ const ResultPanelBase::Rules kSpeedRules{
     [](int32_t score) { return static_cast<int32_t>(static_cast<float>(score)); },
     [] { SceneManager::LoadScene(2); },
     &SpeedResultPanel::playRewardedVideoAd_Speed,
+    ReplayStore::Mode::Speed,
 };
 }  // namespace
 

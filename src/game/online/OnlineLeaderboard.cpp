@@ -2,7 +2,6 @@
 #include "game/online/OnlineLeaderboard.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -13,14 +12,13 @@
 #include "game/meta/MainMenu.h"
 #include "game/online/O_Ranker.h"
 #include "game/online/OnlineSettings.h"
+#include "game/online/RankingText.h"
 #include "game/presentation/AudioManager.h"
 
 namespace mw {
 
 namespace {
 
-// Names wider than this many Latin letters are cut with an ellipsis so they fit their row.
-constexpr size_t kShownNameColumns = 24;
 constexpr Color kFirstRank{1.f, 0.92f, 0.016f, 1};
 constexpr Color kSecondRank{1, 1, 1, 1};
 constexpr Color kThirdRank{0.9f, 0.7f, 0.3f, 1};
@@ -35,13 +33,6 @@ void Show(Object* o, bool on) {
 
 void SetText(Text* t, std::string text) {
     if (t) t->text = std::move(text);
-}
-
-// A whole field holding a decimal 32-bit integer (an optional "-", then digits).
-bool ReadInt(std::string_view field, int32_t& out) {
-    if (field.empty() || field.front() == '+') return false;
-    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), out);
-    return ec == std::errc() && end == field.data() + field.size();
 }
 
 }  // namespace
@@ -149,58 +140,10 @@ Sequence OnlineLeaderboard::Download(int mode) {
 }
 
 std::vector<Highscore> OnlineLeaderboard::FormatHighscores(std::string_view text) {
-    std::vector<Highscore> list;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
-
-        std::string_view fields[4];
-        size_t count = 0, at = 0;
-        while (count < 4) {
-            size_t bar = line.find('|', at);
-            fields[count++] = line.substr(at, bar == std::string_view::npos ? bar : bar - at);
-            if (bar == std::string_view::npos) break;
-            at = bar + 1;
-        }
-        Highscore h;
-        if (count < 4 || !ReadInt(fields[1], h.score) || !ReadInt(fields[2], h.tier)) continue;
-        if (h.tier < 0 || h.tier >= kTierCount) h.tier = 0;
-        h.username = std::string(fields[3]);
-        list.push_back(std::move(h));
-    }
-    return list;
+    return ParseRankingText(text, kTierCount);
 }
 
-std::string OnlineLeaderboard::DisplayName(std::string_view username) {
-    std::string shown;
-    size_t columns = 0;
-    for (size_t i = 0; i < username.size();) {
-        auto byte = static_cast<unsigned char>(username[i]);
-        size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        length = std::min(length, username.size() - i);
-        // Kana, kanji and hangul (from U+1100 on, roughly) are twice as wide as Latin letters.
-        size_t width = byte >= 0xE1 ? 2 : 1;
-        if (columns + width > kShownNameColumns) {
-            shown += "\xE2\x80\xA6";  // …
-            break;
-        }
-        columns += width;
-        if (length == 1) {
-            // Control characters would only show as boxes.
-            char c = username[i];
-            shown += c == '+' ? ' ' : (byte < 0x20 || byte == 0x7f) ? '?' : c;
-        } else {
-            shown.append(username.substr(i, length));
-        }
-        i += length;
-    }
-    return shown;
-}
+std::string OnlineLeaderboard::DisplayName(std::string_view username) { return RankingDisplayName(username); }
 
 void OnlineLeaderboard::ShowRanker(int mode) {
     O_Ranker* pool = O_Ranker::instance;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,20 @@ public:
     // Watching: frames per drawn frame (1, 2 or 4) and a pause. The deck honours them.
     static inline int watchSpeed = 1;
     static inline bool watchPaused = false;
+
+    // Watching: the viewer's own presses never reach the game (it plays the recorded ones). On
+    // every drawn frame, paused or not, the deck hands each finger that went down (play-area
+    // pixels, lower-left origin) to ViewerTap and each back-key press to ViewerBack; the watch
+    // controls on the game scene's HUD install the handlers and take them away with the scene.
+    // Leaving the game scene (the controls' way back to the menu) ends the watch.
+    static inline std::function<void(float x, float y)> onViewerTap;
+    static inline std::function<void()> onViewerBack;
+    static void ViewerTap(float x, float y) {
+        if (onViewerTap) onViewerTap(x, y);
+    }
+    static void ViewerBack() {
+        if (onViewerBack) onViewerBack();
+    }
 
     // The deck sets the state; tests may too.
     static void SetState(State s) { state_ = s; }

@@ -38,6 +38,7 @@
 #include "scenes/common/AudioBuilder.h"
 #include "game/presentation/EffectDestroyer.h"
 #include "game/presentation/LetterBox.h"
+#include "game/replay/ReplayBanner.h"
 #include "game/skills/LevelUpPanel.h"
 #include "scenes/game/EnemyTemplates.h"
 #include "scenes/game/SkillBuilder.h"
@@ -202,7 +203,9 @@ Panel& BuildResultPanel(Object* root) {
     rp.earnedCoinText = counts[0];
     rp.earnedJewelText = counts[1];
 
-    ResultButton(win, "RetryButton", {0, -50}, "icon_retry", "result_retry", [p = &rp] { p->RetryButton(); });
+    rp.retryButton =
+        &ResultButton(win, "RetryButton", {0, -50}, "icon_retry", "result_retry", [p = &rp] { p->RetryButton(); })
+             .object();
     ResultButton(win, "MainMenuButton", {0, -74}, "icon_home", "result_main_menu",
                  [p = &rp] { p->MainMenuButton(); });
     rp.mainPanel = win;
@@ -393,6 +396,32 @@ void ResultPanelPart(Object* root, Hud& hud) {
     hud.manager.revivePanel = hud.result->revivePanel;
 }
 
+// Over the results, under the loading panel: a watched game's banner and controls, at the top
+// right under the score (at the bottom right in the inverted layout). Nothing on it takes a
+// touch from the game: the controls read the viewer's presses from the replay deck.
+void ReplayBannerPart(Object* root) {
+    RectTransform& holder = Stretch("ReplayBanner", root);
+    auto& banner = holder.object().Add<ReplayBanner>();
+    RectTransform& bar = Rect("Bar", &holder.object(), {1, 1}, {1, 1}, {-4, -22}, {124, 16});
+    AddImage(bar, "panel_dark", {1, 1, 1, 0.8f});
+    Object* b = &bar.object();
+    LocalisedText(Rect("Label", b, {0, 0.5f}, {0, 0.5f}, {2, 0}, {38, 12}), "replay_banner", 8, TextAlign::MiddleLeft)
+        .color = {1.f, 0.45f, 0.45f, 1.f};
+    banner.pauseButton = &AddImage(Rect("PauseButton", b, {0, 0.5f}, {0, 0.5f}, {42, 0}, {14, 14}), "pause_button");
+    const char* speeds[] = {"1x", "2x", "4x"};
+    for (size_t i = 0; i < 3; ++i) {
+        RectTransform& r = Rect(std::string("Speed") + speeds[i], b, {0, 0.5f}, {0, 0.5f},
+                                {58.f + 17.f * static_cast<float>(i), 0}, {16, 14});
+        banner.speedButtons[i] = &AddImage(r, "button");
+        AddText(Rect("Label", &r.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {15, 12}), speeds[i]);
+    }
+    banner.leaveButton = &AddImage(Rect("LeaveButton", b, {1, 0.5f}, {1, 0.5f}, {-2, 0}, {12, 12}), "icon_close");
+    banner.bar = b;
+    banner.barRect = &bar;
+    banner.negativePosition = &Rect("NegativeBannerPosition", root, {1, 0}, {1, 0}, {-4, 22}, {124, 16});
+    banner.CheckSceneReferences();
+}
+
 // Over everything.
 void LoadingPanel(Object* root, Hud& hud) {
     RectTransform& loading = Stretch("LoadingPanel", root);
@@ -429,6 +458,7 @@ Hud BuildHud(GameManager& gm, TutorialManager* tutorial, Player& player) {
     TouchGuard(root, hud);
     PausePanel(root, gm, hud, true);
     if (!tutorial) ResultPanelPart<ResultPanel>(root, hud);
+    ReplayBannerPart(root);
     LoadingPanel(root, hud);
 
     player.comboPanel->SetActive(false);
@@ -450,6 +480,7 @@ Hud BuildSpeedHud(SpeedModeManager& gm) {
     TouchGuard(root, hud);
     PausePanel(root, gm, hud, false);
     ResultPanelPart<SpeedResultPanel>(root, hud);
+    ReplayBannerPart(root);
     LoadingPanel(root, hud);
     return hud;
 }

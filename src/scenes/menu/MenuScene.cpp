@@ -183,9 +183,13 @@ void BuildRecordsPage(MainMenu& m, Object* root) {
             RectTransform& row = Rect("Row" + n, &ranks.object(), {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {960, kRankRowHeight});
             AddLabel(Rect("Rank" + n, &row.object(), {0, 0.5f}, {0, 0.5f}, {60, 0}, {300, 56}), "records_rank_" + n,
                      kNormal, TextAlign::MiddleLeft, kSoft);
-            Text& score = AddText(Rect("Score" + n, &row.object(), {1, 0.5f}, {1, 0.5f}, {-60, 0}, {500, 56}), "0",
+            Text& score = AddText(Rect("Score" + n, &row.object(), {1, 0.5f}, {1, 0.5f}, {-280, 0}, {320, 56}), "0",
                                   kNormal, TextAlign::MiddleRight);
             (mode == 0 ? m.scene.leaderBoardOriginalRankings : m.scene.leaderBoardSpeedRankings)[i] = &score;
+            // At the row's end, shown when the record has a replay.
+            Button& watch = AddButton(&row.object(), "WatchButton" + n, {340, 0}, {200, 96}, "button", "records_watch",
+                                      [mm = &m, speed = mode == 1, i] { mm->WatchReplay(speed, i); });
+            (mode == 0 ? m.scene.originalWatchButtons : m.scene.speedWatchButtons)[i] = &watch.object();
         }
     }
     Button& world = AddButton(p, "WorldRankingButton", {0, -560}, {720, 110}, "button", "records_world_ranking",

@@ -33,6 +33,8 @@ struct Case {
     int width, height;  // the play area in pixels
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class LabelFitTest : public MenuSceneFixture, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override {
@@ -90,7 +92,7 @@ protected:
 TEST_P(LabelFitTest, LabelsFitOnOneLine) {
     Device::SetPreferredLocales({GetParam().locale});
     LocalizationSystem::Reset();
-    for (int scene : {0, 1}) {
+    for (int scene : {0, 1, 2}) {
         SceneManager::LoadNow(scene);
         Frames(2);
         for (Object* root : std::vector<Object*>(Scene::Live().roots())) OpenEverything(*root);
@@ -103,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
     LanguagesAndSizes, LabelFitTest,
     ::testing::Values(Case{"English540x1080", "en_US", 540, 1080}, Case{"Japanese540x1080", "ja_JP", 540, 1080},
                       Case{"Korean540x1080", "ko_KR", 540, 1080}, Case{"Japanese1080x2160", "ja_JP", 1080, 2160},
-                      Case{"Korean1080x1920", "ko_KR", 1080, 1920}, Case{"Japanese360x720", "ja_JP", 360, 720}),
+                      Case{"Korean1080x1920", "ko_KR", 1080, 1920}, Case{"Japanese360x720", "ja_JP", 360, 720},
+                      Case{"English420x1100", "en_US", 420, 1100}, Case{"Japanese420x1100", "ja_JP", 420, 1100},
+                      Case{"Korean420x1100", "ko_KR", 420, 1100}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

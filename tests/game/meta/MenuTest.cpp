@@ -9,12 +9,14 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/device/Storage.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SettingsSaveClass.h"
+#include "game/replay/ReplaySession.h"
 #include "MenuSceneFixture.h"
 
 namespace mw::test {
@@ -61,6 +63,39 @@ TEST_F(MenuTest, HeaderAndRecordsShowTheLoadedProgress) {
     EXPECT_EQ(m.scene.leaderBoardOriginalRankings[0]->text, "900");
     EXPECT_EQ(m.scene.leaderBoardOriginalRankings[2]->text, "20");
     EXPECT_EQ(m.scene.leaderBoardSpeedRankings[0]->text, "310");
+}
+
+// A record row offers "watch" only when a readable replay of its score is kept; watching one
+// hands its file to the replay deck and loads its mode's scene behind the loading panel, with no
+// tutorial prompt in the way.
+TEST_F(MenuTest, RecordsWithAReplayOfferWatchAndWatchingLoadsTheReplaysMode) {
+    SaveClass s = SaveClass::FirstLaunch("");
+    s.originalScores = {900, 500, 20};
+    s.speedScores = {310, 40, 0};
+    WriteProgress(s);
+    ASSERT_TRUE(Storage::MakeFolder("replays"));
+    ASSERT_TRUE(Storage::WriteFile("replays/original-900-1.replay", "r"));
+    ASSERT_TRUE(Storage::WriteFile("replays/original-20-2.replay", ""));    // damaged: empty
+    ASSERT_TRUE(Storage::WriteFile("replays/original-777-3.replay", "r"));  // no such record
+    ASSERT_TRUE(Storage::WriteFile("replays/speed-40-4.replay", "r"));
+    ASSERT_TRUE(Storage::WriteFile("replays/speed-0-5.replay", "r"));  // an empty place has none
+    MainMenu& m = OpenMenu();
+
+    auto shown = [](const std::array<Object*, 3>& buttons) {
+        std::array<bool, 3> on{};
+        for (size_t i = 0; i < 3; ++i) on[i] = buttons[i]->activeSelf();
+        return on;
+    };
+    EXPECT_EQ(shown(m.scene.originalWatchButtons), (std::array<bool, 3>{true, false, false}));
+    EXPECT_EQ(shown(m.scene.speedWatchButtons), (std::array<bool, 3>{false, true, false}));
+
+    ASSERT_FALSE(m.settings.tutorialed);
+    m.scene.speedWatchButtons[1]->Get<Button>()->onClick.Invoke();
+    EXPECT_FALSE(m.scene.tutorialMessagePanel->activeSelf());
+    EXPECT_TRUE(m.scene.loadingPanel->activeSelf());
+    for (int i = 0; i < 10 && SceneManager::activeIndex() == 0; ++i) Frames(1);
+    EXPECT_EQ(SceneManager::activeIndex(), 2);
+    EXPECT_EQ(ReplaySession::TakeWatchRequest(), Storage::PathOf("replays/speed-40-4.replay"));
 }
 
 TEST_F(MenuTest, ExpGaugeRunsFromMinus48ToZero) {

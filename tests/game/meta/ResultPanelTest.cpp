@@ -27,6 +27,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SaveData.h"
+#include "game/replay/ReplaySession.h"
 #include "scenes/common/SaveBuilder.h"
 #include "game/core/CoreSceneFixture.h"
 
@@ -56,6 +57,8 @@ protected:
         SceneManager::Register(1, "GameScene", [] { BuildCoreScene(); });
     }
     void TearDown() override {
+        ReplaySession::Reset();
+        ReplaySession::finisher = nullptr;
         EngineFixture::TearDown();
         Storage::SetDataDir("");
         Device::SetPreferredLocales({});
@@ -399,6 +402,46 @@ TEST_F(ResultPanelTest, ReviveWithJewelsResumesTheGame) {
     Seconds(0.5);
     EXPECT_FALSE(rp.object().activeSelf()) << "the panel steps aside for the resumed game";
     EXPECT_EQ(menu->progress.originalScores[0], 0);
+}
+
+// A recorded game hands its replay to the store once it is settled; a watched replay shows its
+// results and settles nothing: no record, experience, coin, jewel or tier, no save, no file.
+TEST_F(ResultPanelTest, ARecordedGameKeepsItsReplayAndAWatchedOneSettlesNothing) {
+    ReplaySession::finisher = [] { return std::optional<std::vector<uint8_t>>({'r', 'e', 'c'}); };
+    StartFromMenu({.originalScores = {500, 300, 100}, .coin = 5});
+    ReplaySession::SetState(ReplaySession::State::Recording);
+    ResultPanel& recorded = EndGame(400, 7, 1);
+    EXPECT_TRUE(recorded.retryButton->activeSelf());
+    std::ifstream kept(dir / "replays" / "original-400-1.replay", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "rec");
+
+    SceneManager::LoadScene(1);
+    Frames(2);
+    gm = GameManager::instance;
+    const SaveClass before = menu->progress;
+    auto files = [this] {
+        std::vector<std::pair<std::string, std::string>> all;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream f(e.path(), std::ios::binary);
+            all.emplace_back(e.path().string(), std::string(std::istreambuf_iterator<char>(f), {}));
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const auto filesBefore = files();
+    ReplaySession::SetState(ReplaySession::State::Watching);
+    LogCapture log;
+    ResultPanel& watched = EndGame(2000, 9, 4);
+    Seconds(6.0);
+    EXPECT_EQ(watched.resultScoreText->text, "2000") << "the results are still shown";
+    EXPECT_FALSE(watched.retryButton->activeSelf());
+    EXPECT_EQ(SaveClass::Encode(menu->progress), SaveClass::Encode(before));
+    EXPECT_EQ(log.Count(kSaveLine), 0);
+    EXPECT_EQ(files(), filesBefore);
+    watched.RetryButton();
+    Frames(2);
+    EXPECT_EQ(SceneManager::activeIndex(), 0) << "retry leads back to the menu while watching";
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ TEST(RankingText, ShowsPlusAsSpaceAndCutsLongNamesToFit) {
     EXPECT_EQ(OnlineLeaderboard::DisplayName("Ace+Pilot_desktop"), "Ace Pilot_desktop");
     EXPECT_EQ(OnlineLeaderboard::DisplayName("<b>x</b>"), "<b>x</b>") << "shown as plain text";
     EXPECT_EQ(OnlineLeaderboard::DisplayName("a\x01" "b"), "a?b");
+    // Broken UTF-8 cannot smuggle a control character in behind a lead byte.
+    EXPECT_EQ(OnlineLeaderboard::DisplayName("a\xC3\x01" "b"), "a??b");
+    EXPECT_EQ(OnlineLeaderboard::DisplayName("\x80x\xE3\x81"), "?x??");
     EXPECT_EQ(OnlineLeaderboard::DisplayName(std::string(30, 'n')), std::string(24, 'n') + "\xE2\x80\xA6");
     // Wide characters take two columns: twelve of them fill a row.
     std::string kana;

@@ -20,6 +20,7 @@
 #include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
 #include "game/modes/speed/SpeedModeManager.h"
+#include "game/replay/ReplaySession.h"
 #include "scenes/Scenes.h"
 #include "scenes/common/SaveBuilder.h"
 #include "scenes/game/CoreBuilder.h"
@@ -42,6 +43,8 @@ protected:
         Device::SetPreferredLocales({"en_US"});
     }
     void TearDown() override {
+        ReplaySession::Reset();
+        ReplaySession::finisher = nullptr;
         EngineFixture::TearDown();
         Log::SetQuiet(false);
         Storage::SetDataDir("");
@@ -142,6 +145,19 @@ TEST_F(SpeedResultPanelTest, RetryStartsANewSpeedGameAndMainMenuGoesBack) {
     Frames(2);
     EXPECT_EQ(SceneManager::activeIndex(), 0);
     EXPECT_EQ(MainMenu::instance->progress.speedScores, (std::array<int32_t, 3>{420, 10, 0}));
+}
+
+// A recorded speed game's replay is kept among the speed mode's.
+TEST_F(SpeedResultPanelTest, ARecordedGameKeepsItsReplayAsASpeedReplay) {
+    RegisterFixtureScenes();
+    SceneManager::LoadNow(0);
+    Frames(2);
+    SceneManager::LoadScene(2);
+    Frames(2);
+    ReplaySession::finisher = [] { return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{'s'}); };
+    ReplaySession::SetState(ReplaySession::State::Recording);
+    EndGame(420);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "replays" / "speed-420-1.replay"));
 }
 
 // Both game scenes started straight from the command line: the store is made and both files are

@@ -1,0 +1,328 @@
+#include "app/ReplayDeck.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/Version.h"
+#include "engine/device/Storage.h"
+#include "engine/input/Input.h"
+#include "game/meta/MainMenu.h"
+#include "game/replay/ReplayChecksum.h"
+#include "game/replay/ReplaySession.h"
+
+namespace mw {
+
+namespace {
+
+ReplaySettings SettingsOf(const MainMenu& menu) {
+    return {menu.settings.uiNegative, menu.extraSettings.controlHintSeen, menu.progress.currentWeaponID,
+            menu.progress.currentEffectID};
+}
+
+void Apply(MainMenu& menu, const ReplaySettings& s) {
+    menu.settings.uiNegative = s.uiNegative;
+    menu.extraSettings.controlHintSeen = s.controlHintSeen;
+    menu.progress.currentWeaponID = s.weaponId;
+    menu.progress.currentEffectID = s.effectId;
+}
+
+Vec2 ToPixels(int32_t x, int32_t y, int32_t w, int32_t h) { return {ReplayFile::ToPixels(x, w), ReplayFile::ToPixels(y, h)}; }
+
+constexpr const char* kWatchBlock = "a replay is being watched";
+
+}  // namespace
+
+ReplayDeck::ReplayDeck(Backend& live) : live_(live) {
+    current_ = this;
+    SceneManager::beforeBuild = [this](int scene) { BeforeBuild(scene); };
+    SceneManager::afterBuild = [this](int scene) { AfterBuild(scene); };
+    ReplaySession::finisher = &ReplayDeck::Finish;
+}
+
+ReplayDeck::~ReplayDeck() {
+    if (mode_ == Mode::Playing) EndPlaying(false);
+    if (current_ == this) {
+        current_ = nullptr;
+        SceneManager::beforeBuild = nullptr;
+        SceneManager::afterBuild = nullptr;
+        ReplaySession::finisher = nullptr;
+        ReplaySession::SetState(ReplaySession::State::Off);
+    }
+}
+
+void ReplayDeck::PlayOnce(ReplayFile file) { once_ = std::move(file); }
+
+std::optional<std::vector<uint8_t>> ReplayDeck::Finish() {
+    if (!current_ || current_->mode_ != Mode::Recording) return std::nullopt;
+    return current_->tape_.Encode();
+}
+
+void ReplayDeck::Poll(BackendEvents& out) {
+    BackendEvents live;
+    live_.Poll(live);
+    out.quit = live.quit || endRun_;
+    if (out.quit || Runtime::quitRequested()) return;
+
+    if (mode_ == Mode::Playing && cursor_ >= tape_.frames.size()) {
+        Log::Write("replay: played to its end (" + std::to_string(cursor_) + " frames)");
+        if (!fromMenu_) {
+            // --replay: the run is over; this frame does not run.
+            EndPlaying(false);
+            endRun_ = out.quit = true;
+            return;
+        }
+        EndPlaying(true);
+    }
+
+    // A scene built this frame ends the game of the frames before it, and may begin another.
+    if (const std::optional<int> due = SceneManager::BuildDue()) {
+        if (mode_ != Mode::Idle) EndGame();
+        if (IsGame(*due)) {
+            std::optional<ReplayFile> watch;
+            if (once_) {
+                watch = std::move(once_);
+                once_.reset();
+                fromMenu_ = false;
+            } else if (std::optional<std::string> path = ReplaySession::TakeWatchRequest()) {
+                watch = ReplayFile::Load(*path);
+                fromMenu_ = true;
+                if (!watch) {
+                    // The refusal is logged; the menu comes back instead of a game nobody asked for.
+                    SceneManager::CancelLoads();
+                    SceneManager::LoadScene(0);
+                }
+            }
+            if (watch) {
+                if (watch->scene != *due) {
+                    Log::Warn("replay refused: it is of scene " + std::to_string(watch->scene) + ", not of scene " +
+                              std::to_string(*due));
+                    SceneManager::CancelLoads();
+                    SceneManager::LoadScene(0);
+                } else {
+                    StartPlaying(std::move(*watch));
+                }
+            } else if (SceneManager::BuildDue() == due) {
+                StartRecording();
+            }
+            buildAnnounced_ = mode_ != Mode::Idle;
+        }
+    }
+
+    if (mode_ == Mode::Playing) {
+        Feed(out);
+        PassToViewer(live);
+        return;
+    }
+    Record(live);
+    out = std::move(live);
+}
+
+// The live input, as the game gets it: positions on the replay grid of the play area, moves of a
+// finger that another move of it follows within the frame left out (the game sees only the last).
+void ReplayDeck::Record(BackendEvents& live) {
+    const int32_t w = Screen::width, h = Screen::height;
+    ReplayFrame f;
+    f.areaWidth = w;
+    f.areaHeight = h;
+    std::vector<TouchEvent> kept;
+    for (const TouchEvent& e : live.touches) {
+        ReplayTouch t{e.fingerId, e.kind, ReplayFile::ToUnits(e.position.x, w), ReplayFile::ToUnits(e.position.y, h)};
+        TouchEvent fed{e.fingerId, e.kind, ToPixels(t.x, t.y, w, h)};
+        if (!f.touches.empty() && t.kind == TouchEvent::Kind::Move && f.touches.back().kind == TouchEvent::Kind::Move &&
+            f.touches.back().fingerId == t.fingerId) {
+            f.touches.back() = t;
+            kept.back() = fed;
+            continue;
+        }
+        if (f.touches.size() >= ReplayFile::kMaxTouchesPerFrame) continue;  // more fingers than a hand has
+        f.touches.push_back(t);
+        kept.push_back(fed);
+    }
+    live.touches = std::move(kept);
+    f.scroll = static_cast<int32_t>(std::lround(std::clamp(live.scroll, -1000.f, 1000.f) * 1000.f));
+    live.scroll = static_cast<float>(f.scroll) / 1000.f;
+    f.back = live.back;
+    f.appPaused = live.appPaused;
+    if (mode_ != Mode::Recording) return;
+    if (tape_.frames.size() >= ReplayFile::kMaxFrames) {
+        Log::Warn("replay: the game is longer than a replay holds; recording stopped");
+        EndGame();
+        return;
+    }
+    tape_.frames.push_back(std::move(f));
+    ++cursor_;
+}
+
+void ReplayDeck::Feed(BackendEvents& out) {
+    const ReplayFrame& f = tape_.frames[cursor_++];
+    // The game plays in the play area it was recorded in, whatever the window's size.
+    Screen::width = f.areaWidth;
+    Screen::height = f.areaHeight;
+    out.touches.clear();
+    for (const ReplayTouch& t : f.touches)
+        out.touches.push_back({t.fingerId, t.kind, ToPixels(t.x, t.y, f.areaWidth, f.areaHeight)});
+    out.back = f.back;
+    out.appPaused = f.appPaused;
+    out.scroll = static_cast<float>(f.scroll) / 1000.f;
+}
+
+void ReplayDeck::PassToViewer(const BackendEvents& live) {
+    for (const TouchEvent& e : live.touches)
+        if (e.kind == TouchEvent::Kind::Down) ReplaySession::ViewerTap(e.position.x, e.position.y);
+    if (!live.back) return;
+    if (ReplaySession::onViewerBack) {
+        ReplaySession::ViewerBack();
+    } else if (fromMenu_) {
+        EndPlaying(true);
+    } else {
+        EndPlaying(false);
+        endRun_ = true;
+    }
+}
+
+double ReplayDeck::FrameSeconds() {
+    const double real = live_.FrameSeconds();
+    if (mode_ == Mode::Playing && cursor_ > 0) return ReplayFile::ToSeconds(tape_.frames[cursor_ - 1].stepTicks);
+    const int64_t ticks = ReplayFile::ToTicks(real);
+    if (mode_ == Mode::Recording && cursor_ > 0) tape_.frames[cursor_ - 1].stepTicks = ticks;
+    return ReplayFile::ToSeconds(ticks);
+}
+
+void ReplayDeck::Present() {
+    if (mode_ != Mode::Idle && cursor_ > 0 && cursor_ % ReplayFile::kChecksumFrames == 0) {
+        const uint32_t sum = GameStateChecksum();
+        const size_t k = cursor_ / ReplayFile::kChecksumFrames - 1;
+        if (mode_ == Mode::Recording) {
+            if (tape_.checksums.size() == k) tape_.checksums.push_back(sum);
+        } else if (k < tape_.checksums.size() && tape_.checksums[k] != sum && !divergedAt_) {
+            divergedAt_ = static_cast<int64_t>(cursor_);
+            Log::Warn("replay: the game differs from the recording at frame " + std::to_string(cursor_));
+        }
+    }
+    if (mode_ != Mode::Playing || live_.headless()) {
+        live_.Present();
+        return;
+    }
+    // Watching: 2x and 4x draw every second or fourth frame; a pause keeps drawing the same frame.
+    const int speed = ReplaySession::watchSpeed == 2 || ReplaySession::watchSpeed == 4 ? ReplaySession::watchSpeed : 1;
+    if (++drawn_ < speed) return;
+    drawn_ = 0;
+    live_.Present();
+    while (ReplaySession::watchPaused && mode_ == Mode::Playing && !endRun_) {
+        BackendEvents live;
+        live_.Poll(live);
+        if (live.quit) {
+            endRun_ = true;
+            break;
+        }
+        PassToViewer(live);
+        live_.Present();
+    }
+}
+
+void ReplayDeck::StartRecording() {
+    tape_ = ReplayFile{};
+    tape_.gameVersion = kGameVersion;
+    tape_.scene = *SceneManager::BuildDue();
+    // Each game has a seed of its own, drawn from the session's, so a game begun in the menu after
+    // others replays alone.
+    if (firstSeed_) tape_.seed = *firstSeed_;
+    else tape_.seed = (static_cast<uint64_t>(Random::NextUInt()) << 32) | Random::NextUInt();
+    firstSeed_.reset();
+    tape_.clock = {Time::time, Time::unscaledTime, Time::frameCount, Time::timeScale,
+                   Runtime::current() ? Runtime::current()->accumulator() : 0.0};
+    for (const TouchEvent& e : Input::HeldFingers())
+        tape_.held.push_back({e.fingerId, e.kind, ReplayFile::ToUnits(e.position.x, Screen::width),
+                              ReplayFile::ToUnits(e.position.y, Screen::height)});
+    cursor_ = 0;
+    mode_ = Mode::Recording;
+    ReplaySession::SetState(ReplaySession::State::Recording);
+}
+
+bool ReplayDeck::StartPlaying(ReplayFile file) {
+    tape_ = std::move(file);
+    cursor_ = 0;
+    drawn_ = 0;
+    mode_ = Mode::Playing;
+    played_ = true;
+    divergedAt_.reset();
+    // The clock as it stood before the game's first frame.
+    Time::time = tape_.clock.time;
+    Time::unscaledTime = tape_.clock.unscaledTime;
+    Time::frameCount = tape_.clock.frameCount;
+    Time::timeScale = tape_.clock.timeScale;
+    if (Runtime::current()) Runtime::current()->SetAccumulator(tape_.clock.accumulator);
+    const int32_t w = tape_.frames.empty() ? Screen::width : tape_.frames.front().areaWidth;
+    const int32_t h = tape_.frames.empty() ? Screen::height : tape_.frames.front().areaHeight;
+    std::vector<TouchEvent> held;
+    for (const ReplayTouch& t : tape_.held) held.push_back({t.fingerId, TouchEvent::Kind::Down, ToPixels(t.x, t.y, w, h)});
+    Input::RestoreHeld(held);
+    if (MainMenu::instance) menuSettings_ = SettingsOf(*MainMenu::instance);
+    // Watching changes no file: what the game would save (a seen hint, a result) stays unsaved.
+    Storage::BlockWrites(kWatchBlock);
+    ReplaySession::SetState(ReplaySession::State::Watching);
+    Log::Write("replay: watching a game of scene " + std::to_string(tape_.scene) + ", " +
+               std::to_string(tape_.frames.size()) + " frames");
+    return true;
+}
+
+void ReplayDeck::BeforeBuild(int scene) {
+    if (!IsGame(scene)) return;
+    if (!buildAnnounced_) {
+        if (mode_ == Mode::Idle) Log::Write("replay: a game built outside the frame loop is not recorded");
+        return;
+    }
+    Random::Seed(tape_.seed);
+    if (mode_ == Mode::Playing && MainMenu::instance) Apply(*MainMenu::instance, tape_.settings);
+}
+
+void ReplayDeck::AfterBuild(int scene) {
+    if (!IsGame(scene) || !buildAnnounced_) return;
+    buildAnnounced_ = false;
+    MainMenu* menu = MainMenu::instance;
+    if (!menu) return;
+    if (mode_ == Mode::Recording) {
+        tape_.settings = SettingsOf(*menu);
+    } else if (mode_ == Mode::Playing) {
+        // A replay begun without the menu got its store in the build, from the files.
+        if (!fromMenu_) menuSettings_ = SettingsOf(*menu);
+        Apply(*menu, tape_.settings);
+    }
+}
+
+void ReplayDeck::EndGame() {
+    if (mode_ == Mode::Playing) {
+        EndPlaying(false);
+        return;
+    }
+    if (mode_ != Mode::Recording) return;
+    mode_ = Mode::Idle;
+    ReplaySession::SetState(ReplaySession::State::Off);
+    if (!recordPath_.empty() && tape_.Save(recordPath_))
+        Log::Write("replay: recorded " + std::to_string(tape_.frames.size()) + " frames to " + recordPath_);
+}
+
+void ReplayDeck::EndPlaying(bool toMenu) {
+    if (mode_ != Mode::Playing) return;
+    mode_ = Mode::Idle;
+    if (MainMenu::instance) Apply(*MainMenu::instance, menuSettings_);
+    Storage::BlockWrites("");
+    ReplaySession::SetState(ReplaySession::State::Off);
+    ReplaySession::watchPaused = false;
+    if (toMenu) {
+        SceneManager::CancelLoads();
+        SceneManager::LoadScene(0);
+    }
+}
+
+void ReplayDeck::EndRun() {
+    if (mode_ == Mode::Recording) EndGame();
+}
+
+}  // namespace mw

@@ -1,0 +1,21 @@
+// Reading a downloaded world ranking: no widgets, so the fuzzers can take it alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/online/Highscore.h"
+
+namespace mw {
+
+// One entry per line that has at least four "|" fields whose score and tier are decimal 32-bit
+// integers (other lines are skipped); a tier outside 0 to tierCount - 1 becomes 0.
+std::vector<Highscore> ParseRankingText(std::string_view text, int32_t tierCount);
+
+// The shown form of a display text: "+" back to spaces, control characters as "?", cut with an
+// ellipsis to a width that fits its row.
+std::string RankingDisplayName(std::string_view username);
+
+}  // namespace mw

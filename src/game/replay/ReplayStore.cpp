@@ -1,0 +1,177 @@
+// The player's kept replays: the "replays" folder of the data folder holds the replay of each of
+// the three best local scores of the original and the speed mode, and nothing more.
+#include "game/replay/ReplayStore.h"
+
+#include "engine/Log.h"
+#include "engine/LogText.h"
+#include "engine/device/Storage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace mw {
+
+namespace {
+
+constexpr std::string_view kExtension = ".replay";
+
+std::string_view ModeWord(ReplayStore::Mode mode) {
+    return mode == ReplayStore::Mode::Original ? "original" : "speed";
+}
+
+const std::array<int32_t, 3>& RecordsOf(const ReplayStore::Records& r, ReplayStore::Mode mode) {
+    return mode == ReplayStore::Mode::Original ? r.original : r.speed;
+}
+
+// A record of 0 is an empty place: no game is linked to it.
+bool IsRecord(const ReplayStore::Records& r, ReplayStore::Mode mode, int32_t score) {
+    const auto& s = RecordsOf(r, mode);
+    return score > 0 && std::find(s.begin(), s.end(), score) != s.end();
+}
+
+std::string InFolder(std::string_view name) {
+    return std::string(ReplayStore::kFolder) + "/" + std::string(name);
+}
+
+// Digits only, no sign, no leading zero (so each number has exactly one name).
+template <typename T>
+std::optional<T> Number(std::string_view text) {
+    if (text.empty() || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Whether a stored file can be offered for watching; `why` says what is wrong with it.
+bool Readable(std::string_view name, std::string& why) {
+    std::vector<uint8_t> bytes;
+    if (!Storage::ReadFile(InFolder(name), bytes)) {
+        why = "unreadable";
+        return false;
+    }
+    if (bytes.empty()) {
+        why = "empty";
+        return false;
+    }
+    return true;
+}
+
+std::string Quoted(std::string_view name) { return "\"" + LogEscaped(name) + "\""; }
+
+}  // namespace
+
+std::string ReplayStore::NameOf(Mode mode, int32_t score, uint64_t serial) {
+    return std::string(ModeWord(mode)) + "-" + std::to_string(score) + "-" + std::to_string(serial) +
+           std::string(kExtension);
+}
+
+std::optional<ReplayStore::Entry> ReplayStore::Parse(std::string_view name) {
+    if (name.size() <= kExtension.size() || !name.ends_with(kExtension)) return std::nullopt;
+    std::string_view stem = name.substr(0, name.size() - kExtension.size());
+    const size_t a = stem.find('-');
+    const size_t b = stem.rfind('-');
+    if (a == std::string_view::npos || a == b) return std::nullopt;
+    Entry e;
+    const std::string_view word = stem.substr(0, a);
+    if (word == ModeWord(Mode::Original))
+        e.mode = Mode::Original;
+    else if (word == ModeWord(Mode::Speed))
+        e.mode = Mode::Speed;
+    else
+        return std::nullopt;
+    std::optional<int32_t> score = Number<int32_t>(stem.substr(a + 1, b - a - 1));
+    std::optional<uint64_t> serial = Number<uint64_t>(stem.substr(b + 1));
+    if (!score || !serial || *serial == 0) return std::nullopt;
+    e.score = *score;
+    e.serial = *serial;
+    e.name = std::string(name);
+    return e;
+}
+
+std::vector<ReplayStore::Scanned> ReplayStore::Scan() {
+    std::vector<Scanned> found;
+    for (const std::string& name : Storage::ListFolder(kFolder)) {
+        std::optional<Entry> e = Parse(name);
+        if (!e) {
+            Log::Write("ReplayStore: " + Quoted(name) + " in the replays folder is not a replay's name; left alone");
+            continue;
+        }
+        std::string why;
+        const bool readable = Readable(name, why);
+        if (!readable) Log::Write("ReplayStore: replay " + Quoted(name) + " is " + why + "; not offered");
+        found.push_back({std::move(*e), readable});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Scanned& x, const Scanned& y) { return x.entry.serial < y.entry.serial; });
+    return found;
+}
+
+std::vector<ReplayStore::Entry> ReplayStore::List() {
+    std::vector<Entry> entries;
+    for (Scanned& s : Scan())
+        if (s.readable) entries.push_back(std::move(s.entry));
+    return entries;
+}
+
+std::optional<std::string> ReplayStore::Find(Mode mode, int32_t score) {
+    return score > 0 ? Find(List(), mode, score) : std::nullopt;
+}
+
+std::optional<std::string> ReplayStore::Find(const std::vector<Entry>& listed, Mode mode, int32_t score) {
+    if (score <= 0) return std::nullopt;
+    for (const Entry& e : listed)
+        if (e.mode == mode && e.score == score) return Storage::PathOf(InFolder(e.name));
+    return std::nullopt;
+}
+
+void ReplayStore::Prune(const Records& records) {
+    if (!Storage::WritesBlocked().empty()) return;
+    Storage::RemoveStrayTemporaries(kFolder);
+    // Oldest first: the first readable replay of a record's score is the one the record links to.
+    std::vector<std::pair<Mode, int32_t>> linked;
+    for (const Scanned& s : Scan()) {
+        const Entry& e = s.entry;
+        const std::pair<Mode, int32_t> key{e.mode, e.score};
+        const bool taken = std::find(linked.begin(), linked.end(), key) != linked.end();
+        if (s.readable && !taken && IsRecord(records, e.mode, e.score)) {
+            linked.push_back(key);
+            continue;
+        }
+        if (Storage::Remove(InFolder(e.name)))
+            Log::Write("ReplayStore: removed " + Quoted(e.name) +
+                       (s.readable ? std::string(", no record links to it") : std::string(", it cannot be read")));
+    }
+}
+
+std::optional<std::string> ReplayStore::Keep(Mode mode, int32_t score, std::span<const uint8_t> bytes,
+                                             const Records& records) {
+    if (bytes.empty()) return std::nullopt;
+    std::optional<std::string> kept;
+    if (!Storage::WritesBlocked().empty()) {
+        Log::Write("ReplayStore: replay not kept: " + Storage::WritesBlocked());
+        return kept;
+    }
+    const std::vector<Entry> entries = List();
+    const bool tieHasReplay = std::any_of(entries.begin(), entries.end(),
+                                          [&](const Entry& e) { return e.mode == mode && e.score == score; });
+    // A score that equals a record with a replay leaves that older replay in place.
+    if (IsRecord(records, mode, score) && !tieHasReplay && Storage::MakeFolder(kFolder)) {
+        uint64_t serial = 0;
+        for (const std::string& name : Storage::ListFolder(kFolder))
+            if (std::optional<Entry> e = Parse(name)) serial = std::max(serial, e->serial);
+        if (serial < std::numeric_limits<uint64_t>::max()) {
+            const std::string name = NameOf(mode, score, serial + 1);
+            if (Storage::WriteFile(InFolder(name), bytes)) {
+                Log::Write("ReplayStore: kept " + name);
+                kept = name;
+            }
+        }
+    }
+    Prune(records);
+    return kept;
+}
+
+}  // namespace mw

@@ -1,0 +1,387 @@
+// Record-and-replay round trips through the replay deck, as the app runs it: each game recorded
+// from the frame its scene is built in, then played back headless from the file alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/AutoplayBackend.h"
+#include "app/ReplayDeck.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/device/Storage.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/core/LiveMode.h"
+#include "game/enemies/MeteoriteBase.h"
+#include "game/meta/MainMenu.h"
+#include "game/replay/ReplaySession.h"
+#include "game/skills/LevelUpPanel.h"
+#include "scenes/Scenes.h"
+#include "scenes/game/GameResultProbe.h"
+
+namespace mw {
+namespace {
+
+struct Outcome {
+    int32_t score, level, lives, kills, crashes;
+    int64_t frames;
+    double time;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+    return os << "score " << o.score << " level " << o.level << " lives " << o.lives << " kills " << o.kills
+              << " crashes " << o.crashes << " frames " << o.frames << " time " << o.time;
+}
+
+Outcome Now() {
+    return {GameResultProbe::score, GameResultProbe::level, GameResultProbe::lives, MeteoriteBase::destroyedCount,
+            MeteoriteBase::crashedCount, Time::frameCount, Time::time};
+}
+
+using Script = std::function<bool(HeadlessBackend&)>;  // false: stop the run
+
+struct Recording {
+    Outcome outcome;
+    std::vector<uint8_t> bytes;
+};
+
+class ReplayDeckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetQuiet(true);
+        dir = std::filesystem::temp_directory_path() /
+              ("mw-replay-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Storage::SetDataDir(dir.string());
+    }
+    void TearDown() override {
+        Runtime::ResetAll();
+        ReplaySession::Reset();
+        Storage::SetDataDir("");
+        std::filesystem::remove_all(dir);
+        Log::SetQuiet(false);
+    }
+
+    // Plays `scene` for `seconds` of game time, with the bot or a script at the fingers, and
+    // returns where the game stood and its replay.
+    Recording Record(int scene, uint64_t seed, double seconds, bool bot, const Script& script = {},
+                     double frameSeconds = 1.0 / 60.0) {
+        Runtime::ResetAll();
+        Random::Seed(seed);
+        HeadlessBackend headless;
+        headless.frameSeconds = frameSeconds;
+        std::unique_ptr<AutoplayBackend> player;
+        if (bot) player = std::make_unique<AutoplayBackend>(headless);
+        ReplayDeck deck(player ? static_cast<Backend&>(*player) : headless);
+        deck.FirstSeed(seed);
+        Runtime runtime(deck);
+        RegisterScenes();
+        SceneManager::LoadScene(scene);
+        while (Time::time + 1e-9 < seconds && runtime.Frame())
+            if (script && !script(headless)) break;
+        deck.EndRun();
+        Recording r{Now(), deck.tape().Encode()};
+        Runtime::ResetAll();
+        return r;
+    }
+
+    struct Replayed {
+        Outcome outcome;
+        std::optional<int64_t> divergedAt;
+        size_t framesLeft;
+    };
+    // Plays a replay back headless, on a play area of its own size.
+    Replayed Replay(const std::vector<uint8_t>& bytes, int width = 1080, int height = 2160) {
+        ReplayRead read = ReplayFile::Decode(bytes);
+        EXPECT_TRUE(read.file) << read.error;
+        if (!read.file) return {};
+        Runtime::ResetAll();
+        HeadlessBackend headless(width, height);
+        ReplayDeck deck(headless);
+        const int scene = read.file->scene;
+        const size_t frames = read.file->frames.size();
+        deck.PlayOnce(std::move(*read.file));
+        Runtime runtime(deck);
+        RegisterScenes();
+        SceneManager::LoadScene(scene);
+        int64_t ran = 0;
+        while (runtime.Frame()) ++ran;
+        Replayed r{Now(), deck.divergedAt(), frames - static_cast<size_t>(ran)};
+        EXPECT_TRUE(deck.played());
+        Runtime::ResetAll();
+        return r;
+    }
+
+    std::filesystem::path dir;
+};
+
+struct BotCase {
+    const char* name;
+    int scene;
+    uint64_t seed;
+    double seconds;
+};
+
+class BotRoundTrip : public ReplayDeckTest, public ::testing::WithParamInterface<BotCase> {};
+
+TEST_P(BotRoundTrip, ReplayPlaysTheRecordedGameFrameForFrame) {
+    const BotCase& c = GetParam();
+    const Recording rec = Record(c.scene, c.seed, c.seconds, true);
+    ASSERT_GT(rec.outcome.kills, 3) << "the bot played";
+    const Replayed back = Replay(rec.bytes);
+    EXPECT_EQ(back.outcome, rec.outcome);
+    EXPECT_EQ(back.divergedAt, std::nullopt);
+    EXPECT_EQ(back.framesLeft, 0u);
+    // About 30 KB a minute of the bot's two busy fingers: ten minutes stay a few hundred KB.
+    EXPECT_LT(rec.bytes.size(), static_cast<size_t>(c.seconds * 800)) << rec.bytes.size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BotRoundTrip,
+                         ::testing::Values(BotCase{"Original3", 1, 3, 75}, BotCase{"Original11", 1, 11, 75},
+                                           BotCase{"Speed3", 2, 3, 40}, BotCase{"Speed11", 2, 11, 40},
+                                           BotCase{"Tutorial3", 3, 3, 60}, BotCase{"Tutorial11", 3, 11, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+Vec2 ScreenOf(const Object& o) { return Camera::WorldToScreen(o.transform.position()); }
+Vec2 CentreOf(RectTransform& r) { return r.worldRect().center(); }
+
+// A player with two fingers: holds both weapon ends and turns the beam round the ring, takes the first skill
+// offered, pauses with the pause button and resumes with the back key, then lets go and watches
+// the planet lose its lives. Every step is taken from what the game shows, as a player would.
+struct ScriptedPlayer {
+    enum Step { Wait, Sweep, Picked, Paused, Resumed, LetGo, Over } step = Wait;
+    float angle = 0;
+    int64_t stepFrame = 0;
+    bool sawPause = false;
+    bool skillTaken = false;
+    static constexpr int64_t kEnds[2] = {1, 4};
+
+    Vec2 EndAt(int64_t i) const {
+        const float a = angle + (i ? 3.14159265f : 0.f);
+        return Camera::WorldToScreen({90.f * std::cos(a), 90.f * std::sin(a), 0});
+    }
+    void MoveEnds(HeadlessBackend& b) const {
+        for (int64_t i = 0; i < 2; ++i) {
+            const Vec2 s = EndAt(i);
+            b.Move(kEnds[i], s.x, s.y);
+        }
+    }
+
+    bool operator()(HeadlessBackend& b) {
+        GameManager* gm = GameManager::instance;
+        if (!gm) return true;
+        const int64_t f = Time::frameCount;
+        auto next = [&](Step s) {
+            step = s;
+            stepFrame = f;
+        };
+        auto tap = [&](int64_t finger, Vec2 at) {
+            b.Down(finger, at.x, at.y);
+            b.Script(f + 2, {finger, TouchEvent::Kind::Up, at});
+        };
+        switch (step) {
+            case Wait: {
+                if (f < 240) break;
+                const std::vector<Object*> ends = Scene::Live().FindAllWithTag("Point");
+                if (ends.size() < 2) break;
+                const Vec3 p = ends[0]->transform.position();
+                angle = std::atan2(p.y, p.x);
+                for (int64_t i = 0; i < 2; ++i) {
+                    const Vec2 s = ScreenOf(*ends[static_cast<size_t>(i)]);
+                    b.Down(kEnds[i], s.x, s.y);
+                }
+                next(Sweep);
+                break;
+            }
+            case Sweep: {
+                // The beam is a diameter of the ring, turning.
+                angle += 0.03f;
+                MoveEnds(b);
+                LevelUpPanel* panel = LiveMode::Panel();
+                if (gm->currentLevel >= 2 && panel && panel->onSkillSelect && !LiveMode::Upgrading() &&
+                    Time::timeScale > 0) {
+                    tap(2, panel->skillButtons[0]->transform().position().xy());
+                    next(Picked);
+                }
+                break;
+            }
+            case Picked:
+                if (f - stepFrame == 30) skillTaken = LiveMode::Panel() && !LiveMode::Panel()->onSkillSelect;
+                if (f - stepFrame == 60) {
+                    tap(3, CentreOf(*gm->hud.pauseButton));
+                    next(Paused);
+                }
+                break;
+            case Paused:
+                sawPause = sawPause || Time::timeScale == 0.f;
+                if (f - stepFrame == 40) {
+                    b.PressBack();
+                    next(Resumed);
+                }
+                break;
+            case Resumed:
+                if (f - stepFrame == 20) {
+                    for (int64_t i = 0; i < 2; ++i) {
+                        const Vec2 s = EndAt(i);
+                        b.Up(kEnds[i], s.x, s.y);
+                    }
+                    next(LetGo);
+                }
+                break;
+            case LetGo:
+                if (!gm->onGame) next(Over);
+                break;
+            case Over:
+                return f - stepFrame < 180;  // the result panel's first seconds, then stop
+        }
+        return true;
+    }
+};
+
+TEST_F(ReplayDeckTest, ScriptedTouchesWithAPauseASkillAndAGameOverReplayExactly) {
+    ScriptedPlayer player;
+    const Recording rec = Record(1, 5, 900, false, std::ref(player));
+    ASSERT_EQ(player.step, ScriptedPlayer::Over) << "the script reached the game over; " << rec.outcome;
+    EXPECT_TRUE(player.sawPause);
+    EXPECT_TRUE(player.skillTaken);
+    EXPECT_GE(rec.outcome.level, 2);
+    EXPECT_EQ(rec.outcome.lives, 0);
+    const Replayed back = Replay(rec.bytes);
+    EXPECT_EQ(back.outcome, rec.outcome);
+    EXPECT_EQ(back.divergedAt, std::nullopt);
+}
+
+TEST_F(ReplayDeckTest, FrameStepsComeFromTheFileAndTheWindowSizeDoesNotMatter) {
+    // Recorded at an uneven 40 to 75 frames a second, played back on a backend of 60 and on a play
+    // area of another size.
+    int n = 0;
+    const Script uneven = [&n](HeadlessBackend& b) {
+        b.frameSeconds = (++n % 3 == 0) ? 1.0 / 40.0 : 1.0 / 75.0;
+        return true;
+    };
+    const Recording rec = Record(1, 7, 60, true, uneven, 1.0 / 75.0);
+    ASSERT_GT(rec.outcome.kills, 3);
+    for (auto [w, h] : {std::pair{1080, 2160}, std::pair{720, 1280}}) {
+        const Replayed back = Replay(rec.bytes, w, h);
+        EXPECT_EQ(back.outcome, rec.outcome) << w << "x" << h;
+        EXPECT_EQ(back.divergedAt, std::nullopt) << w << "x" << h;
+    }
+}
+
+TEST_F(ReplayDeckTest, AChangedTouchIsFoundAtTheNextChecksum) {
+    const Recording rec = Record(1, 3, 40, true);
+    ReplayFile file = ReplayFile::Decode(rec.bytes).file.value();
+    // Shift the bot's fingers a quarter of the play area sideways for a second and a half, from
+    // frame 1200 on: the weapon ends are elsewhere at the next checksum.
+    const size_t from = 1200;
+    ASSERT_GT(file.frames.size(), from + 90);
+    for (size_t i = from; i < from + 90; ++i)
+        for (ReplayTouch& t : file.frames[i].touches) t.x += ReplayFile::kUnit / 4;
+    const Replayed back = Replay(file.Encode());
+    ASSERT_TRUE(back.divergedAt.has_value());
+    EXPECT_GT(*back.divergedAt, static_cast<int64_t>(from));
+    EXPECT_LE(*back.divergedAt, static_cast<int64_t>(from) + ReplayFile::kChecksumFrames);
+}
+
+TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSettings) {
+    // A game in the mirrored layout, watched by a player who uses the usual one.
+    Runtime::ResetAll();
+    ReplaySettings mirrored;
+    Recording rec;
+    {
+        Random::Seed(9);
+        HeadlessBackend headless;
+        AutoplayBackend bot(headless);
+        ReplayDeck deck(bot);
+        Runtime runtime(deck);
+        RegisterScenes();
+        SceneManager::LoadNow(0);
+        ASSERT_NE(MainMenu::instance, nullptr);
+        MainMenu::instance->settings.uiNegative = true;
+        MainMenu::instance->settings.tutorialed = true;
+        SceneManager::LoadScene(1);
+        while (Time::time < 45) runtime.Frame();
+        EXPECT_TRUE(deck.tape().settings.uiNegative);
+        rec.bytes = deck.tape().Encode();
+        rec.outcome = Now();
+        Runtime::ResetAll();
+    }
+    const std::string path = (dir / "game.replay").string();
+    ASSERT_TRUE(ReplayFile::Decode(rec.bytes).file->Save(path));
+
+    HeadlessBackend headless;
+    ReplayDeck deck(headless);
+    Runtime runtime(deck);
+    RegisterScenes();
+    SceneManager::LoadNow(0);
+    ASSERT_NE(MainMenu::instance, nullptr);
+    MainMenu::instance->settings.uiNegative = false;
+    ReplaySession::RequestWatch(path);
+    SceneManager::LoadSceneAsync(1);
+    bool watched = false;
+    for (int i = 0; i < 60 * 60 && !(watched && SceneManager::activeIndex() == 0); ++i) {
+        runtime.Frame();
+        if (ReplaySession::watching()) {
+            watched = true;
+            EXPECT_TRUE(MainMenu::instance->settings.uiNegative) << "the game plays in its own layout";
+            EXPECT_FALSE(Storage::WritesBlocked().empty());
+        }
+    }
+    ASSERT_TRUE(watched);
+    EXPECT_EQ(SceneManager::activeIndex(), 0) << "the watch ends in the menu";
+    EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
+    EXPECT_EQ(GameResultProbe::score, rec.outcome.score);
+    EXPECT_EQ(deck.divergedAt(), std::nullopt);
+    EXPECT_FALSE(MainMenu::instance->settings.uiNegative) << "the menu's own setting is back";
+    EXPECT_TRUE(Storage::WritesBlocked().empty());
+}
+
+// The result line without the wall clock's figure.
+std::string ResultLine(const std::vector<std::string>& args) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Main(args), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    const size_t at = out.find(" wall_seconds=");
+    if (at != std::string::npos) out.erase(at, out.find(' ', at + 1) - at);
+    return out;
+}
+
+TEST_F(ReplayDeckTest, TheCommandLineRecordsAndReplaysAndRefusesADamagedFile) {
+    const std::string file = (dir / "run.replay").string();
+    const std::string played = ResultLine({"--headless", "--autoplay", "--scene", "2", "--seed", "4", "--game-seconds",
+                                           "20", "--data-dir", dir.string(), "--record", file});
+    const std::string replayed = ResultLine({"--headless", "--replay", file, "--data-dir", dir.string()});
+    ASSERT_NE(played.find("result scene=2 seed=4 frames=1200"), std::string::npos) << played;
+    EXPECT_EQ(replayed, played.substr(0, played.size() - 1) + " replay=ok\n");
+
+    std::vector<uint8_t> bytes = ReplayFile::Load(file).value().Encode();
+    bytes[bytes.size() / 2] ^= 0x40;
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Main({"--headless", "--replay", file}), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no game is played";
+    EXPECT_TRUE(log.Contains("replay " + file + " refused: it is damaged"));
+}
+
+}  // namespace
+}  // namespace mw

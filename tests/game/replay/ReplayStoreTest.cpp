@@ -1,0 +1,159 @@
+// The replays folder keeps the replay of each best-three score of each mode and nothing else:
+// games are settled through the records' own insertion rule and handed to the store in order.
+#include "game/replay/ReplayStore.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/device/Storage.h"
+#include "game/meta/ResultPanelBase.h"
+
+namespace mw::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Mode = ReplayStore::Mode;
+
+class ReplayStoreFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("mw-replays-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        Storage::SetDataDir(dir.string());
+    }
+    void TearDown() override {
+        Storage::BlockWrites("");
+        Storage::SetDataDir("");
+        fs::remove_all(dir);
+    }
+    // A game of `mode` ends with `score`: the records take it as the result panel does, then
+    // the store gets its replay (the bytes name the game, so a kept file can be told apart).
+    void Finish(Mode mode, int32_t score) {
+        ResultPanelBase::InsertScore(mode == Mode::Original ? records.original : records.speed, score);
+        const std::string bytes = "game " + std::to_string(++games);
+        ReplayStore::Keep(mode, score, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, records);
+    }
+    void Put(const std::string& name, const std::string& contents) {
+        fs::create_directories(dir / "replays");
+        std::ofstream(dir / "replays" / name, std::ios::binary) << contents;
+    }
+    std::string Contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> Files() {
+        std::vector<std::string> names;
+        if (fs::is_directory(dir / "replays"))
+            for (const auto& e : fs::directory_iterator(dir / "replays")) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+    ReplayStore::Records records;
+    int games = 0;
+};
+
+struct Game {
+    Mode mode;
+    int32_t score;
+};
+
+struct KeepCase {
+    const char* name;
+    std::vector<Game> games;
+    std::vector<std::string> kept;  // the folder afterwards, sorted
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptThree : public ReplayStoreFolder, public ::testing::WithParamInterface<KeepCase> {};
+
+constexpr Mode O = Mode::Original;
+constexpr Mode S = Mode::Speed;
+
+TEST_P(KeptThree, OnlyTheRecordsReplaysStay) {
+    for (const Game& g : GetParam().games) Finish(g.mode, g.score);
+    EXPECT_EQ(Files(), GetParam().kept);
+    // Every record above 0 links to a replay of its own score, and the replay is the oldest game
+    // of that score (the one that set the record).
+    for (Mode mode : {O, S}) {
+        for (int32_t score : mode == O ? records.original : records.speed) {
+            std::optional<std::string> path = ReplayStore::Find(mode, score);
+            EXPECT_EQ(path.has_value(), score > 0) << score;
+            if (path) {
+                EXPECT_EQ(ReplayStore::Parse(fs::path(*path).filename().string())->score, score);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScoreSequences, KeptThree,
+    ::testing::Values(
+        KeepCase{"FirstThreeGamesAllKept", {{O, 100}, {O, 300}, {O, 200}},
+                 {"original-100-1.replay", "original-200-3.replay", "original-300-2.replay"}},
+        KeepCase{"ABetterFourthPushesOutTheWorst", {{O, 100}, {O, 300}, {O, 200}, {O, 400}},
+                 {"original-200-3.replay", "original-300-2.replay", "original-400-4.replay"}},
+        KeepCase{"AWorseFourthIsNotKept", {{O, 300}, {O, 200}, {O, 100}, {O, 50}},
+                 {"original-100-3.replay", "original-200-2.replay", "original-300-1.replay"}},
+        // A tie takes no place in the records, so the record keeps the replay of the game that set it.
+        KeepCase{"ATieKeepsTheOlderReplay", {{O, 300}, {O, 300}, {O, 200}, {O, 300}},
+                 {"original-200-2.replay", "original-300-1.replay"}},
+        KeepCase{"AScoreOfZeroIsNoRecord", {{O, 0}, {S, 0}}, {}},
+        // The modes keep their own three; a speed game never removes an original replay.
+        KeepCase{"EachModeItsOwnThree",
+                 {{O, 500}, {S, 40}, {S, 90}, {S, 60}, {S, 70}, {O, 100}, {S, 10}},
+                 {"original-100-6.replay", "original-500-1.replay", "speed-60-4.replay", "speed-70-5.replay",
+                  "speed-90-3.replay"}}),
+    [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
+
+// What the folder may hold besides the game's own replays: files of other names are left alone,
+// a replay that cannot be read is never offered and goes at the next clean-up, and nothing crashes.
+TEST_F(ReplayStoreFolder, DamagedAndForeignFilesAreIgnoredWithALogLine) {
+    Put("notes.txt", "the player's own file");
+    Put("original-0500-7.replay", "a leading zero: not a name the game writes");
+    Put("speed-fast-2.replay", "no score");
+    Put("original-500-9.replay", "");  // damaged: empty
+    Put("replay.tmp-1-1", "a write that never finished");
+    fs::create_directories(dir / "replays" / "original-400-3.replay");  // a folder, not a file
+    records.original = {500, 0, 0};
+
+    std::vector<std::string> lines;
+    Log::SetCapture(&lines);
+    EXPECT_FALSE(ReplayStore::Find(O, 500));
+    EXPECT_TRUE(ReplayStore::List().empty());
+    Finish(O, 500);  // ties the record, whose replay is damaged: this game's replay takes its place
+    Log::SetCapture(nullptr);
+
+    EXPECT_EQ(Files(), (std::vector<std::string>{"notes.txt", "original-0500-7.replay", "original-400-3.replay",
+                                                 "original-500-10.replay", "speed-fast-2.replay"}));
+    EXPECT_EQ(Contents(*ReplayStore::Find(O, 500)), "game 1");
+    auto logged = [&](std::string_view part) { return Log::Contains(lines, part); };
+    EXPECT_TRUE(logged("\"notes.txt\" in the replays folder is not a replay's name"));
+    EXPECT_TRUE(logged("replay \"original-500-9.replay\" is empty"));
+    EXPECT_TRUE(logged("removed \"original-500-9.replay\", it cannot be read"));
+}
+
+// A second copy of the game on the same folder writes nothing and removes nothing.
+TEST_F(ReplayStoreFolder, NothingChangesWhileWritesAreBlocked) {
+    Finish(O, 300);
+    Storage::BlockWrites("another copy of the game is using it");
+    Finish(O, 400);
+    Finish(O, 500);
+    Finish(O, 600);  // 300 has left the records, but its replay stays while writes are blocked
+    EXPECT_EQ(Files(), (std::vector<std::string>{"original-300-1.replay"}));
+}
+
+}  // namespace
+}  // namespace mw::test
