@@ -536,10 +536,11 @@ void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
 // ---- Skill choice ----
 
 namespace {
-// Skills the bot prefers, best first. Meteorites' hit points grow faster than any damage skill
-// can follow, so the plan is the one-shot chance first (it kills whatever the beam holds, however
-// tough), then what keeps meteorites in the beam longer (freeze, black hole) and lives, and
-// damage only after.
+// Skills the bot prefers, best first. The bot holds the beam all the time and its chords are
+// shorter than 192, so overheat and concentration are the largest damage factors a pick can give;
+// then the one-shot chance (it kills whatever the beam holds, however tough), more damage and life
+// bonuses, damage, and what keeps meteorites in the beam longer. Expansion would only lengthen
+// the chords past the concentration bonus.
 constexpr std::array<Skill, kSkillCount> kSkillPreference = {
     Skill::Overheat,     Skill::Concentration, Skill::CoreBreaker,   Skill::FastSupply, Skill::DamageUp,
     Skill::Freeze,       Skill::BlackHole,     Skill::BigBang,       Skill::Critical,   Skill::LifeUp,

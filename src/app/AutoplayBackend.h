@@ -1,8 +1,9 @@
 // The autoplay bot: wraps a backend and adds finger events, as a player's fingers would, so the
 // game is played through the same touch input. It holds both weapon ends and lays the beam across
 // the meteorites that will land first (tough ones early, along their path), keeps it off bonus
-// meteorites, picks up damage bonuses with an end and blocks enemy lasers (docs/autoplay.md). At a
-// level-up it taps one of the offered skills with a third finger, to a plan for a long game.
+// meteorites, picks up damage bonuses with an end, never leaves a laser about to fire open and goes
+// for a quick kill when the combo is about to lapse (docs/autoplay.md). At a level-up it taps one
+// of the offered skills with a third finger, to a plan for a long game.
 // It plays the tutorial as it plays the original mode, and takes up the menu's first-launch prompt.
 // It plays either mode the same way; a session begun in the menu starts the two modes in turn.
 #pragma once
