@@ -9,6 +9,7 @@
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -291,7 +292,8 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
 void AutoplayBackend::Poll(BackendEvents& out) {
     inner_.Poll(out);
     // A game scene has the menu's store too, so where the session began is told by the first scene.
-    if (!sessionKnown_) {
+    // A game scene started from the command line is built in the first frame, so wait for a scene.
+    if (!sessionKnown_ && SceneManager::activeIndex() >= 0) {
         sessionKnown_ = true;
         menuSession_ = LiveMode::Manager() == nullptr;
     }
