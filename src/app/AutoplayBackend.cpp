@@ -51,9 +51,12 @@ struct Chord {
     Vec2 a, b;
 };
 
+// The radius the ends are held at: just inside the ring, which the expansion skill widens.
+float HoldRadius() { return TouchControl::maxDistance - (96.f - AutoplayBackend::kHoldRadius); }
+
 // The chord of the hold circle at `distance` from the centre, facing the angle `theta` (radians).
 Chord ChordAt(float theta, float distance) {
-    float r = AutoplayBackend::kHoldRadius;
+    float r = HoldRadius();
     // A chord may pass anywhere from the centre out to the hold circle.
     float d = Clamp(distance, 0.f, r - 2.f);
     float half = std::acos(d / r);
@@ -97,7 +100,7 @@ std::optional<Chord> ChordThrough(Vec2 p, Vec2 q) {
     float len = u.Length();
     if (len < 1e-3f) return std::nullopt;
     u = u * (1.f / len);
-    float r = AutoplayBackend::kHoldRadius;
+    float r = HoldRadius();
     float pu = Vec2::Dot(p, u);
     float disc = pu * pu - (p.SqrLength() - r * r);
     if (disc <= 4.f) return std::nullopt;
@@ -241,7 +244,7 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
         float phi = std::atan2(threats[k].at.y, threats[k].at.x);
         for (float off : {0.f, 0.25f, -0.25f}) candidates.push_back(ChordAt(phi + 1.5707963f + off, 0.f));
         float r = threats[k].at.Length();
-        if (r < AutoplayBackend::kHoldRadius) candidates.push_back(ChordAt(phi, std::max(r - 4.f, 0.f)));
+        if (r < HoldRadius()) candidates.push_back(ChordAt(phi, std::max(r - 4.f, 0.f)));
     }
     // The line through two meteorites due soon takes both at once.
     for (size_t i = 0; i < threats.size() && i < 6; ++i)
@@ -538,17 +541,18 @@ void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
 // ---- Skill choice ----
 
 namespace {
-// Skills the bot prefers, best first. The bot holds the beam all the time and its chords are
-// shorter than 192, so overheat and concentration are the largest damage factors a pick can give;
-// then the one-shot chance (it kills whatever the beam holds, however tough), more damage and life
-// bonuses, damage, and what keeps meteorites in the beam longer. Expansion would only lengthen
-// the chords past the concentration bonus.
+// Skills the bot prefers, best first. The bot holds the beam all the time, so overheat and
+// concentration are the largest damage factors a pick can give; then the one-shot chance (it kills
+// whatever the beam holds, however tough), more damage and life bonuses, damage, and what keeps
+// meteorites in the beam longer. Expansion, which widens the circle the ends are held on, comes
+// first once overheat and concentration have kExpandAfter levels between them.
 constexpr std::array<Skill, kSkillCount> kSkillPreference = {
     Skill::Overheat,     Skill::Concentration, Skill::CoreBreaker,   Skill::FastSupply, Skill::DamageUp,
     Skill::Freeze,       Skill::BlackHole,     Skill::BigBang,       Skill::Critical,   Skill::LifeUp,
     Skill::SupportAttack, Skill::ThreeCushion, Skill::ShockWave,     Skill::SubWeapon,  Skill::ThirdParty,
     Skill::Expansion,    Skill::LifeRecovery};
 static_assert(NamesEverySkillOnce(kSkillPreference), "the bot ranks every skill");
+constexpr int32_t kExpandAfter = 3;
 
 
 // The button whose skill the bot likes best; with few lives left a life skill comes first.
@@ -564,6 +568,10 @@ int ChooseSkillButton(const LevelUpPanel& panel, const GameManager& gm) {
     if (gm.currentLife <= 2)
         if (int k = offered(Skill::LifeUp); k >= 0) return k;
     // Early meteorites are soft: plain damage clears them before the one-shot chance adds up.
+    // A wider ring reaches meteorites sooner and holds them longer, once the beam's own damage
+    // factors have begun.
+    if (panel.Level(Skill::Overheat) + panel.Level(Skill::Concentration) >= kExpandAfter)
+        if (int k = offered(Skill::Expansion); k >= 0) return k;
     for (Skill skill : kSkillPreference)
         if (int k = offered(skill); k >= 0) return k;
     return -1;

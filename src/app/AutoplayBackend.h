@@ -34,7 +34,8 @@ public:
 
     // World units an end may travel per frame (a fast but continuous finger).
     static constexpr float kFingerStep = 40.f;
-    // Radius of the circle the bot keeps the ends on, just inside the outer ring.
+    // Radius of the circle the bot keeps the ends on, just inside the outer ring (4 units inside
+    // it: the circle widens with the ring at each expansion).
     static constexpr float kHoldRadius = 92.f;
 
     // An enemy laser as the bot sees it.
