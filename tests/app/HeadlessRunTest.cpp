@@ -15,13 +15,12 @@
 #include "engine/Time.h"
 #include "engine/device/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "game/core/GameManagerBase.h"
-#include "game/core/LiveMode.h"
 #include "game/enemies/Meteorite.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SettingsSaveClass.h"
 #include "scenes/Scenes.h"
 #include "scenes/game/GameResultProbe.h"
+#include "support/GameEnder.h"
 
 namespace mw {
 namespace {
@@ -130,18 +129,8 @@ TEST_F(HeadlessRunTest, SpeedModePlaysTheSameGameForTheSameSeed) {
 TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
     // Long enough for a game to end, the results to be left and a second game to start.
     // A new data folder: the first start brings up the tutorial prompt, which the bot takes up once.
-    // The bot holds an original-mode game for many minutes, so the planet falls here 30 s into each
-    // one, as if the last life were lost, and the session goes on to the results.
-    double gameStart = -1;
-    auto endOriginalGames = [&gameStart] {
-        GameManagerBase* gm = LiveMode::Manager();
-        if (SceneManager::activeIndex() != 1 || !gm || !gm->onGame) {
-            gameStart = -1;
-            return;
-        }
-        if (gameStart < 0) gameStart = Time::time;
-        if (Time::time - gameStart > 30) gm->Crashed(gm->currentLife);
-    };
+    // The bot holds an original-mode game for many minutes: the planet falls here 30 s into each.
+    test::GameEnder endOriginalGames(30);
     Outcome o = Play(0, 5, 420, dir.string(), endOriginalGames);
     EXPECT_GE(o.menuLoads, 1);
     ASSERT_GE(o.scenes.size(), 4u);
