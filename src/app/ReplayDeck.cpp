@@ -66,6 +66,7 @@ std::optional<std::vector<uint8_t>> ReplayDeck::Finish() {
 void ReplayDeck::Poll(BackendEvents& out) {
     BackendEvents live;
     live_.Poll(live);
+    const Area liveArea{Screen::width, Screen::height};
     out.quit = live.quit || endRun_;
     if (out.quit || Runtime::quitRequested()) return;
 
@@ -116,7 +117,7 @@ void ReplayDeck::Poll(BackendEvents& out) {
 
     if (mode_ == Mode::Playing) {
         Feed(out);
-        PassToViewer(live);
+        PassToViewer(live, liveArea);
         return;
     }
     Record(live);
@@ -172,9 +173,13 @@ void ReplayDeck::Feed(BackendEvents& out) {
     out.scroll = static_cast<float>(f.scroll) / 1000.f;
 }
 
-void ReplayDeck::PassToViewer(const BackendEvents& live) {
+void ReplayDeck::PassToViewer(const BackendEvents& live, Area liveArea) {
+    // The game and its HUD are laid out in the recording's play area (Screen, as fed); a press
+    // lands on what is drawn under it, so it is carried over from the window's play area.
+    const float sx = liveArea.width > 0 ? static_cast<float>(Screen::width) / static_cast<float>(liveArea.width) : 1.f;
+    const float sy = liveArea.height > 0 ? static_cast<float>(Screen::height) / static_cast<float>(liveArea.height) : 1.f;
     for (const TouchEvent& e : live.touches)
-        if (e.kind == TouchEvent::Kind::Down) ReplaySession::ViewerTap(e.position.x, e.position.y);
+        if (e.kind == TouchEvent::Kind::Down) ReplaySession::ViewerTap(e.position.x * sx, e.position.y * sy);
     if (!live.back) return;
     if (ReplaySession::onViewerBack) {
         ReplaySession::ViewerBack();
@@ -215,13 +220,18 @@ void ReplayDeck::Present() {
     drawn_ = 0;
     live_.Present();
     while (ReplaySession::watchPaused && mode_ == Mode::Playing && !endRun_) {
+        const Area gameArea{Screen::width, Screen::height};
         BackendEvents live;
         live_.Poll(live);
+        const Area liveArea{Screen::width, Screen::height};
+        // The paused frame stays laid out in the recording's play area.
+        Screen::width = gameArea.width;
+        Screen::height = gameArea.height;
         if (live.quit) {
             endRun_ = true;
             break;
         }
-        PassToViewer(live);
+        PassToViewer(live, liveArea);
         live_.Present();
     }
 }

@@ -57,7 +57,11 @@ private:
     void EndPlaying(bool toMenu);
     void Record(BackendEvents& out);
     void Feed(BackendEvents& out);
-    void PassToViewer(const BackendEvents& live);
+    struct Area {
+        int32_t width = 0, height = 0;  // play-area pixels
+    };
+    // The viewer's presses, from the window's play area, go to the watch controls.
+    void PassToViewer(const BackendEvents& live, Area liveArea);
     static std::optional<std::vector<uint8_t>> Finish();
 
     Backend& live_;

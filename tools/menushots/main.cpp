@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ReplayDeck.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -16,6 +17,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/Storage.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
@@ -24,8 +26,12 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SettingsSaveClass.h"
+#include "game/meta/SpeedResultPanel.h"
+#include "game/modes/speed/SpeedModeManager.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
+#include "engine/Version.h"
+#include "game/replay/ReplayFile.h"
 #include "game/replay/ReplaySession.h"
 #include "game/skills/LevelUpPanel.h"
 #include "scenes/Scenes.h"
@@ -47,6 +53,32 @@ struct Shot {
     std::vector<Step> steps;  // run once the menu has started
 };
 
+// A speed game played headless with no touches until its results, recorded by the replay deck:
+// the best speed record's replay, so the records page offers a watch of a real game.
+struct Recorded {
+    int32_t score = 0;
+    std::vector<uint8_t> bytes;
+};
+Recorded& SpeedGame() {
+    static Recorded r;
+    return r;
+}
+void RecordSpeedGame() {
+    Runtime::ResetAll();
+    HeadlessBackend headless;
+    ReplayDeck deck(headless);
+    deck.FirstSeed(11);
+    Runtime runtime(deck);
+    RegisterScenes();
+    SceneManager::LoadNow(0);
+    SceneManager::LoadScene(2);
+    auto over = [] { return SpeedResultPanel::instance && SpeedResultPanel::instance->object().activeSelf(); };
+    for (int i = 0; i < 60 * 600 && !over(); ++i) runtime.Frame();
+    if (SpeedModeManager::instance) SpeedGame() = {SpeedModeManager::instance->currentScore, deck.tape().Encode()};
+    Runtime::ResetAll();
+    ReplaySession::Reset();
+}
+
 void WriteFiles(int language) {
     SaveClass s = SaveClass::FirstLaunch("menushotsmenushotsmenushotsmenus");
     s.level = 12;
@@ -58,12 +90,17 @@ void WriteFiles(int language) {
     s.currentWeaponID = 5;
     s.currentEffectID = 10;
     s.originalScores = {12840, 9310, 2075};
-    s.speedScores = {1875, 640, 0};
+    s.speedScores = {std::max(SpeedGame().score, 1), 0, 0};
     Storage::WriteFile("savedata.ren", SaveClass::Encode(s));
-    // Kept replays for two original records and one speed record (the rows show Watch).
     Storage::MakeFolder("replays");
-    for (const char* name : {"replays/original-12840-1.replay", "replays/original-2075-2.replay", "replays/speed-640-3.replay"})
-        Storage::WriteFile(name, "replay");
+    // Kept replays: two original records (without frames: they show Watch but play nothing) and
+    // the recorded speed game.
+    for (const char* name : {"replays/original-12840-1.replay", "replays/original-2075-2.replay"}) {
+        ReplayFile f;
+        f.gameVersion = kGameVersion;
+        Storage::WriteFile(name, f.Encode());
+    }
+    Storage::WriteFile("replays/speed-" + std::to_string(SpeedGame().score) + "-3.replay", SpeedGame().bytes);
     SettingsSaveClass t = SettingsSaveClass::FirstLaunch(language);
     t.language = language;
     t.tutorialed = true;
@@ -84,7 +121,9 @@ bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
     };
     int w = 0, h = 0;
     if (size("MENUSHOTS_SIZE", w, h)) backend->ResizeWindow(w, h);
-    Runtime runtime(*backend);
+    // The replay deck records each game and plays the watched one, as in the app.
+    ReplayDeck deck(*backend);
+    Runtime runtime(deck);
     RegisterScenes();
     WriteFiles(language);
     SceneManager::LoadNow(0);
@@ -132,6 +171,7 @@ int main(int argc, char** argv) {
     if (languages.empty()) languages = {0, 1, 2};
     const auto data = std::filesystem::temp_directory_path() / "menushots-data";
     Storage::SetDataDir(data.string());
+    RecordSpeedGame();
 
     // The world rankings answer from here instead of a server.
     std::string why;
@@ -156,6 +196,7 @@ int main(int argc, char** argv) {
 
     const auto shop = [](MainMenu& m) { m.MenuToMenu(1); };
     const auto watch = [](MainMenu&) { ReplaySession::SetState(ReplaySession::State::Watching); };
+    const auto watchBest = [](MainMenu& m) { m.scene.speedWatchButtons[0]->Get<Button>()->onClick.Invoke(); };
     const std::vector<Shot> shots = {
         {"shop", 0, {{shop, 40}}},
         {"shop_end", 0, {{shop, 30}, {[](MainMenu& m) { m.scene.contentSize->transform().localPosition.y += 2000; }, 10}}},
@@ -165,6 +206,8 @@ int main(int argc, char** argv) {
         {"skills", 0, {{[](MainMenu& m) { m.OpenSkillDescription(); }, 20}}},
         {"play", 0, {{nullptr, 20}}},
         {"records", 0, {{records, 40}}},
+        {"watch_replay", 0, {{records, 40}, {watchBest, 200}}},
+        {"watch_replay_2x", 0, {{records, 40}, {watchBest, 60}, {[](MainMenu&) { ReplaySession::watchSpeed = 2; }, 120}}},
         {"watching", 1, {{watch, 240}}},
         {"watching_gameover", 1, {{watch, 240}, {nullptr, 200, [](GameManager& g) { g.GameOver(); }}}},
         {"ranking", 0, {{records, 30}, {rankings, 30}}},

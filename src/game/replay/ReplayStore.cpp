@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/LogText.h"
 #include "engine/device/Storage.h"
+#include "game/replay/ReplayFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -45,18 +46,29 @@ std::optional<T> Number(std::string_view text) {
     return value;
 }
 
-// Whether a stored file can be offered for watching; `why` says what is wrong with it.
-bool Readable(std::string_view name, std::string& why) {
-    std::vector<uint8_t> bytes;
-    if (!Storage::ReadFile(InFolder(name), bytes)) {
-        why = "unreadable";
+// Whether bytes are a replay this build plays, of the mode's scene; `why` says what is wrong.
+bool Accepts(ReplayStore::Mode mode, std::span<const uint8_t> bytes, std::string& why) {
+    ReplayRead read = ReplayFile::Decode(bytes);
+    if (!read.file) {
+        why = "refused (" + read.error + ")";
         return false;
     }
-    if (bytes.empty()) {
-        why = "empty";
+    const int32_t scene = mode == ReplayStore::Mode::Original ? 1 : 2;
+    if (read.file->scene != scene) {
+        why = "of scene " + std::to_string(read.file->scene) + ", not of its mode's scene " + std::to_string(scene);
         return false;
     }
     return true;
+}
+
+// Whether a stored file can be offered for watching.
+bool Readable(const ReplayStore::Entry& e, std::string& why) {
+    std::vector<uint8_t> bytes;
+    if (!Storage::ReadFile(InFolder(e.name), bytes)) {
+        why = "cannot be read";
+        return false;
+    }
+    return Accepts(e.mode, bytes, why);
 }
 
 std::string Quoted(std::string_view name) { return "\"" + LogEscaped(name) + "\""; }
@@ -100,8 +112,8 @@ std::vector<ReplayStore::Scanned> ReplayStore::Scan() {
             continue;
         }
         std::string why;
-        const bool readable = Readable(name, why);
-        if (!readable) Log::Write("ReplayStore: replay " + Quoted(name) + " is " + why + "; not offered");
+        const bool readable = Readable(*e, why);
+        if (!readable) Log::Write("ReplayStore: replay " + Quoted(name) + " " + why + "; not offered");
         found.push_back({std::move(*e), readable});
     }
     std::sort(found.begin(), found.end(),
@@ -148,10 +160,14 @@ void ReplayStore::Prune(const Records& records) {
 
 std::optional<std::string> ReplayStore::Keep(Mode mode, int32_t score, std::span<const uint8_t> bytes,
                                              const Records& records) {
-    if (bytes.empty()) return std::nullopt;
     std::optional<std::string> kept;
     if (!Storage::WritesBlocked().empty()) {
         Log::Write("ReplayStore: replay not kept: " + Storage::WritesBlocked());
+        return kept;
+    }
+    std::string why;
+    if (!Accepts(mode, bytes, why)) {
+        Log::Write("ReplayStore: the finished game's replay is " + why + "; not kept");
         return kept;
     }
     const std::vector<Entry> entries = List();

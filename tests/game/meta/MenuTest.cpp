@@ -18,6 +18,7 @@
 #include "game/meta/SettingsSaveClass.h"
 #include "game/replay/ReplaySession.h"
 #include "MenuSceneFixture.h"
+#include "support/ReplayBytes.h"
 
 namespace mw::test {
 namespace {
@@ -74,11 +75,11 @@ TEST_F(MenuTest, RecordsWithAReplayOfferWatchAndWatchingLoadsTheReplaysMode) {
     s.speedScores = {310, 40, 0};
     WriteProgress(s);
     ASSERT_TRUE(Storage::MakeFolder("replays"));
-    ASSERT_TRUE(Storage::WriteFile("replays/original-900-1.replay", "r"));
-    ASSERT_TRUE(Storage::WriteFile("replays/original-20-2.replay", ""));    // damaged: empty
-    ASSERT_TRUE(Storage::WriteFile("replays/original-777-3.replay", "r"));  // no such record
-    ASSERT_TRUE(Storage::WriteFile("replays/speed-40-4.replay", "r"));
-    ASSERT_TRUE(Storage::WriteFile("replays/speed-0-5.replay", "r"));  // an empty place has none
+    ASSERT_TRUE(Storage::WriteFile("replays/original-900-1.replay", ReplayBytes(1)));
+    ASSERT_TRUE(Storage::WriteFile("replays/original-20-2.replay", ""));               // damaged: empty
+    ASSERT_TRUE(Storage::WriteFile("replays/original-777-3.replay", ReplayBytes(1)));  // no such record
+    ASSERT_TRUE(Storage::WriteFile("replays/speed-40-4.replay", ReplayBytes(2)));
+    ASSERT_TRUE(Storage::WriteFile("replays/speed-0-5.replay", ReplayBytes(2)));  // an empty place has none
     MainMenu& m = OpenMenu();
 
     auto shown = [](const std::array<Object*, 3>& buttons) {

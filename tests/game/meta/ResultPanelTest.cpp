@@ -30,6 +30,7 @@
 #include "game/replay/ReplaySession.h"
 #include "scenes/common/SaveBuilder.h"
 #include "game/core/CoreSceneFixture.h"
+#include "support/ReplayBytes.h"
 
 namespace mw::test {
 namespace {
@@ -407,13 +408,14 @@ TEST_F(ResultPanelTest, ReviveWithJewelsResumesTheGame) {
 // A recorded game hands its replay to the store once it is settled; a watched replay shows its
 // results and settles nothing: no record, experience, coin, jewel or tier, no save, no file.
 TEST_F(ResultPanelTest, ARecordedGameKeepsItsReplayAndAWatchedOneSettlesNothing) {
-    ReplaySession::finisher = [] { return std::optional<std::vector<uint8_t>>({'r', 'e', 'c'}); };
+    ReplaySession::finisher = [] { return std::optional<std::vector<uint8_t>>(ReplayBytes(1, 77)); };
     StartFromMenu({.originalScores = {500, 300, 100}, .coin = 5});
     ReplaySession::SetState(ReplaySession::State::Recording);
     ResultPanel& recorded = EndGame(400, 7, 1);
     EXPECT_TRUE(recorded.retryButton->activeSelf());
     std::ifstream kept(dir / "replays" / "original-400-1.replay", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "rec");
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(kept), {}};
+    EXPECT_EQ(bytes, ReplayBytes(1, 77));
 
     SceneManager::LoadScene(1);
     Frames(2);

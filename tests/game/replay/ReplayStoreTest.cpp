@@ -15,6 +15,8 @@
 #include "engine/Log.h"
 #include "engine/device/Storage.h"
 #include "game/meta/ResultPanelBase.h"
+#include "game/replay/ReplayFile.h"
+#include "support/ReplayBytes.h"
 
 namespace mw::test {
 namespace {
@@ -37,20 +39,21 @@ protected:
         fs::remove_all(dir);
     }
     // A game of `mode` ends with `score`: the records take it as the result panel does, then
-    // the store gets its replay (the bytes name the game, so a kept file can be told apart).
+    // the store gets its replay (its seed counts the games, so a kept file can be told apart).
     void Finish(Mode mode, int32_t score) {
         ResultPanelBase::InsertScore(mode == Mode::Original ? records.original : records.speed, score);
-        const std::string bytes = "game " + std::to_string(++games);
-        ReplayStore::Keep(mode, score, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, records);
+        ReplayStore::Keep(mode, score, ReplayBytes(mode == Mode::Original ? 1 : 2, ++games), records);
+    }
+    void Put(const std::string& name, const std::vector<uint8_t>& contents) {
+        fs::create_directories(dir / "replays");
+        std::ofstream(dir / "replays" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
     }
     void Put(const std::string& name, const std::string& contents) {
-        fs::create_directories(dir / "replays");
-        std::ofstream(dir / "replays" / name, std::ios::binary) << contents;
+        Put(name, std::vector<uint8_t>(contents.begin(), contents.end()));
     }
-    std::string Contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    // The seed of the kept replay at `path`: which game it was.
+    uint64_t GameOf(const std::string& path) { return ReplayFile::Load(path)->seed; }
     std::vector<std::string> Files() {
         std::vector<std::string> names;
         if (fs::is_directory(dir / "replays"))
@@ -118,13 +121,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "speed-90-3.replay"}}),
     [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
 
-// What the folder may hold besides the game's own replays: files of other names are left alone,
-// a replay that cannot be read is never offered and goes at the next clean-up, and nothing crashes.
+// What the folder may hold besides the game's own replays: files of other names are left alone;
+// a file of a replay's name that this build cannot play (damaged, of another build, of the other
+// mode's scene) is never offered and goes at the next clean-up; nothing crashes.
 TEST_F(ReplayStoreFolder, DamagedAndForeignFilesAreIgnoredWithALogLine) {
+    std::vector<uint8_t> flipped = ReplayBytes(1);
+    flipped[flipped.size() / 2] ^= 0x5a;
+    std::vector<uint8_t> otherBuild = [] {
+        ReplayFile f = *ReplayFile::Decode(ReplayBytes(1)).file;
+        f.gameVersion = "0.0.1-elsewhere";
+        return f.Encode();
+    }();
     Put("notes.txt", "the player's own file");
-    Put("original-0500-7.replay", "a leading zero: not a name the game writes");
-    Put("speed-fast-2.replay", "no score");
-    Put("original-500-9.replay", "");  // damaged: empty
+    Put("original-0500-7.replay", ReplayBytes(1));  // a leading zero: not a name the game writes
+    Put("speed-fast-2.replay", ReplayBytes(2));
+    Put("original-500-9.replay", "");
+    Put("original-500-11.replay", flipped);
+    Put("original-500-12.replay", otherBuild);
+    Put("original-500-13.replay", ReplayBytes(2));  // a speed game under an original name
     Put("replay.tmp-1-1", "a write that never finished");
     fs::create_directories(dir / "replays" / "original-400-3.replay");  // a folder, not a file
     records.original = {500, 0, 0};
@@ -133,16 +147,18 @@ TEST_F(ReplayStoreFolder, DamagedAndForeignFilesAreIgnoredWithALogLine) {
     Log::SetCapture(&lines);
     EXPECT_FALSE(ReplayStore::Find(O, 500));
     EXPECT_TRUE(ReplayStore::List().empty());
-    Finish(O, 500);  // ties the record, whose replay is damaged: this game's replay takes its place
+    Finish(O, 500);  // ties the record, which has no playable replay: this game's takes its place
     Log::SetCapture(nullptr);
 
     EXPECT_EQ(Files(), (std::vector<std::string>{"notes.txt", "original-0500-7.replay", "original-400-3.replay",
-                                                 "original-500-10.replay", "speed-fast-2.replay"}));
-    EXPECT_EQ(Contents(*ReplayStore::Find(O, 500)), "game 1");
+                                                 "original-500-14.replay", "speed-fast-2.replay"}));
+    EXPECT_EQ(GameOf(*ReplayStore::Find(O, 500)), 1u);
     auto logged = [&](std::string_view part) { return Log::Contains(lines, part); };
     EXPECT_TRUE(logged("\"notes.txt\" in the replays folder is not a replay's name"));
-    EXPECT_TRUE(logged("replay \"original-500-9.replay\" is empty"));
-    EXPECT_TRUE(logged("removed \"original-500-9.replay\", it cannot be read"));
+    EXPECT_TRUE(logged("replay \"original-500-12.replay\" refused (it was recorded by build 0.0.1-elsewhere"));
+    EXPECT_TRUE(logged("replay \"original-500-13.replay\" of scene 2, not of its mode's scene 1"));
+    for (const char* gone : {"original-500-9.replay", "original-500-11.replay", "original-500-12.replay"})
+        EXPECT_TRUE(logged("removed \"" + std::string(gone) + "\", it cannot be read")) << gone;
 }
 
 // A second copy of the game on the same folder writes nothing and removes nothing.

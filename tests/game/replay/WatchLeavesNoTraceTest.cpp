@@ -1,31 +1,48 @@
-// Watching a kept replay from the records page, through the real menu and game scenes, changes no
-// file of the data folder and no progress: every file is hashed before and after.
+// Watching a kept replay from the records page, through the real menu, game scenes and replay
+// deck, plays the recorded game and changes no file of the data folder and no progress: every file
+// is hashed before and after.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "app/ReplayDeck.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Button.h"
-#include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/MenuSceneFixture.h"
-#include "game/meta/ResultPanel.h"
 #include "game/meta/SaveClass.h"
+#include "game/meta/SpeedResultPanel.h"
+#include "game/modes/speed/SpeedModeManager.h"
+#include "game/replay/ReplayBanner.h"
 #include "game/replay/ReplaySession.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace mw::test {
 namespace {
 
 class WatchLeavesNoTrace : public MenuSceneFixture {
 protected:
+    void SetUp() override {
+        MenuSceneFixture::SetUp();
+        Random::Seed(5);
+        runtime.reset();
+        deck = std::make_unique<ReplayDeck>(backend);
+        runtime = std::make_unique<Runtime>(*deck);
+    }
     void TearDown() override {
+        runtime.reset();
+        deck.reset();
         ReplaySession::Reset();
-        ReplaySession::finisher = nullptr;
         MenuSceneFixture::TearDown();
     }
     std::map<std::string, size_t> Hashes() const {
@@ -38,41 +55,26 @@ protected:
         }
         return h;
     }
-    // Waits for the loading sequence's scene, then ends the game with this score and winnings.
-    void PlayTo(int scene, int32_t score) {
-        // What the replay deck does on the frame after the menu's request: it takes it and
-        // plays the replay in the scene that is loading.
-        for (int i = 0; i < 20 && SceneManager::activeIndex() != scene; ++i) {
-            if (ReplaySession::TakeWatchRequest()) ReplaySession::SetState(ReplaySession::State::Watching);
-            Frames(1);
-        }
-        ASSERT_EQ(SceneManager::activeIndex(), scene);
-        Frames(2);
-        GameManager* gm = GameManager::instance;
-        ASSERT_NE(gm, nullptr);
-        gm->currentScore = score;
-        gm->currentCoin = 5;
-        gm->currentJewel = 2;
-        gm->Crashed(gm->currentLife);
-        Seconds(6.0);  // the game-over effect and the whole presentation
-        ResultPanel::instance->MainMenuButton();
-        Frames(2);
-        ReplaySession::SetState(ReplaySession::State::Off);  // the deck, when the watched game is left
-        Frames(2);
-        ASSERT_EQ(SceneManager::activeIndex(), 0);
-    }
+
+    std::unique_ptr<ReplayDeck> deck;
 };
 
-TEST_F(WatchLeavesNoTrace, AWatchedGameChangesNoFile) {
+TEST_F(WatchLeavesNoTrace, AWatchedGameReplaysAndChangesNoFile) {
     MainMenu* menu = &OpenMenu();
     menu->CloseTutorialMessage();
-    ReplaySession::finisher = [] { return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3}); };
-    ReplaySession::SetState(ReplaySession::State::Recording);
-    menu->GameStart(1);
-    PlayTo(1, 500);
+    // A speed game played with no touches: it scores the seconds it lasts.
+    menu->GameStart(2);
+    auto resultsShown = [] { return SpeedResultPanel::instance && SpeedResultPanel::instance->object().activeSelf(); };
+    for (int i = 0; i < 60 * 300 && !resultsShown(); ++i) Frames(1);
+    ASSERT_TRUE(resultsShown());
+    const int32_t score = SpeedModeManager::instance->currentScore;
+    Seconds(3.0);
+    SpeedResultPanel::instance->MainMenuButton();
+    Frames(2);
     menu = MainMenu::instance;
-    ASSERT_EQ(menu->progress.originalScores[0], 500);
-    ASSERT_TRUE(menu->scene.originalWatchButtons[0]->activeSelf());
+    ASSERT_GT(score, 0);
+    ASSERT_EQ(menu->progress.speedScores[0], score);
+    ASSERT_TRUE(menu->scene.speedWatchButtons[0]->activeSelf());
 
     // As if the companion settings file had been lost: a game played now would show the mouse
     // hint and save that it was seen; a watched one must not.
@@ -81,11 +83,59 @@ TEST_F(WatchLeavesNoTrace, AWatchedGameChangesNoFile) {
     menu->SaveSettings();  // and its backup alike
     const auto before = Hashes();
     const std::vector<uint8_t> progress = SaveClass::Encode(menu->progress);
-    ASSERT_TRUE(before.count("replays/original-500-1.replay"));
-    menu->scene.originalWatchButtons[0]->Get<Button>()->onClick.Invoke();
-    PlayTo(1, 900);
+    ASSERT_EQ(before.count("replays/speed-" + std::to_string(score) + "-1.replay"), 1u);
+
+    menu->scene.speedWatchButtons[0]->Get<Button>()->onClick.Invoke();
+    bool watched = false;
+    int32_t watchedScore = -1;
+    for (int i = 0; i < 60 * 300 && !(watched && SceneManager::activeIndex() == 0); ++i) {
+        Frames(1);
+        if (ReplaySession::watching() && SpeedModeManager::instance) {
+            watched = true;
+            watchedScore = SpeedModeManager::instance->currentScore;
+        }
+    }
+    ASSERT_TRUE(watched);
+    EXPECT_EQ(SceneManager::activeIndex(), 0) << "the watch ends in the menu";
+    EXPECT_EQ(watchedScore, score) << "the recorded game, played again";
+    EXPECT_EQ(deck->divergedAt(), std::nullopt);
     EXPECT_EQ(Hashes(), before);
     EXPECT_EQ(SaveClass::Encode(MainMenu::instance->progress), progress);
+}
+
+// The viewer's window need not be the size the game was recorded at: the game plays in the
+// recording's play area, and a press on the banner still lands on the control under the finger.
+TEST_F(WatchLeavesNoTrace, TheControlsTakeTheViewersPressesAtAnyWindowSize) {
+    MainMenu* menu = &OpenMenu();
+    menu->CloseTutorialMessage();
+    menu->GameStart(2);
+    for (int i = 0; i < 60 * 300 && !(SpeedResultPanel::instance && SpeedResultPanel::instance->object().activeSelf()); ++i)
+        Frames(1);
+    SpeedResultPanel::instance->MainMenuButton();
+    Frames(2);
+    menu = MainMenu::instance;
+    ASSERT_TRUE(menu->scene.speedWatchButtons[0]->activeSelf());
+
+    // The viewer's window is half the recording's size.
+    HeadlessBackend small(540, 1080);
+    runtime.reset();
+    deck = std::make_unique<ReplayDeck>(small);
+    runtime = std::make_unique<Runtime>(*deck);
+    Frames(2);
+    MainMenu::instance->scene.speedWatchButtons[0]->Get<Button>()->onClick.Invoke();
+    for (int i = 0; i < 30 && !ReplaySession::watching(); ++i) Frames(1);
+    Frames(30);
+    ASSERT_TRUE(ReplaySession::watching());
+    ReplayBanner* banner = ReplayBanner::instance;
+    ASSERT_NE(banner, nullptr);
+    // Where the 4x control shows in the viewer's window.
+    const Rect r = banner->speedButtons[2]->object().Get<RectTransform>()->worldRect();
+    const float sx = 540.f / static_cast<float>(Screen::width), sy = 1080.f / static_cast<float>(Screen::height);
+    small.Down(9, r.center().x * sx, r.center().y * sy);
+    Frames(1);
+    small.Up(9, r.center().x * sx, r.center().y * sy);
+    Frames(1);
+    EXPECT_EQ(ReplaySession::watchSpeed, 4);
 }
 
 }  // namespace

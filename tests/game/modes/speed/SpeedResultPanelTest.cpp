@@ -26,6 +26,7 @@
 #include "scenes/game/CoreBuilder.h"
 #include "scenes/game/EnemyTemplates.h"
 #include "support/EngineFixture.h"
+#include "support/ReplayBytes.h"
 
 namespace mw::test {
 namespace {
@@ -154,7 +155,7 @@ TEST_F(SpeedResultPanelTest, ARecordedGameKeepsItsReplayAsASpeedReplay) {
     Frames(2);
     SceneManager::LoadScene(2);
     Frames(2);
-    ReplaySession::finisher = [] { return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{'s'}); };
+    ReplaySession::finisher = [] { return std::optional<std::vector<uint8_t>>(ReplayBytes(2)); };
     ReplaySession::SetState(ReplaySession::State::Recording);
     EndGame(420);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "replays" / "speed-420-1.replay"));
