@@ -132,8 +132,9 @@ int RunApp(const Options& o) {
     deck.EndRun();
 
     if (window && !o.screenshot.empty()) window->SaveScreenshot(o.screenshot);
-    // A window run stopped by --game-seconds reports as a headless one does, so the two compare.
-    if (o.headless || timeUp) {
+    // A window run stopped by --game-seconds, or a replay watched, reports as a headless run does,
+    // so the two compare.
+    if (o.headless || timeUp || deck.played()) {
         if (GameResultProbe::seen) {
             AddResultField("score", [] { return std::to_string(GameResultProbe::score); });
             if (GameResultProbe::hasLevel)

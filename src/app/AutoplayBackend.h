@@ -31,6 +31,7 @@ public:
     double FrameSeconds() override { return inner_.FrameSeconds(); }
     void Present() override { inner_.Present(); }
     AudioDevice& audio() override { return inner_.audio(); }
+    void FixPlayArea(int width, int height) override { inner_.FixPlayArea(width, height); }
 
     // World units an end may travel per frame (a fast but continuous finger).
     static constexpr float kFingerStep = 40.f;

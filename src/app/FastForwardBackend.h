@@ -17,6 +17,7 @@ public:
     double FrameSeconds() override;
     void Present() override;
     AudioDevice& audio() override { return inner_.audio(); }
+    void FixPlayArea(int width, int height) override { inner_.FixPlayArea(width, height); }
     bool forwarding() const;
 
 private:

@@ -10,7 +10,6 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Version.h"
-#include "engine/device/Storage.h"
 #include "engine/input/Input.h"
 #include "game/meta/MainMenu.h"
 #include "game/replay/ReplayChecksum.h"
@@ -34,8 +33,6 @@ void Apply(MainMenu& menu, const ReplaySettings& s) {
 
 Vec2 ToPixels(int32_t x, int32_t y, int32_t w, int32_t h) { return {ReplayFile::ToPixels(x, w), ReplayFile::ToPixels(y, h)}; }
 
-constexpr const char* kWatchBlock = "a replay is being watched";
-
 }  // namespace
 
 ReplayDeck::ReplayDeck(Backend& live) : live_(live) {
@@ -46,6 +43,8 @@ ReplayDeck::ReplayDeck(Backend& live) : live_(live) {
 }
 
 ReplayDeck::~ReplayDeck() {
+    // The live backend may be gone already: only the deck's own side of a watch is ended.
+    fixed_ = {0, 0};
     if (mode_ == Mode::Playing) EndPlaying(false);
     if (current_ == this) {
         current_ = nullptr;
@@ -163,6 +162,10 @@ void ReplayDeck::Record(BackendEvents& live) {
 void ReplayDeck::Feed(BackendEvents& out) {
     const ReplayFrame& f = tape_.frames[cursor_++];
     // The game plays in the play area it was recorded in, whatever the window's size.
+    if (f.areaWidth != fixed_.first || f.areaHeight != fixed_.second) {
+        fixed_ = {f.areaWidth, f.areaHeight};
+        live_.FixPlayArea(f.areaWidth, f.areaHeight);
+    }
     Screen::width = f.areaWidth;
     Screen::height = f.areaHeight;
     out.touches.clear();
@@ -219,7 +222,7 @@ void ReplayDeck::Present() {
     if (++drawn_ < speed) return;
     drawn_ = 0;
     live_.Present();
-    while (ReplaySession::watchPaused && mode_ == Mode::Playing && !endRun_) {
+    while (ReplaySession::watchPaused && mode_ == Mode::Playing && !endRun_ && !SceneManager::BuildDue()) {
         const Area gameArea{Screen::width, Screen::height};
         BackendEvents live;
         live_.Poll(live);
@@ -274,8 +277,6 @@ bool ReplayDeck::StartPlaying(ReplayFile file) {
     for (const ReplayTouch& t : tape_.held) held.push_back({t.fingerId, TouchEvent::Kind::Down, ToPixels(t.x, t.y, w, h)});
     Input::RestoreHeld(held);
     if (MainMenu::instance) menuSettings_ = SettingsOf(*MainMenu::instance);
-    // Watching changes no file: what the game would save (a seen hint, a result) stays unsaved.
-    Storage::BlockWrites(kWatchBlock);
     ReplaySession::SetState(ReplaySession::State::Watching);
     Log::Write("replay: watching a game of scene " + std::to_string(tape_.scene) + ", " +
                std::to_string(tape_.frames.size()) + " frames");
@@ -321,8 +322,9 @@ void ReplayDeck::EndGame() {
 void ReplayDeck::EndPlaying(bool toMenu) {
     if (mode_ != Mode::Playing) return;
     mode_ = Mode::Idle;
+    if (fixed_ != std::pair<int32_t, int32_t>{0, 0}) live_.FixPlayArea(0, 0);
+    fixed_ = {0, 0};
     if (MainMenu::instance) Apply(*MainMenu::instance, menuSettings_);
-    Storage::BlockWrites("");
     ReplaySession::SetState(ReplaySession::State::Off);
     ReplaySession::watchPaused = false;
     if (toMenu) {

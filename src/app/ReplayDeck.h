@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Backend.h"
 #include "game/replay/ReplayFile.h"
@@ -38,6 +39,7 @@ public:
     double FrameSeconds() override;
     void Present() override;
     AudioDevice& audio() override { return live_.audio(); }
+    void FixPlayArea(int width, int height) override { live_.FixPlayArea(width, height); }
 
     // After a replay: whether it was played, and the first game frame (1 is the frame the scene
     // was built in) at whose checksum the game differed from the recording.
@@ -79,6 +81,7 @@ private:
     std::string recordPath_;
     std::optional<uint64_t> firstSeed_;
     int drawn_ = 0;  // frames since the last one drawn, for watching at 2x and 4x
+    std::pair<int32_t, int32_t> fixed_{0, 0};  // the play area the live backend was given
 
     static inline ReplayDeck* current_ = nullptr;
 };

@@ -29,6 +29,10 @@ public:
     // Draws the live scene and waits for the frame's slot.
     virtual void Present() = 0;
     virtual AudioDevice& audio() = 0;
+    // Replays: the game sees a play area of this size in pixels whatever the window, and touches
+    // arrive in its pixels; the picture is scaled to the window's play area. 0 x 0: the window's
+    // own size again. Headless backends need nothing, since the game never draws there.
+    virtual void FixPlayArea(int /*width*/, int /*height*/) {}
 };
 
 }  // namespace mw

@@ -33,9 +33,13 @@
 #include "game/skills/LevelUpPanel.h"
 #include "scenes/Scenes.h"
 #include "scenes/game/GameResultProbe.h"
+#include "support/ReplayFixture.h"
+#include "support/ResultLine.h"
 
 namespace mw {
 namespace {
+
+using test::ResultLine;
 
 struct Outcome {
     int32_t score, level, lives, kills, crashes;
@@ -61,25 +65,8 @@ struct Recording {
     std::vector<uint8_t> bytes;
 };
 
-class ReplayDeckTest : public ::testing::Test {
+class ReplayDeckTest : public test::ReplayFixture {
 protected:
-    void SetUp() override {
-        Log::SetQuiet(true);
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-replay-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        Storage::SetDataDir(dir.string());
-    }
-    void TearDown() override {
-        Runtime::ResetAll();
-        ReplaySession::Reset();
-        Storage::SetDataDir("");
-        std::filesystem::remove_all(dir);
-        Log::SetQuiet(false);
-    }
-
     // Plays `scene` for `seconds` of game time, with the bot or a script at the fingers, and
     // returns where the game stood and its replay.
     Recording Record(int scene, uint64_t seed, double seconds, bool bot, const Script& script = {},
@@ -130,7 +117,6 @@ protected:
         return r;
     }
 
-    std::filesystem::path dir;
 };
 
 struct BotCase {
@@ -342,7 +328,6 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
         if (ReplaySession::watching()) {
             watched = true;
             EXPECT_TRUE(MainMenu::instance->settings.uiNegative) << "the game plays in its own layout";
-            EXPECT_FALSE(Storage::WritesBlocked().empty());
         }
     }
     ASSERT_TRUE(watched);
@@ -351,17 +336,6 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
     EXPECT_EQ(GameResultProbe::score, rec.outcome.score);
     EXPECT_EQ(deck.divergedAt(), std::nullopt);
     EXPECT_FALSE(MainMenu::instance->settings.uiNegative) << "the menu's own setting is back";
-    EXPECT_TRUE(Storage::WritesBlocked().empty());
-}
-
-// The result line without the wall clock's figure.
-std::string ResultLine(const std::vector<std::string>& args) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(Main(args), 0);
-    std::string out = testing::internal::GetCapturedStdout();
-    const size_t at = out.find(" wall_seconds=");
-    if (at != std::string::npos) out.erase(at, out.find(' ', at + 1) - at);
-    return out;
 }
 
 TEST_F(ReplayDeckTest, TheCommandLineRecordsAndReplaysAndRefusesADamagedFile) {

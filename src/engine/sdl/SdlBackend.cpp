@@ -43,6 +43,11 @@ struct SdlBackend::Impl {
     bool imageInit = false, ttfInit = false;
     int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
     PlayArea area;
+    // A play area of a fixed size (replays), drawn into `target` and scaled into `area`.
+    int fixedWidth = 0, fixedHeight = 0;
+    SDL_Texture* target = nullptr;
+    int targetWidth = 0, targetHeight = 0;
+    bool fixed() const { return fixedWidth > 0 && fixedHeight > 0; }
     std::unique_ptr<DrawListRenderer> drawer;
     std::unique_ptr<MixAudioDevice> mixer;
     DrawList list;
@@ -52,6 +57,7 @@ struct SdlBackend::Impl {
     double nextSlot = 0;
 
     ~Impl() {
+        DropTarget();
         drawer.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -75,19 +81,31 @@ struct SdlBackend::Impl {
             outputHeight = windowHeight;
         }
         area = PlayArea::Fit(outputWidth, outputHeight);
-        Screen::width = area.width;
-        Screen::height = area.height;
+        Screen::width = fixed() ? fixedWidth : area.width;
+        Screen::height = fixed() ? fixedHeight : area.height;
     }
 
+    // A window's play-area point in the pixels the game sees.
+    Vec2 ToGame(Vec2 p) const {
+        if (!fixed()) return p;
+        return {p.x * static_cast<float>(fixedWidth) / static_cast<float>(area.width),
+                p.y * static_cast<float>(fixedHeight) / static_cast<float>(area.height)};
+    }
     // A point in window coordinates (mouse) as a play-area point.
     Vec2 FromWindow(float x, float y) const {
         float sx = static_cast<float>(outputWidth) / static_cast<float>(std::max(windowWidth, 1));
         float sy = static_cast<float>(outputHeight) / static_cast<float>(std::max(windowHeight, 1));
-        return area.FromWindow({x * sx, y * sy});
+        return ToGame(area.FromWindow({x * sx, y * sy}));
     }
     // A finger's normalised window position as a play-area point.
     Vec2 FromNormalised(float x, float y) const {
-        return area.FromWindow({x * static_cast<float>(outputWidth), y * static_cast<float>(outputHeight)});
+        return ToGame(area.FromWindow({x * static_cast<float>(outputWidth), y * static_cast<float>(outputHeight)}));
+    }
+
+    void DropTarget() {
+        if (target) SDL_DestroyTexture(target);
+        target = nullptr;
+        targetWidth = targetHeight = 0;
     }
 
     void SetPaused(bool on, BackendEvents& out) {
@@ -141,6 +159,7 @@ struct SdlBackend::Impl {
         list.Clear();
         CollectWorld(list);
         CollectUi(list);
+        if (fixed() && DrawFixed()) return;
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetViewport(renderer, nullptr);
         const Color& bg = Camera::background;
@@ -161,6 +180,35 @@ struct SdlBackend::Impl {
             SDL_RenderFillRect(renderer, &whole);
         }
         drawer->Draw(list, area.width, area.height);
+    }
+
+    // A fixed play area: the scene is drawn at its size into a texture, which is scaled into the
+    // window's play area. False when the renderer has no such textures (then it is drawn as usual).
+    bool DrawFixed() {
+        if (!target || targetWidth != fixedWidth || targetHeight != fixedHeight) {
+            DropTarget();
+            target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, fixedWidth, fixedHeight);
+            if (!target) {
+                Log::Warn(std::string("no texture for a fixed play area (") + SDL_GetError() + "); drawing at the window's size");
+                fixedWidth = fixedHeight = 0;
+                return false;
+            }
+            targetWidth = fixedWidth;
+            targetHeight = fixedHeight;
+        }
+        SDL_SetRenderTarget(renderer, target);
+        SDL_RenderSetViewport(renderer, nullptr);
+        const Color& bg = Camera::background;
+        SDL_SetRenderDrawColor(renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_RenderClear(renderer);
+        drawer->Draw(list, fixedWidth, fixedHeight);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect areaRect{area.x, area.y, area.width, area.height};
+        SDL_RenderCopy(renderer, target, nullptr, &areaRect);
+        return true;
     }
 
     // Keeps to the target frame rate; with a matching vsync the display already does.
@@ -326,6 +374,10 @@ void SdlBackend::Poll(BackendEvents& out) {
             case SDL_RENDER_DEVICE_RESET:
                 // Every texture is gone; they are loaded again as they are drawn.
                 s.drawer->Reset();
+                s.DropTarget();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+                s.DropTarget();
                 break;
             default:
                 break;
@@ -348,6 +400,14 @@ void SdlBackend::Present() {
     s.DrawScene();
     SDL_RenderPresent(s.renderer);
     s.WaitForSlot();
+}
+
+void SdlBackend::FixPlayArea(int width, int height) {
+    Impl& s = *impl_;
+    if (width == s.fixedWidth && height == s.fixedHeight) return;
+    s.fixedWidth = width > 0 && height > 0 ? width : 0;
+    s.fixedHeight = width > 0 && height > 0 ? height : 0;
+    s.Layout();
 }
 
 SdlBackend::FrameStats SdlBackend::lastFrameStats() const {

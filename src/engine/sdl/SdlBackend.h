@@ -20,6 +20,7 @@ public:
     double FrameSeconds() override;
     void Present() override;
     AudioDevice& audio() override;
+    void FixPlayArea(int width, int height) override;
     // What drawing the last frame took: commands in its draw list, calls into the renderer that
     // draw, and switches from one texture to another between them.
     struct FrameStats {

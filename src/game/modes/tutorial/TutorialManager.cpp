@@ -9,6 +9,7 @@
 #include "game/meta/SettingsSaveData.h"
 #include "game/modes/tutorial/TutorialLevelUpPanel.h"
 #include "game/modes/tutorial/TutorialMapManager.h"
+#include "game/replay/ReplaySession.h"
 
 namespace mw {
 
@@ -38,7 +39,9 @@ void TutorialManager::FirstSetting() {
 
 void TutorialManager::Start() {
     GameManager::Start();
-    // Entering the tutorial marks it as seen, whether or not the player finishes it.
+    // Entering the tutorial marks it as seen, whether or not the player finishes it; a watched
+    // replay of it is not the player's tutorial.
+    if (ReplaySession::watching()) return;
     if (MainMenu* menu = MainMenu::instance) {
         menu->settings.tutorialed = true;
         SettingsSaveData::SaveSettings();
