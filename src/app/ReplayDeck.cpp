@@ -72,8 +72,8 @@ void ReplayDeck::Poll(BackendEvents& out) {
     if (mode_ == Mode::Playing && cursor_ >= tape_.frames.size()) {
         Log::Write("replay: played to its end (" + std::to_string(cursor_) + " frames)");
         if (!fromMenu_) {
-            // --replay: the run is over; this frame does not run.
-            EndPlaying(false);
+            // --replay: the run is over; this frame does not run. The watch stays as it is (its
+            // play area too, for a last screenshot) until the deck goes.
             endRun_ = out.quit = true;
             return;
         }
@@ -258,7 +258,7 @@ void ReplayDeck::StartRecording() {
     ReplaySession::SetState(ReplaySession::State::Recording);
 }
 
-bool ReplayDeck::StartPlaying(ReplayFile file) {
+void ReplayDeck::StartPlaying(ReplayFile file) {
     tape_ = std::move(file);
     cursor_ = 0;
     drawn_ = 0;
@@ -280,7 +280,6 @@ bool ReplayDeck::StartPlaying(ReplayFile file) {
     ReplaySession::SetState(ReplaySession::State::Watching);
     Log::Write("replay: watching a game of scene " + std::to_string(tape_.scene) + ", " +
                std::to_string(tape_.frames.size()) + " frames");
-    return true;
 }
 
 void ReplayDeck::BeforeBuild(int scene) {

@@ -54,7 +54,7 @@ private:
     void BeforeBuild(int scene);
     void AfterBuild(int scene);
     void StartRecording();
-    bool StartPlaying(ReplayFile file);
+    void StartPlaying(ReplayFile file);
     void EndGame();
     void EndPlaying(bool toMenu);
     void Record(BackendEvents& out);
