@@ -1,6 +1,8 @@
 // Renders menu and game screens to PNG files in a window, for looking at layouts in each language
 // and window size:  menushots OUT_DIR [LANGUAGE...]  (languages 0 English, 1 Japanese, 2 Korean).
 // Run it under a virtual display, for example  xvfb-run -a -s "-screen 0 720x1500x24" menushots /tmp/shots
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +143,16 @@ bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
         if (step.play && GameManager::instance) step.play(*GameManager::instance);
         for (int i = 0; i < step.frames; ++i) runtime.Frame();
     }
+    // MENUSHOTS_FULLSCREEN=on presses F11 once the shot's page or panel is open (the window
+    // fills the screen); =trip presses it twice (full screen and back).
+    const char* full = std::getenv("MENUSHOTS_FULLSCREEN");
+    if (full && *full) {
+        const int presses = std::string(full) == "trip" ? 2 : 1;
+        for (int i = 0; i < presses; ++i) {
+            backend->PressKey("F11");
+            for (int f = 0; f < 10; ++f) runtime.Frame();
+        }
+    }
     const auto file = out / (shot.name + "_" + std::to_string(language) + "_" + std::to_string(Screen::width) + "x" +
                              std::to_string(Screen::height) + ".png");
     const bool ok = backend->SaveScreenshot(file.string());
@@ -169,7 +181,8 @@ int main(int argc, char** argv) {
     std::vector<int> languages;
     for (int i = 2; i < argc; ++i) languages.push_back(std::stoi(argv[i]));
     if (languages.empty()) languages = {0, 1, 2};
-    const auto data = std::filesystem::temp_directory_path() / "menushots-data";
+    // Its own folder, so runs side by side do not read each other's files.
+    const auto data = std::filesystem::temp_directory_path() / ("menushots-data-" + std::to_string(::getpid()));
     Storage::SetDataDir(data.string());
     RecordSpeedGame();
 

@@ -34,6 +34,26 @@ const FingerIds::Key kMouseKey{INT64_MIN, 0};
 constexpr int64_t kPinDevice = INT64_MIN + 1;
 
 Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
+
+// The name OpenGL gives its renderer, asked of the context the current renderer made ("" when
+// the renderer is not an OpenGL one).
+std::string GlRendererName() {
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (!context) return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Whether OpenGL is one of Mesa's CPU rasterisers rather than a GPU.
+bool RasterisesOnCpu() {
+    const std::string name = GlRendererName();
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -182,6 +202,23 @@ struct SdlBackend::Impl {
         drawer->Draw(list, area.width, area.height);
     }
 
+    // Desktop full screen on and off. Leaving it gives the window back the size it had, which a
+    // window manager would do but a bare display (a virtual one) does not.
+    void ToggleFullScreen() {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!full) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            Log::Warn(std::string("full screen could not be changed (") + SDL_GetError() + ")");
+            return;
+        }
+        if (full && windowedWidth > 0 && windowedHeight > 0) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+        Layout();
+        Log::Write(std::string(full ? "windowed " : "full screen ") + std::to_string(windowWidth) + "x" +
+                   std::to_string(windowHeight) + ", play area " + std::to_string(area.width) + "x" +
+                   std::to_string(area.height));
+    }
+    int windowedWidth = 0, windowedHeight = 0;
+
     // A fixed play area: the scene is drawn at its size into a texture, which is scaled into the
     // window's play area. False when the renderer has no such textures (then it is drawn as usual).
     bool DrawFixed() {
@@ -271,6 +308,19 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     }
     SDL_SetWindowMinimumSize(s.window, 180, 360);
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (s.renderer && RasterisesOnCpu()) {
+        // OpenGL without a GPU: SDL's own renderer blitting into the window's surface costs far
+        // less CPU than a software rasteriser running shaders, unless the player chose a driver.
+        const std::string gl = GlRendererName();
+        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (!chosen || !*chosen) {
+            SDL_DestroyRenderer(s.renderer);
+            // The window's surface goes to the display as it is, not through OpenGL again.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+            Log::Write("OpenGL renders on the CPU (" + gl + "); drawing with the software renderer");
+        }
+    }
     if (!s.renderer) {
         Log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "); using the software renderer");
         s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -331,9 +381,7 @@ void SdlBackend::Poll(BackendEvents& out) {
                 } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                     out.back = true;  // the game decides: pause, close a pop-up, or quit from the menu
                 } else if (e.key.keysym.sym == SDLK_F11) {
-                    bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                    SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    s.Layout();
+                    s.ToggleFullScreen();
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -420,6 +468,23 @@ void SdlBackend::ResizeWindow(int width, int height) {
     // The window system answers asynchronously; give it a moment so the next poll sees the size.
     SDL_PumpEvents();
     SDL_Delay(50);
+}
+
+void SdlBackend::PressKey(const std::string& name) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key == SDLK_UNKNOWN) {
+        Log::Warn("no key named " + name);
+        return;
+    }
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(impl_->window);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&e);
+    }
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {

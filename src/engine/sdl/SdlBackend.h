@@ -32,6 +32,9 @@ public:
     // Resizes the window as a player would (tools and window tests); the play area follows at
     // the next poll.
     void ResizeWindow(int width, int height);
+    // Queues a press and release of the key SDL names so ("F11", "Escape"), as the window
+    // system would send them; the next poll handles them (tools and window tests).
+    void PressKey(const std::string& name);
 
 private:
     struct Impl;

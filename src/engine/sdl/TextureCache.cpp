@@ -51,6 +51,9 @@ void TextureCache::Clear() {
     pages_.clear();
     byFrame_.clear();
     shapes_.clear();
+    for (auto& [key, surface] : pixels_)
+        if (surface) SDL_FreeSurface(surface);
+    pixels_.clear();
     havePlaceholder_ = haveWhite_ = false;
     generation_ = -1;
 }
@@ -188,6 +191,22 @@ const TextureCache::Shape& TextureCache::ShapeOf(const std::string& sprite, int 
     }
     SDL_FreeSurface(s);
     return shape;
+}
+
+SDL_Surface* TextureCache::Pixels(const std::string& sprite, int frame) {
+    Sync();
+    auto key = std::make_pair(sprite, frame);
+    auto it = pixels_.find(key);
+    if (it != pixels_.end()) return it->second;
+    SDL_Surface*& pixels = pixels_[key];
+    const SpriteInfo& info = SpriteCatalog::Get(sprite);
+    if (info.builtIn || info.name == SpriteCatalog::kMissing) return pixels;
+    SDL_Surface* loaded = IMG_Load(SpriteCatalog::FramePath(info, frame).c_str());
+    if (loaded) {
+        pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    return pixels;
 }
 
 const TextureCache::Region& TextureCache::White() {

@@ -36,6 +36,9 @@ public:
     const Region& Get(const std::string& sprite, int frame);
     // The opaque texels of a frame (read from its file once); empty when it cannot be read.
     const Shape& ShapeOf(const std::string& sprite, int frame);
+    // A frame's own pixels as ARGB8888, read from its file once (kept until Clear); nullptr when
+    // it cannot be read.
+    SDL_Surface* Pixels(const std::string& sprite, int frame);
     // A white texel that fills are drawn with (inside the atlas when there is one).
     const Region& White();
     // Forgets every texture (the renderer lost them, or the sprite folder changed).
@@ -60,6 +63,7 @@ private:
     std::map<int, SDL_Texture*> pages_;  // nullptr: the page could not be read (logged once)
     std::map<std::pair<std::string, int>, Region> byFrame_;
     std::map<std::pair<std::string, int>, Shape> shapes_;
+    std::map<std::pair<std::string, int>, SDL_Surface*> pixels_;
     Region placeholder_, white_;
     bool havePlaceholder_ = false, haveWhite_ = false;
 };

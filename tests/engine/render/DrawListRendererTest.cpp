@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/sdl/DrawListRenderer.h"
+#include "engine/render/DrawingWays.h"
 #include "engine/sdl/TextRenderer.h"
 
 namespace mw::test {
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kW = 200, kH = 100;
 
-class DrawListRendererTest : public ::testing::Test {
+class DrawListRendererTest : public ::testing::TestWithParam<DrawListRenderer::Way> {
 protected:
     void SetUp() override {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
@@ -23,7 +24,7 @@ protected:
         ASSERT_NE(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        drawer = std::make_unique<DrawListRenderer>(renderer);
+        drawer = std::make_unique<DrawListRenderer>(renderer, GetParam());
     }
     void TearDown() override {
         drawer.reset();
@@ -81,7 +82,7 @@ protected:
     std::unique_ptr<DrawListRenderer> drawer;
 };
 
-TEST_F(DrawListRendererTest, FillsCoverTheirRectangleAndClipsCutThem) {
+TEST_P(DrawListRendererTest, FillsCoverTheirRectangleAndClipsCutThem) {
     DrawList list;
     list.commands.push_back(Fill({10, 20, 30, 40}, {1, 0, 0, 1}));
     DrawCommand clipped = Fill({100, 0, 100, 100}, {0, 1, 0, 1});
@@ -111,7 +112,7 @@ TEST_F(DrawListRendererTest, FillsCoverTheirRectangleAndClipsCutThem) {
     EXPECT_EQ(blueOutside, 0);
 }
 
-TEST_F(DrawListRendererTest, SpritesCrossingTheEdgeOrTurnedStillDraw) {
+TEST_P(DrawListRendererTest, SpritesCrossingTheEdgeOrTurnedStillDraw) {
     DrawList list;
     list.commands.push_back(Fill({-20, 40, 40, 20}, {1, 0, 0, 1}));  // half off the left edge
     DrawCommand turned = Fill({140, 30, 40, 40}, {0, 1, 0, 1});
@@ -126,7 +127,7 @@ TEST_F(DrawListRendererTest, SpritesCrossingTheEdgeOrTurnedStillDraw) {
     EXPECT_EQ(At(141, 31).g, 0);    // the square's corner is cut off
 }
 
-TEST_F(DrawListRendererTest, TextsSitInTheirBoxByAlignmentAtTheSizeAsked) {
+TEST_P(DrawListRendererTest, TextsSitInTheirBoxByAlignmentAtTheSizeAsked) {
     struct Case {
         const char* what;
         TextAlign align;
@@ -175,7 +176,7 @@ TEST_F(DrawListRendererTest, TextsSitInTheirBoxByAlignmentAtTheSizeAsked) {
     }
 }
 
-TEST_F(DrawListRendererTest, LongLabelsShrinkToOneLineAndTallBoxesWrap) {
+TEST_P(DrawListRendererTest, LongLabelsShrinkToOneLineAndTallBoxesWrap) {
     DrawList list;
     // Twelve 16 px glyphs of 8 px are 96 px: a 60 px box one line high shrinks them.
     list.commands.push_back(Label("WWWWWWWWWWWW", {10, 10, 60, 20}, TextAlign::MiddleCenter, 16));
@@ -197,7 +198,7 @@ TEST_F(DrawListRendererTest, LongLabelsShrinkToOneLineAndTallBoxesWrap) {
     EXPECT_LT(tall.h, 32);
 }
 
-TEST_F(DrawListRendererTest, KanaHangulAndColourReachThePixels) {
+TEST_P(DrawListRendererTest, KanaHangulAndColourReachThePixels) {
     DrawList list;
     DrawCommand jp = Label("あいう 한국", {0, 0, 200, 100}, TextAlign::MiddleCenter);
     jp.font = "unifont_jp";
@@ -212,7 +213,7 @@ TEST_F(DrawListRendererTest, KanaHangulAndColourReachThePixels) {
     EXPECT_FALSE(red);
 }
 
-TEST_F(DrawListRendererTest, MissingFontLogsOnceAndDrawsNothing) {
+TEST_P(DrawListRendererTest, MissingFontLogsOnceAndDrawsNothing) {
     TextRenderer::fontFolder = "/nonexistent/fonts";
     DrawListRenderer fresh(renderer);
     LogCapture log;
@@ -225,7 +226,7 @@ TEST_F(DrawListRendererTest, MissingFontLogsOnceAndDrawsNothing) {
     EXPECT_EQ(log.Count("font not found"), 1);
 }
 
-TEST_F(DrawListRendererTest, UnknownSpriteDrawsTheMagentaChecker) {
+TEST_P(DrawListRendererTest, UnknownSpriteDrawsTheMagentaChecker) {
     DrawList list;
     DrawCommand d;
     d.sprite = "no_such_sprite_at_all";
@@ -244,6 +245,10 @@ TEST_F(DrawListRendererTest, UnknownSpriteDrawsTheMagentaChecker) {
     EXPECT_TRUE(magenta);
     EXPECT_FALSE(Lit(60, 50));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, DrawListRendererTest,
+                         ::testing::Values(DrawListRenderer::Way::Triangles, DrawListRenderer::Way::Blits),
+                         [](const auto& info) { return WayName(info.param); });
 
 }  // namespace
 }  // namespace mw::test

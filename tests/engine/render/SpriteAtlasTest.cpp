@@ -1,6 +1,7 @@
 // Sprites drawn from an atlas page: the page's part is what shows (not the frame's own file), an
 // entry that disagrees with the manifest falls back to the file, flips and gauges pick the right
-// texels, and pictures that share the page go to the renderer in one call.
+// texels, and pictures that share the page go to the renderer in one call when drawn as triangles.
+// Both ways of drawing are run.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/sdl/DrawListRenderer.h"
+#include "engine/render/DrawingWays.h"
 
 namespace mw::test {
 namespace {
@@ -29,7 +31,7 @@ void Save(SDL_Surface* s, const fs::path& p) {
     SDL_FreeSurface(s);
 }
 
-class SpriteAtlasTest : public ::testing::Test {
+class SpriteAtlasTest : public ::testing::TestWithParam<DrawListRenderer::Way> {
 protected:
     void SetUp() override {
         const SDL_Color red{255, 0, 0, 255}, blue{0, 0, 255, 255}, yellow{255, 255, 0, 255}, white{255, 255, 255, 255};
@@ -67,7 +69,7 @@ protected:
         ASSERT_NE(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        drawer = std::make_unique<DrawListRenderer>(renderer);
+        drawer = std::make_unique<DrawListRenderer>(renderer, GetParam());
     }
     void TearDown() override {
         drawer.reset();
@@ -98,7 +100,7 @@ protected:
     std::unique_ptr<DrawListRenderer> drawer;
 };
 
-TEST_F(SpriteAtlasTest, PagePartsShowAndShareOneCall) {
+TEST_P(SpriteAtlasTest, PagePartsShowAndShareOneCall) {
     DrawList list;
     list.commands.push_back(Sprite("duo", {0, 0, 16, 8}));
     DrawCommand flipped = Sprite("duo", {0, 8, 16, 8});
@@ -123,10 +125,11 @@ TEST_F(SpriteAtlasTest, PagePartsShowAndShareOneCall) {
     EXPECT_EQ(At(4, 20).r, 255);   // the gauge's half is red throughout
     EXPECT_EQ(At(7, 20).b, 0);
     EXPECT_EQ(At(40, 4).g, 255);   // fills tint the atlas's white texel
-    EXPECT_EQ(drawer->stats().drawCalls, 1);
+    // Triangles batch the page's pictures into one call; blits copy each one.
+    EXPECT_EQ(drawer->stats().drawCalls, GetParam() == DrawListRenderer::Way::Triangles ? 1 : 4);
 }
 
-TEST_F(SpriteAtlasTest, EntryThatDisagreesWithTheManifestFallsBackToTheFile) {
+TEST_P(SpriteAtlasTest, EntryThatDisagreesWithTheManifestFallsBackToTheFile) {
     DrawList list;
     list.commands.push_back(Sprite("stale", {20, 8, 12, 12}));
     Draw(list);
@@ -135,7 +138,7 @@ TEST_F(SpriteAtlasTest, EntryThatDisagreesWithTheManifestFallsBackToTheFile) {
     EXPECT_EQ(c.g, 255);
 }
 
-TEST_F(SpriteAtlasTest, MasksCutBySpriteShapeOrRect) {
+TEST_P(SpriteAtlasTest, MasksCutBySpriteShapeOrRect) {
     struct Case {
         const char* name;
         bool byShape;
@@ -161,6 +164,10 @@ TEST_F(SpriteAtlasTest, MasksCutBySpriteShapeOrRect) {
         EXPECT_TRUE(lit(9, 16));  // the disc's widest rows reach its edge
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, SpriteAtlasTest,
+                         ::testing::Values(DrawListRenderer::Way::Triangles, DrawListRenderer::Way::Blits),
+                         [](const auto& info) { return WayName(info.param); });
 
 }  // namespace
 }  // namespace mw::test

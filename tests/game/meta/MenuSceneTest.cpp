@@ -19,6 +19,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
 #include "game/core/ControlHint.h"
+#include "game/core/GameManager.h"
 #include "engine/device/Storage.h"
 #include "game/meta/SettingsSaveClass.h"
 #include "game/meta/SettingsSaveData.h"
@@ -207,16 +208,17 @@ std::vector<RectTransform*> Cards(RectTransform& page) {
     return out;
 }
 
-// Play areas of 540x1080, 900x900 and 420x1100 windows, then back: every page fits between the
-// header and the tab bar with no two cards overlapping, the others wait outside, and the pop-ups
-// lie inside the play area, before and after the round trip.
+// Play areas of 540x1080, 900x900 and 420x1100 windows and of full screens, then back: every
+// page fits between the header and the tab bar with no two cards overlapping, the others wait
+// outside, and the pop-ups lie inside the play area, before and after the round trip.
 TEST_F(MenuSceneTest, EveryPageFitsAtEachSizeBeforeAndAfterARoundTrip) {
     MainMenu& m = OpenMenu();
     Object* root = m.scene.menuScene;
     auto* header = root->transform.Find("Header")->object().Get<RectTransform>();
     auto* bar = root->transform.Find("MenuBar")->object().Get<RectTransform>();
-    for (ScreenSize s : {ScreenSize{540, 1080}, ScreenSize{506, 900}, ScreenSize{420, 840}, ScreenSize{540, 1080},
-                         ScreenSize{506, 900}}) {
+    // 576x1024 and 607x1080: full screen on 1280x1024 and 1920x1080 displays.
+    for (ScreenSize s : {ScreenSize{540, 1080}, ScreenSize{506, 900}, ScreenSize{420, 840}, ScreenSize{576, 1024},
+                         ScreenSize{540, 1080}, ScreenSize{607, 1080}, ScreenSize{506, 900}}) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
         backend.Resize(s.width, s.height);
         Frames(2);
@@ -238,16 +240,58 @@ TEST_F(MenuSceneTest, EveryPageFitsAtEachSizeBeforeAndAfterARoundTrip) {
                 for (size_t j = i + 1; j < cards.size(); ++j)
                     EXPECT_FALSE(Overlap(a, Shrunk(cards[j]->worldRect()))) << name << " and " << cards[j]->object().name;
             }
-            for (int other = 0; other < MainMenu::kPageCount; ++other)
-                if (other != page)
-                    EXPECT_GE(m.scene.menuPanels[other]->worldRect().x, s.width - 1.f) << "page " << other << " shows";
+            for (int other = 0; other < MainMenu::kPageCount; ++other) {
+                if (other == page) continue;
+                EXPECT_GE(m.scene.menuPanels[other]->worldRect().x, s.width - 1.f) << "page " << other << " shows";
+            }
         }
-        m.OpenSkillDescription();
-        Frames(2);
-        auto* window = m.scene.skillDescriptionPanel->transform.Find("Window")->object().Get<RectTransform>();
-        EXPECT_TRUE(Inside(window->worldRect(), s.width, s.height));
-        m.scene.skillDescriptionPanel->SetActive(false);
+        // Each pop-up's window, and its dimmer over the whole area (nothing shows beside it).
+        for (Object* popUp : {m.scene.skillDescriptionPanel, m.scene.confirmMessagePanel, m.scene.errorMessagePanel,
+                              m.scene.onlineLeaderBoardPanel, m.scene.tutorialMessagePanel}) {
+            ASSERT_NE(popUp, nullptr);
+            SCOPED_TRACE(popUp->name);
+            popUp->SetActive(true);
+            Frames(2);
+            auto* window = popUp->transform.Find("Window")->object().Get<RectTransform>();
+            EXPECT_TRUE(Inside(window->worldRect(), s.width, s.height));
+            const Rect dimmer = popUp->Get<RectTransform>()->worldRect();
+            EXPECT_TRUE(Inside(dimmer, s.width, s.height));
+            EXPECT_NEAR(dimmer.width, s.width, 1.f);
+            EXPECT_NEAR(dimmer.height, s.height, 1.f);
+            popUp->SetActive(false);
+        }
     }
+}
+
+// The game's pause panel, changed in size while it is open (full screen on and off), and the
+// result panel after it: their windows lie inside the play area at every size.
+TEST_F(MenuSceneTest, TheGamesPanelsFitAWindowChangedWhileTheyAreOpen) {
+    SceneManager::LoadNow(1);
+    Frames(1);
+    ASSERT_NE(GameManager::instance, nullptr);
+    GameManager& gm = *GameManager::instance;
+    Seconds(4.0);  // past "READY"
+    const auto window = [](Object* panel, const char* name) {
+        return panel->transform.Find(name)->object().Get<RectTransform>()->worldRect();
+    };
+    gm.PauseButton();
+    for (ScreenSize s : {ScreenSize{576, 1024}, ScreenSize{540, 1080}, ScreenSize{607, 1080}, ScreenSize{420, 840},
+                         ScreenSize{540, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        backend.Resize(s.width, s.height);
+        Frames(10);
+        EXPECT_TRUE(Inside(window(gm.hud.pausePanel, "Window"), s.width, s.height));
+    }
+    gm.ResumeButton();
+    backend.Resize(576, 1024);
+    Frames(2);
+    gm.GameOver();
+    Seconds(3.0);
+    ASSERT_TRUE(gm.hud.resultPanel->activeInHierarchy());
+    EXPECT_TRUE(Inside(window(gm.hud.resultPanel, "MainPanel"), 576, 1024));
+    backend.Resize(540, 1080);
+    Frames(10);
+    EXPECT_TRUE(Inside(window(gm.hud.resultPanel, "MainPanel"), 540, 1080));
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// Readable names for the two ways the window's drawer draws, for tests run both ways.
+#pragma once
+
+#include "engine/sdl/DrawListRenderer.h"
+
+namespace mw::test {
+
+inline const char* WayName(DrawListRenderer::Way way) {
+    switch (way) {
+        case DrawListRenderer::Way::Triangles: return "Triangles";
+        case DrawListRenderer::Way::Blits: return "Blits";
+        default: return "Auto";
+    }
+}
+
+}  // namespace mw::test
