@@ -25,9 +25,9 @@ std::string UsageText() {
            "  --online FILE       online settings (default: online.ini in the data folder)\n"
            "  --screenshot FILE   save the last frame as a PNG (window only)\n"
            "  --fast-forward S    window: play the first S game seconds at full speed, undrawn\n"
-           "  --record FILE       write a replay of the game played to FILE (the last game of the run)\n"
-           "  --replay FILE       play the replay in FILE: headless as fast as possible, in the window\n"
-           "                      to watch; the result line says replay=ok or where it differed\n"
+           "  --record FILE       write a replay of each game to FILE (the run's last one stays)\n"
+           "  --replay FILE       play a replay: headless at full speed, or watch it in the window;\n"
+           "                      the result line says replay=ok or the frame where it differed\n"
            "  --verbose           window: the whole log on the terminal, not only warnings\n"
            "  --version           print the version\n"
            "  --help              show this text\n";

@@ -338,6 +338,24 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
     EXPECT_FALSE(MainMenu::instance->settings.uiNegative) << "the menu's own setting is back";
 }
 
+TEST_F(ReplayDeckTest, AWatchOfAFileThatCannotBeReadGoesBackToTheMenu) {
+    const std::string path = (dir / "broken.replay").string();
+    std::ofstream(path, std::ios::binary) << "MWREPLAY not really";
+    HeadlessBackend headless;
+    ReplayDeck deck(headless);
+    Runtime runtime(deck);
+    RegisterScenes();
+    SceneManager::LoadNow(0);
+    LogCapture log;
+    ReplaySession::RequestWatch(path);
+    SceneManager::LoadSceneAsync(1);
+    for (int i = 0; i < 10; ++i) runtime.Frame();
+    EXPECT_EQ(SceneManager::activeIndex(), 0) << "no game is played instead";
+    EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
+    EXPECT_FALSE(deck.played());
+    EXPECT_EQ(log.Count("replay " + path + " refused: "), 1);
+}
+
 TEST_F(ReplayDeckTest, TheCommandLineRecordsAndReplaysAndRefusesADamagedFile) {
     const std::string file = (dir / "run.replay").string();
     const std::string played = ResultLine({"--headless", "--autoplay", "--scene", "2", "--seed", "4", "--game-seconds",

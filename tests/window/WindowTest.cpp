@@ -1,5 +1,6 @@
 // The real desktop backend in a (virtual) window: a small scene renders to a picture that is not
-// blank, texts put pixels on it, and mouse and finger events arrive as touches.
+// blank, texts put pixels on it, mouse and finger events arrive as touches, and F11 goes to full
+// screen and back.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include "engine/render/SpriteAnimator.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sdl/PlayArea.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -233,6 +235,29 @@ TEST_F(WindowTest, FocusLossPausesAndQuitEndsTheLoop) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(runtime->Frame());
+}
+
+// F11 fills the screen (the play area letterboxed in it) and F11 again gives the window back the
+// size it had, also on a display without a window manager to restore it.
+TEST_F(WindowTest, F11FillsTheScreenAndAgainBringsTheWindowBack) {
+    Frames(2);
+    const int windowWidth = Screen::width, windowHeight = Screen::height;
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    const PlayArea full = PlayArea::Fit(screen.w, screen.h);
+    ASSERT_NE(full.height, windowHeight) << "the screen must be larger than the window";
+    // The window system answers in its own time.
+    const auto settle = [&](int width, int height) {
+        for (int i = 0; i < 60 && (Screen::width != width || Screen::height != height); ++i) Frames(1);
+    };
+    backend->PressKey("F11");
+    settle(full.width, full.height);
+    EXPECT_EQ(Screen::width, full.width);
+    EXPECT_EQ(Screen::height, full.height);
+    backend->PressKey("F11");
+    settle(windowWidth, windowHeight);
+    EXPECT_EQ(Screen::width, windowWidth);
+    EXPECT_EQ(Screen::height, windowHeight);
 }
 
 }  // namespace
