@@ -116,6 +116,8 @@ void ReplayDeck::Poll(BackendEvents& out) {
 
     if (mode_ == Mode::Playing) {
         Feed(out);
+        // The window going to the background pauses the watch, as it would pause a game.
+        if (live.appPaused.value_or(false) && !live_.headless()) ReplaySession::watchPaused = true;
         PassToViewer(live, liveArea);
         return;
     }

@@ -6,7 +6,7 @@
 # usage: tests/fuzz/run.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$1"
+build="$(cd "$1" && pwd)"  # the runs below change folder
 seconds="${2:-15}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

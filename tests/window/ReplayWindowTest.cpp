@@ -103,8 +103,10 @@ TEST_F(ReplayWindowTest, AWindowGameAndItsReplaysAgree) {
     EXPECT_EQ(headlessOutcome, played);
     EXPECT_EQ(headlessDiverged, std::nullopt);
 
+    // Watched in a wide window: the recording's play area keeps its shape, with bars beside it.
     auto window = SdlBackend::Create();
     ASSERT_NE(window, nullptr);
+    window->ResizeWindow(600, 500);
     ReplaySession::watchSpeed = 4;
     const auto [watched, watchedDiverged] = Play(*window, bytes);
     EXPECT_EQ(watched, played);

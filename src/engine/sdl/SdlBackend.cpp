@@ -100,11 +100,22 @@ struct SdlBackend::Impl {
             outputWidth = windowWidth;
             outputHeight = windowHeight;
         }
-        area = PlayArea::Fit(outputWidth, outputHeight);
+        area = fixed() ? FitFixed() : PlayArea::Fit(outputWidth, outputHeight);
         Screen::width = fixed() ? fixedWidth : area.width;
         Screen::height = fixed() ? fixedHeight : area.height;
     }
 
+    // A fixed play area keeps its own shape: as large as the window allows, centred, bars around.
+    PlayArea FitFixed() const {
+        const float scale = std::min(static_cast<float>(outputWidth) / static_cast<float>(fixedWidth),
+                                     static_cast<float>(outputHeight) / static_cast<float>(fixedHeight));
+        PlayArea a;
+        a.width = std::max(1, static_cast<int>(static_cast<float>(fixedWidth) * scale));
+        a.height = std::max(1, static_cast<int>(static_cast<float>(fixedHeight) * scale));
+        a.x = (outputWidth - a.width) / 2;
+        a.y = (outputHeight - a.height) / 2;
+        return a;
+    }
     // A window's play-area point in the pixels the game sees.
     Vec2 ToGame(Vec2 p) const {
         if (!fixed()) return p;
