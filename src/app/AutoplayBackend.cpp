@@ -1,5 +1,6 @@
 #include "app/AutoplayBackend.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -8,12 +9,14 @@
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/LiveMode.h"
+#include "game/core/Player.h"
 #include "game/modes/speed/SpeedModeManager.h"
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponEffect.h"
@@ -48,9 +51,12 @@ struct Chord {
     Vec2 a, b;
 };
 
+// The radius the ends are held at: just inside the ring, which the expansion skill widens.
+float HoldRadius() { return TouchControl::maxDistance - (96.f - AutoplayBackend::kHoldRadius); }
+
 // The chord of the hold circle at `distance` from the centre, facing the angle `theta` (radians).
 Chord ChordAt(float theta, float distance) {
-    float r = AutoplayBackend::kHoldRadius;
+    float r = HoldRadius();
     // A chord may pass anywhere from the centre out to the hold circle.
     float d = Clamp(distance, 0.f, r - 2.f);
     float half = std::acos(d / r);
@@ -58,11 +64,48 @@ Chord ChordAt(float theta, float distance) {
             {r * std::cos(theta + half), r * std::sin(theta + half)}};
 }
 
+// The planner's constants: a meteorite is lost at this distance from the centre; the beam reaches
+// meteorites this far from its line; beam hits land this often; the forecast looks this far ahead.
+constexpr float kPlanetReach = 26.f;
+constexpr float kBeamReach = 7.f;
+constexpr float kHitInterval = 0.05f;
+constexpr float kLookAhead = 4.f;
+constexpr float kWindow = 0.5f;
+constexpr int kPathSamples = 10;
+constexpr float kHoldRadiusOuter = 100.f;
+// A combo about to lapse: the window left below which the beam goes for a quick kill, and what
+// such a kill is worth.
+constexpr float kComboAtRisk = 1.2f;
+constexpr int32_t kComboWorthKeeping = 30;
+constexpr float kComboWeight = 3.f;
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+bool SegmentsCross(Vec2 p, Vec2 q, Vec2 r, Vec2 s) {
+    float d1 = Cross(q - p, r - p), d2 = Cross(q - p, s - p);
+    float d3 = Cross(s - r, p - r), d4 = Cross(s - r, q - r);
+    return d1 * d2 < 0 && d3 * d4 < 0;
+}
+
 float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     Vec2 ab = b - a;
     float len2 = ab.SqrLength();
     float t = len2 > 1e-6f ? Clamp(Vec2::Dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
     return Vec2::Distance(p, a + ab * t);
+}
+
+// The chord of the hold circle along the line through p and q, if that line crosses the circle.
+std::optional<Chord> ChordThrough(Vec2 p, Vec2 q) {
+    Vec2 u = q - p;
+    float len = u.Length();
+    if (len < 1e-3f) return std::nullopt;
+    u = u * (1.f / len);
+    float r = HoldRadius();
+    float pu = Vec2::Dot(p, u);
+    float disc = pu * pu - (p.SqrLength() - r * r);
+    if (disc <= 4.f) return std::nullopt;
+    float root = std::sqrt(disc);
+    return Chord{p + u * (-pu - root), p + u * (-pu + root)};
 }
 
 template <class Pool>
@@ -73,12 +116,187 @@ void ActivePositions(std::vector<Vec2>& out) {
 }
 
 Vec2 ScreenOf(Vec2 world) { return Camera::WorldToScreen(Vec3{world, 0}); }
+
+// A meteorite as the planner sees it: where it is, where it heads and how long it has left.
+struct Threat {
+    Vec2 at, velocity;
+    float hp;
+    float arrival;  // seconds until it reaches the planet
+};
+
+// Everything the beam could go after is headed for the centre: the straight kinds fly there, the
+// homing kinds turn towards it, so a line to the centre at the meteorite's speed is the forecast.
+template <class Pool>
+void ActiveThreats(std::vector<Threat>& out) {
+    if (!Pool::instance) return;
+    for (auto* m : Pool::instance->pooledObjects) {
+        if (!m || !m->object().activeInHierarchy()) continue;
+        Vec2 at = m->object().transform.position().xy();
+        float r = at.Length();
+        float speed = std::max(m->speed, 1.f);
+        Vec2 inward = r > 1e-3f ? at * (-1.f / r) : Vec2{};
+        out.push_back({at, inward * speed, m->currentHp, std::max(r - kPlanetReach, 0.f) / speed});
+    }
+}
+
+// How well a chord serves: each meteorite counts by the share of its hit points the beam will
+// take on its way in, weighted by how soon it arrives; an enemy laser's line must be crossed and a
+// life bonus must be left alone.
+using Laser = AutoplayBackend::Laser;
+
+// Where the ends will be after one frame of moving towards `target`: each finger takes the nearer
+// end of the target chord (so the ends do not cross over) and moves at most kFingerStep.
+Chord NextStep(Chord now, Chord target) {
+    float straight = Vec2::Distance(now.a, target.a) + Vec2::Distance(now.b, target.b);
+    float swapped = Vec2::Distance(now.a, target.b) + Vec2::Distance(now.b, target.a);
+    if (swapped < straight) std::swap(target.a, target.b);
+    auto step = [](Vec2 from, Vec2 to) {
+        Vec2 d = to - from;
+        float len = d.Length();
+        return len > AutoplayBackend::kFingerStep ? from + d * (AutoplayBackend::kFingerStep / len) : to;
+    };
+    return {step(now.a, target.a), step(now.b, target.b)};
+}
+
+bool Blocks(const Chord& c, const Laser& l) {
+    return SegmentsCross(c.a, c.b, l.direction * 100.f, l.direction * 22.f);
+}
+
+// Whether a chord, and the ends on their way there, keep every laser about to fire blocked.
+bool KeepsLasersBlocked(Chord now, const Chord& target, const std::vector<Laser>& lasers) {
+    Chord next = NextStep(now, target);
+    for (const Laser& l : lasers)
+        if (l.untilFire < 0.3f && (!Blocks(target, l) || !Blocks(next, l))) return false;
+    return true;
+}
+
+
+float ScoreChord(const Chord& c, const std::vector<Threat>& threats, const std::vector<Laser>& lasers,
+                 const std::vector<Vec2>& bonuses, float damagePerHit, float coreBreak, float comboLeft) {
+    float score = 0;
+    for (const Threat& t : threats) {
+        if (t.arrival > kLookAhead) continue;
+        // Only what the beam takes in the next moments counts: a meteorite it would meet later
+        // can be met by a later chord, when the ones due first are gone.
+        float horizon = std::min(t.arrival, kWindow);
+        // Too far from the chord to reach it within the horizon: no sample can be inside.
+        if (DistanceToSegment(t.at, c.a, c.b) > t.velocity.Length() * horizon + kBeamReach) continue;
+        int inside = 0;
+        for (int k = 0; k < kPathSamples; ++k) {
+            float when = horizon * static_cast<float>(k) / static_cast<float>(kPathSamples - 1);
+            if (DistanceToSegment(t.at + t.velocity * when, c.a, c.b) < kBeamReach) ++inside;
+        }
+        if (inside == 0) continue;
+        float seconds = horizon * static_cast<float>(inside) / static_cast<float>(kPathSamples);
+        // Beam time this meteorite needs: its hit points at the present damage, or the wait for a
+        // one-shot roll when that comes sooner. A tough one is due when its arrival leaves no
+        // more time than that, so the beam takes it early and stays along its path.
+        float need = std::max(t.hp, 0.01f) / damagePerHit * kHitInterval;
+        if (coreBreak > 0) need = std::min(need, kHitInterval / coreBreak);
+        float share = std::min(1.f, seconds / std::min(std::max(need, kHitInterval), kWindow));
+        float slack = std::max(t.arrival - need, 0.f);
+        float soon = 1.f / (slack + 0.2f);
+        score += share * soon * soon;
+        // A kill before the combo window closes keeps the combo, and with it the damage it adds.
+        if (need < comboLeft) score += share * kComboWeight;
+    }
+    // A laser left open costs about a meteorite about to land (less while it is still warning); so
+    // does a life bonus the beam would break.
+    for (const Laser& l : lasers)
+        if (!Blocks(c, l)) score -= 15.f;
+    for (Vec2 b : bonuses)
+        if (DistanceToSegment(b, c.a, c.b) < 24.f) score -= 15.f;
+    return score;
+}
+
+// The chord to hold next: the best of a fan of chords round the ring at several depths, of the
+// diameters along the paths of the meteorites due first, and of where the ends are now (which wins
+// a tie, so the beam does not wander).
+Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lasers, Chord now) {
+    std::vector<Threat> threats;
+    ActiveThreats<O_DirectMeteorite>(threats);
+    ActiveThreats<O_MiddleMeteorite>(threats);
+    ActiveThreats<O_GiantMeteorite>(threats);
+    ActiveThreats<O_HomingMeteorite>(threats);
+    ActiveThreats<O_HighHomingMeteorite>(threats);
+    ActiveThreats<O_SpdDirectMeteorite>(threats);
+    ActiveThreats<O_SpdMiddleMeteorite>(threats);
+    ActiveThreats<O_SpdGiantMeteorite>(threats);
+    ActiveThreats<O_SpdHomingMeteorite>(threats);
+    ActiveThreats<O_SpdHighHomingMeteorite>(threats);
+    ActiveThreats<O_TutorialDirectMeteorite>(threats);
+    const Player* player = Player::instance;
+    const float damage = player ? player->currentDamage : 1.f;
+    const float coreBreak = player ? player->currentCoreBreakChance : 0.f;
+    float comboLeft = 0.f;
+    if (player && player->currentCombo >= kComboWorthKeeping && player->comboDelay < kComboAtRisk)
+        comboLeft = player->comboDelay;
+
+    std::vector<Chord> candidates{now};
+    constexpr int kFan = 24;
+    for (int i = 0; i < kFan; ++i) {
+        float theta = 6.2831853f * static_cast<float>(i) / kFan;
+        for (float d : {0.f, 25.f, 45.f, 62.f, 76.f})
+            candidates.push_back(ChordAt(theta, d));
+    }
+    std::sort(threats.begin(), threats.end(), [](const Threat& x, const Threat& y) { return x.arrival < y.arrival; });
+    for (size_t k = 0; k < threats.size() && k < 4; ++k) {
+        float phi = std::atan2(threats[k].at.y, threats[k].at.x);
+        for (float off : {0.f, 0.25f, -0.25f}) candidates.push_back(ChordAt(phi + 1.5707963f + off, 0.f));
+        float r = threats[k].at.Length();
+        if (r < HoldRadius()) candidates.push_back(ChordAt(phi, std::max(r - 4.f, 0.f)));
+    }
+    // The line through two meteorites due soon takes both at once.
+    for (size_t i = 0; i < threats.size() && i < 6; ++i)
+        for (size_t j = i + 1; j < threats.size() && j < 6; ++j)
+            if (std::optional<Chord> c = ChordThrough(threats[i].at, threats[j].at)) candidates.push_back(*c);
+    // Across a laser's line, on its own or through a meteorite due soon.
+    for (const Laser& l : lasers) {
+        float a = std::atan2(l.direction.y, l.direction.x);
+        for (float d : {30.f, 50.f, 70.f}) candidates.push_back(ChordAt(a, d));
+        for (float r : {40.f, 60.f, 80.f})
+            for (size_t k = 0; k < threats.size() && k < 4; ++k)
+                if (std::optional<Chord> c = ChordThrough(l.direction * r, threats[k].at)) candidates.push_back(*c);
+        for (const Laser& m : lasers)
+            if (&m != &l)
+                if (std::optional<Chord> c = ChordThrough(l.direction * 60.f, m.direction * 60.f)) candidates.push_back(*c);
+    }
+    // A chord far from the ends costs the frames the fingers need to get there.
+    auto travel = [&now](const Chord& c) {
+        float d = std::min(std::max(Vec2::Distance(now.a, c.a), Vec2::Distance(now.b, c.b)),
+                           std::max(Vec2::Distance(now.a, c.b), Vec2::Distance(now.b, c.a)));
+        return d / AutoplayBackend::kFingerStep;
+    };
+    // A laser about to fire or firing takes a life every 0.2 s it reaches the planet: chords that
+    // leave it open, now or on the way, come last.
+    auto score = [&](const Chord& c) {
+        float s = ScoreChord(c, threats, lasers, bonuses, damage, coreBreak, comboLeft);
+        return KeepsLasersBlocked(now, c, lasers) ? s : s - 1000.f;
+    };
+    Chord best = candidates.front();
+    float bestScore = score(best) + 0.02f;
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        float s = score(candidates[i]);
+        s -= std::abs(s) * 0.05f * travel(candidates[i]);
+        if (s > bestScore) {
+            bestScore = s;
+            best = candidates[i];
+        }
+    }
+    if (threats.empty() && lasers.empty() && bestScore <= 0.02f) {
+        // Nothing to shoot: a slow sweep round the ring.
+        float theta = static_cast<float>(Time::time * 0.8);
+        return ChordAt(theta, 40.f);
+    }
+    return best;
+}
 }  // namespace
 
 void AutoplayBackend::Poll(BackendEvents& out) {
     inner_.Poll(out);
     // A game scene has the menu's store too, so where the session began is told by the first scene.
-    if (!sessionKnown_) {
+    // A game scene started from the command line is built in the first frame, so wait for a scene.
+    if (!sessionKnown_ && SceneManager::activeIndex() >= 0) {
         sessionKnown_ = true;
         menuSession_ = LiveMode::Manager() == nullptr;
     }
@@ -249,6 +467,28 @@ void AutoplayBackend::MoveTo(BackendEvents& out, Finger& f, Vec2 world, bool jum
     out.touches.push_back({f.id, TouchEvent::Kind::Move, ScreenOf(f.world)});
 }
 
+// The enemy lasers in play, with the time each has left before it fires, told from when its
+// warning sign was first seen. One that has fired and is fading is harmless and left out.
+std::vector<AutoplayBackend::Laser> AutoplayBackend::WatchLasers() {
+    std::vector<Laser> lasers;
+    std::vector<LaserSighting> still;
+    if (O_ExoticLaser::instance)
+        for (ExoticLaser* l : O_ExoticLaser::instance->pooledObjects) {
+            if (!l || !l->object().activeInHierarchy()) continue;
+            LaserSighting seen{l, Time::time, false};
+            for (const LaserSighting& s : lasersSeen_)
+                if (s.laser == l) seen = s;
+            if (l->laserIsOn()) seen.fired = true;
+            still.push_back(seen);
+            if (seen.fired && !l->laserIsOn()) continue;
+            float a = l->firingAngle() / kDegrees;
+            float until = l->laserIsOn() ? 0.f : static_cast<float>(seen.since + ExoticLaser::warningTime - Time::time);
+            lasers.push_back({{std::cos(a), std::sin(a)}, std::max(until, 0.f)});
+        }
+    lasersSeen_ = std::move(still);
+    return lasers;
+}
+
 void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
     WeaponEffect* beam = WeaponEffect::instance;
     if (!beam || !beam->weaponA || !beam->weaponB || Time::timeScale == 0.f) return;
@@ -280,90 +520,40 @@ void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
     ActivePositions<O_SpdLifeorite>(bonuses);
     ActivePositions<O_Damageorite>(damage);
 
-    // A damage bonus inside the ring is picked up with end A in one quick move.
+    const Chord now{fingers_[0].world, fingers_[1].world};
+    const std::vector<Laser> lasers = WatchLasers();
+    // A damage bonus inside the ring is picked up with end A while no laser needs the beam.
     for (Vec2 d : damage) {
         float r = d.Length();
-        if (r > TouchControl::minDistance + 4 && r < TouchControl::maxDistance - 4) {
-            MoveTo(out, fingers_[0], d, true);
+        if (r > TouchControl::minDistance + 4 && r < TouchControl::maxDistance - 4 &&
+            KeepsLasersBlocked(now, {d, now.b}, lasers)) {
+            MoveTo(out, fingers_[0], d, false);
             return;
         }
     }
+
     bonuses.insert(bonuses.end(), damage.begin(), damage.end());
-
-    // What to cover: an enemy laser's line first, else the meteorite nearest the planet.
-    float theta = 0, distance = 70;
-    bool haveTarget = false;
-    if (O_ExoticLaser::instance)
-        for (ExoticLaser* l : O_ExoticLaser::instance->pooledObjects)
-            if (l && l->object().activeInHierarchy()) {
-                theta = l->firingAngle() / kDegrees;
-                distance = 64;
-                haveTarget = true;
-                break;
-            }
-    if (!haveTarget) {
-        // From the meteorite pools: a search by tag would walk every object of the scene each frame.
-        std::vector<Vec2> meteorites;
-        ActivePositions<O_DirectMeteorite>(meteorites);
-        ActivePositions<O_MiddleMeteorite>(meteorites);
-        ActivePositions<O_GiantMeteorite>(meteorites);
-        ActivePositions<O_HomingMeteorite>(meteorites);
-        ActivePositions<O_HighHomingMeteorite>(meteorites);
-        ActivePositions<O_SpdDirectMeteorite>(meteorites);
-        ActivePositions<O_SpdMiddleMeteorite>(meteorites);
-        ActivePositions<O_SpdGiantMeteorite>(meteorites);
-        ActivePositions<O_SpdHomingMeteorite>(meteorites);
-        ActivePositions<O_SpdHighHomingMeteorite>(meteorites);
-        ActivePositions<O_TutorialDirectMeteorite>(meteorites);
-        float best = std::numeric_limits<float>::max();
-        for (Vec2 p : meteorites) {
-            float r = p.Length();
-            if (r < best) {
-                best = r;
-                theta = std::atan2(p.y, p.x);
-                // Through the meteorite, a little ahead, so it flies along the beam.
-                distance = r - 3;
-                haveTarget = true;
-            }
-        }
-    }
-    if (!haveTarget) {
-        // Nothing to shoot: sweep slowly round the ring.
-        theta = static_cast<float>(Time::time * 0.8);
-        distance = 80;
-    }
-
-    // Keep the beam off the bonus meteorites: turn the chord away until it is clear.
-    Chord chord = ChordAt(theta, distance);
-    const float offsets[] = {0.f, 0.35f, -0.35f, 0.7f, -0.7f, 1.2f, -1.2f, 1.8f, -1.8f, 3.14159f};
-    for (float off : offsets) {
-        Chord c = ChordAt(theta + off, distance);
-        bool clear = true;
-        for (Vec2 b : bonuses)
-            if (DistanceToSegment(b, c.a, c.b) < 22.f) clear = false;
-        if (clear) {
-            chord = c;
-            break;
-        }
-    }
-    // Keep each finger on the nearer chord end so the ends do not cross over.
-    float straight = Vec2::Distance(fingers_[0].world, chord.a) + Vec2::Distance(fingers_[1].world, chord.b);
-    float swapped = Vec2::Distance(fingers_[0].world, chord.b) + Vec2::Distance(fingers_[1].world, chord.a);
-    if (swapped < straight) std::swap(chord.a, chord.b);
-    MoveTo(out, fingers_[0], chord.a, false);
-    MoveTo(out, fingers_[1], chord.b, false);
+    Chord next = NextStep(now, PlanChord(bonuses, lasers, now));
+    MoveTo(out, fingers_[0], next.a, false);
+    MoveTo(out, fingers_[1], next.b, false);
 }
 
 // ---- Skill choice ----
 
 namespace {
-// Skills the bot prefers, best first: damage, then the skill objects, then the rest.
+// Skills the bot prefers, best first. The bot holds the beam all the time, so overheat and
+// concentration are the largest damage factors a pick can give; then the one-shot chance (it kills
+// whatever the beam holds, however tough), more damage and life bonuses, damage, and what keeps
+// meteorites in the beam longer. Expansion, which widens the circle the ends are held on, comes
+// first once overheat and concentration have kExpandAfter levels between them.
 constexpr std::array<Skill, kSkillCount> kSkillPreference = {
-    Skill::DamageUp,      Skill::Critical,     Skill::SubWeapon,     Skill::BlackHole,  Skill::ThreeCushion,
-    Skill::ShockWave,     Skill::CoreBreaker,  Skill::Concentration, Skill::SupportAttack, Skill::Freeze,
-    Skill::ThirdParty,    Skill::BigBang,      Skill::Overheat,      Skill::FastSupply, Skill::Expansion,
-    Skill::LifeUp,        Skill::LifeRecovery};
+    Skill::Overheat,     Skill::Concentration, Skill::CoreBreaker,   Skill::FastSupply, Skill::DamageUp,
+    Skill::Freeze,       Skill::BlackHole,     Skill::BigBang,       Skill::Critical,   Skill::LifeUp,
+    Skill::SupportAttack, Skill::ThreeCushion, Skill::ShockWave,     Skill::SubWeapon,  Skill::ThirdParty,
+    Skill::Expansion,    Skill::LifeRecovery};
 static_assert(NamesEverySkillOnce(kSkillPreference), "the bot ranks every skill");
+constexpr int32_t kExpandAfter = 3;
+
 
 // The button whose skill the bot likes best; with few lives left a life skill comes first.
 int ChooseSkillButton(const LevelUpPanel& panel, const GameManager& gm) {
@@ -372,9 +562,16 @@ int ChooseSkillButton(const LevelUpPanel& panel, const GameManager& gm) {
             if (panel.offeredSkills[k] == Number(skill) && panel.skillButtons[k]) return static_cast<int>(k);
         return -1;
     };
+    // Lives are what the score of a long game rests on: three back while two or more are missing.
+    if (gm.maxLife - gm.currentLife >= 2)
+        if (int k = offered(Skill::LifeRecovery); k >= 0) return k;
     if (gm.currentLife <= 2)
-        for (Skill skill : {Skill::LifeRecovery, Skill::LifeUp})
-            if (int k = offered(skill); k >= 0) return k;
+        if (int k = offered(Skill::LifeUp); k >= 0) return k;
+    // Early meteorites are soft: plain damage clears them before the one-shot chance adds up.
+    // A wider ring reaches meteorites sooner and holds them longer, once the beam's own damage
+    // factors have begun.
+    if (panel.Level(Skill::Overheat) + panel.Level(Skill::Concentration) >= kExpandAfter)
+        if (int k = offered(Skill::Expansion); k >= 0) return k;
     for (Skill skill : kSkillPreference)
         if (int k = offered(skill); k >= 0) return k;
     return -1;

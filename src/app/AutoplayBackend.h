@@ -1,7 +1,9 @@
 // The autoplay bot: wraps a backend and adds finger events, as a player's fingers would, so the
-// game is played through the same touch input. It holds both weapon ends, sweeps the beam across
-// the meteorites nearest the planet, keeps it off bonus meteorites, picks up damage bonuses with an
-// end and blocks enemy lasers. At a level-up it taps one of the offered skills with a third finger.
+// game is played through the same touch input. It holds both weapon ends and lays the beam across
+// the meteorites that will land first (tough ones early, along their path), keeps it off bonus
+// meteorites, picks up damage bonuses with an end, never leaves a laser about to fire open and goes
+// for a quick kill when the combo is about to lapse (docs/autoplay.md). At a level-up it taps one
+// of the offered skills with a third finger, to a plan for a long game.
 // It plays the tutorial as it plays the original mode, and takes up the menu's first-launch prompt.
 // It plays either mode the same way; a session begun in the menu starts the two modes in turn.
 #pragma once
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/Backend.h"
 #include "app/ShopBot.h"
@@ -32,8 +35,15 @@ public:
 
     // World units an end may travel per frame (a fast but continuous finger).
     static constexpr float kFingerStep = 40.f;
-    // Radius of the circle the bot keeps the ends on, just inside the outer ring.
+    // Radius of the circle the bot keeps the ends on, just inside the outer ring (4 units inside
+    // it: the circle widens with the ring at each expansion).
     static constexpr float kHoldRadius = 92.f;
+
+    // An enemy laser as the bot sees it.
+    struct Laser {
+        Vec2 direction;   // from the centre towards the gun
+        float untilFire;  // seconds until it fires; 0 while it fires
+    };
 
 private:
     struct Finger {
@@ -43,6 +53,7 @@ private:
     };
     // Either mode's game: the same fingers on the same weapon ends.
     void PlayGame(BackendEvents& out, GameManagerBase& gm);
+    std::vector<Laser> WatchLasers();
     void PlayMenu(BackendEvents& out);
     bool VisitRankings(BackendEvents& out);
     void LeaveResults(BackendEvents& out);
@@ -73,6 +84,13 @@ private:
     bool menuSession_ = false;  // the session began in the menu, so games go back there
     std::array<Finger, 2> fingers_{Finger{9001}, Finger{9002}};
     int settleFrames_ = 0;
+    // Each enemy laser seen, from when its warning showed, and whether it has fired yet.
+    struct LaserSighting {
+        const void* laser;
+        double since;
+        bool fired;
+    };
+    std::vector<LaserSighting> lasersSeen_;
 
     // The world ranking visit of each menu visit (only with online settings): the records tab,
     // the ranking button, each board opened until its download has ended, then back to play.

@@ -20,6 +20,7 @@
 #include "game/meta/SettingsSaveClass.h"
 #include "scenes/Scenes.h"
 #include "scenes/game/GameResultProbe.h"
+#include "support/GameEnder.h"
 
 namespace mw {
 namespace {
@@ -104,6 +105,19 @@ TEST_F(HeadlessRunTest, LookOnlyDrawsLeaveTheSeedsGameAlone) {
     EXPECT_NE(morePlay, plain);
 }
 
+TEST_F(HeadlessRunTest, BotHoldsThePlanetForTenMinutes) {
+    // A bot that only chased the nearest meteorite lost every life by 90 to 220 s in each of these
+    // seeds. Blocking every laser, keeping the combo (and so the damage it adds) and a skill plan
+    // for a long game hold the planet to the end in most seeds; one bad run of offers may not.
+    int heldOut = 0;
+    for (uint64_t seed : {1, 2, 3, 4, 5}) {
+        Outcome o = Play(1, seed, 600, dir.string());
+        if (o.lives > 0) ++heldOut;
+        EXPECT_GT(o.kills, 1000) << "seed " << seed;
+    }
+    EXPECT_GE(heldOut, 4);
+}
+
 TEST_F(HeadlessRunTest, SpeedModePlaysTheSameGameForTheSameSeed) {
     Outcome a = Play(2, 3, 60, dir.string());
     Outcome b = Play(2, 3, 60, dir.string());
@@ -115,7 +129,9 @@ TEST_F(HeadlessRunTest, SpeedModePlaysTheSameGameForTheSameSeed) {
 TEST_F(HeadlessRunTest, MenuSessionPlaysGamesAndComesBackToTheMenu) {
     // Long enough for a game to end, the results to be left and a second game to start.
     // A new data folder: the first start brings up the tutorial prompt, which the bot takes up once.
-    Outcome o = Play(0, 5, 420, dir.string());
+    // The bot holds an original-mode game for many minutes: the planet falls here 30 s into each.
+    test::GameEnder endOriginalGames(30);
+    Outcome o = Play(0, 5, 420, dir.string(), endOriginalGames);
     EXPECT_GE(o.menuLoads, 1);
     ASSERT_GE(o.scenes.size(), 4u);
     EXPECT_EQ((std::vector<int>{o.scenes[0], o.scenes[1], o.scenes[2], o.scenes[3]}), (std::vector<int>{0, 3, 0, 1}));

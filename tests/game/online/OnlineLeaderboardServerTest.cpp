@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "game/online/OnlineFixture.h"
 #include "support/BoardProcess.h"
+#include "support/GameEnder.h"
 
 namespace mw::test {
 namespace {
@@ -144,9 +145,12 @@ TEST_F(OnlineLeaderboardServerTest, AMenuSessionUploadsAfterEachGame) {
     // The first game of a new player may be the tutorial, which has no score of its own.
     // Both uploads of a visit (original and speed) are awaited once a game has scored.
     int scoredUploads = 0;
+    // The bot holds an original-mode game for many minutes: the planet falls here 60 s into each.
+    GameEnder endOriginalGames(60);
     while (Time::time < 900 && scoredUploads < 2) {
         int before = SceneManager::activeIndex();
         runtime->Frame();
+        endOriginalGames();
         if (before != 0 && SceneManager::activeIndex() == 0) ++menuVisits;
         if (log.Count("Upload Successful") != uploads) {
             scoredUploads += log.Count("Upload Successful") - uploads;
