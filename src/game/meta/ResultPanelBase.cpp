@@ -68,6 +68,7 @@ void ResultPanelBase::CheckSceneReferences(Wiring::OnMissing onMissing) {
         .Require("selectAd", selectAd)
         .Require("selectJewel", selectJewel)
         .Require("retryButton", retryButton)
+        .Require("mainMenuButton", mainMenuButton)
         .Done();
 }
 
@@ -97,7 +98,12 @@ void ResultPanelBase::GameOver() {
     backgroundImage->object().SetActive(true);
     if (GameManagerBase* gm = Manager()) gm->hud.touchGuard->SetActive(true);
     // A watched replay shows its results and settles nothing; the way out is the menu.
-    retryButton->SetActive(!ReplaySession::watching());
+    if (ReplaySession::watching()) {
+        retryButton->SetActive(false);
+        RectTransform* retry = retryButton->Get<RectTransform>();
+        RectTransform* menu = mainMenuButton->Get<RectTransform>();
+        if (retry && menu) menu->SetAnchoredPosition(retry->anchoredPosition());
+    }
     ScoreCheck();
     DataSave();
     KeepReplay();

@@ -51,6 +51,7 @@ public:
     Object* selectAd = nullptr;
     Object* selectJewel = nullptr;
     Object* retryButton = nullptr;  // hidden while a replay is watched
+    Object* mainMenuButton = nullptr;  // then takes Retry's place
 
     bool isNewRecord = false;
     int32_t resultScore = 0;

@@ -206,8 +206,9 @@ Panel& BuildResultPanel(Object* root) {
     rp.retryButton =
         &ResultButton(win, "RetryButton", {0, -50}, "icon_retry", "result_retry", [p = &rp] { p->RetryButton(); })
              .object();
-    ResultButton(win, "MainMenuButton", {0, -74}, "icon_home", "result_main_menu",
-                 [p = &rp] { p->MainMenuButton(); });
+    rp.mainMenuButton = &ResultButton(win, "MainMenuButton", {0, -74}, "icon_home", "result_main_menu",
+                                      [p = &rp] { p->MainMenuButton(); })
+                             .object();
     rp.mainPanel = win;
 
     // Promotion banner, with a light bar that shrinks over the new emblem.

@@ -438,6 +438,9 @@ TEST_F(ResultPanelTest, ARecordedGameKeepsItsReplayAndAWatchedOneSettlesNothing)
     Seconds(6.0);
     EXPECT_EQ(watched.resultScoreText->text, "2000") << "the results are still shown";
     EXPECT_FALSE(watched.retryButton->activeSelf());
+    EXPECT_EQ(watched.mainMenuButton->Get<RectTransform>()->anchoredPosition(),
+              watched.retryButton->Get<RectTransform>()->anchoredPosition())
+        << "the way out takes Retry's place";
     EXPECT_EQ(SaveClass::Encode(menu->progress), SaveClass::Encode(before));
     EXPECT_EQ(log.Count(kSaveLine), 0);
     EXPECT_EQ(files(), filesBefore);
