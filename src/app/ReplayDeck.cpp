@@ -68,21 +68,15 @@ void ReplayDeck::Poll(BackendEvents& out) {
     const Area liveArea{Screen::width, Screen::height};
     out.quit = live.quit || endRun_;
     if (out.quit || Runtime::quitRequested()) return;
-
-    if (mode_ == Mode::Playing && cursor_ >= tape_.frames.size()) {
-        Log::Write("replay: played to its end (" + std::to_string(cursor_) + " frames)");
-        if (!fromMenu_) {
-            // --replay: the run is over; this frame does not run. The watch stays as it is (its
-            // play area too, for a last screenshot) until the deck goes.
-            endRun_ = out.quit = true;
-            return;
-        }
-        EndPlaying(true);
-    }
+    if (RanOut(out)) return;
 
     // A scene built this frame ends the game of the frames before it, and may begin another.
     if (const std::optional<int> due = SceneManager::BuildDue()) {
         if (mode_ != Mode::Idle) EndGame();
+        if (endRun_) {
+            out.quit = true;
+            return;
+        }
         if (IsGame(*due)) {
             std::optional<ReplayFile> watch;
             if (once_) {
@@ -114,6 +108,7 @@ void ReplayDeck::Poll(BackendEvents& out) {
         }
     }
 
+    if (mode_ == Mode::Playing && RanOut(out)) return;  // a replay of no frames
     if (mode_ == Mode::Playing) {
         Feed(out);
         // The window going to the background pauses the watch, as it would pause a game.
@@ -123,13 +118,28 @@ void ReplayDeck::Poll(BackendEvents& out) {
         // A control that leaves the game has the next scene built in this very frame, before the
         // next poll could see it coming: the watch ends now, and the recorded frame goes nowhere.
         if (mode_ != Mode::Playing || (!buildDue && SceneManager::BuildDue())) {
-            EndPlaying(false);
+            EndGame();
             out = BackendEvents{};
+            out.quit = endRun_;
         }
         return;
     }
     Record(live);
     out = std::move(live);
+}
+
+// At the replay's end a watch from the menu goes back there and the frame runs on; --replay ends
+// the run, and this frame does not run (true). The watch stays as it is, its play area too, for a
+// last screenshot, until the deck goes.
+bool ReplayDeck::RanOut(BackendEvents& out) {
+    if (mode_ != Mode::Playing || cursor_ < tape_.frames.size()) return false;
+    Log::Write("replay: played to its end (" + std::to_string(cursor_) + " frames)");
+    if (fromMenu_) {
+        EndPlaying(true);
+        return false;
+    }
+    endRun_ = out.quit = true;
+    return true;
 }
 
 // The live input, as the game gets it: positions on the replay grid of the play area, moves of a
@@ -318,6 +328,8 @@ void ReplayDeck::AfterBuild(int scene) {
 void ReplayDeck::EndGame() {
     if (mode_ == Mode::Playing) {
         EndPlaying(false);
+        // --replay plays one game: leaving its scene ends the run.
+        if (!fromMenu_) endRun_ = true;
         return;
     }
     if (mode_ != Mode::Recording) return;
