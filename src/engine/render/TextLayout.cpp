@@ -51,6 +51,20 @@ bool NoLineEnd(char32_t c) {
     return marks.find(c) != std::u32string::npos;
 }
 
+// A letter of a katakana word (the long vowel and iteration marks included, the middle dot not):
+// a word such as a loan word is kept on one line where it fits, as a Latin word is.
+bool IsKatakanaLetter(char32_t c) {
+    return (c >= 0x30a1 && c <= 0x30fa) || (c >= 0x30fc && c <= 0x30fe) || (c >= 0x31f0 && c <= 0x31ff) ||
+           (c >= 0xff66 && c <= 0xff9f);
+}
+
+// Where a word too long for its line may be cut: anywhere the marks allow, inside a katakana word too.
+bool MayCutBetween(char32_t before, char32_t after) {
+    if (NoLineStart(after) || NoLineEnd(before)) return false;
+    if (IsSpace(before)) return true;
+    return IsCjk(before) || IsCjk(after);
+}
+
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -60,12 +74,12 @@ std::string_view Trimmed(std::string_view s) {
 }  // namespace
 
 bool TextLayout::MayBreakBetween(char32_t before, char32_t after) {
-    if (NoLineStart(after) || NoLineEnd(before)) return false;
-    if (IsSpace(before)) return true;
-    return IsCjk(before) || IsCjk(after);
+    return MayCutBetween(before, after) && !(IsKatakanaLetter(before) && IsKatakanaLetter(after));
 }
 
-std::vector<std::string> TextLayout::Break(std::string_view text, float width, int pixels, const Measure& measure) {
+std::vector<std::string> TextLayout::Break(std::string_view text, float width, int pixels, const Measure& measure,
+                                           bool* wordCut) {
+    if (wordCut) *wordCut = false;
     std::vector<std::string> lines;
     size_t paragraph = 0;
     while (paragraph <= text.size()) {
@@ -90,8 +104,9 @@ std::vector<std::string> TextLayout::Break(std::string_view text, float width, i
                     if (!NoLineStart(cps[k].c)) best = k;
                 if (best == 0) {
                     best = start + 1;
-                    while (best < n && !MayBreakBetween(cps[best - 1].c, cps[best].c)) ++best;
+                    while (best < n && !MayCutBetween(cps[best - 1].c, cps[best].c)) ++best;
                 }
+                if (wordCut && best < n && !MayBreakBetween(cps[best - 1].c, cps[best].c)) *wordCut = true;
             }
             lines.emplace_back(line(start, best));
             start = best;
@@ -110,6 +125,8 @@ TextFit TextLayout::Fit(std::string_view text, float width, float height, float 
     const int smallest = std::min(pixels, kMinPixels);
     // A box one line high at the size asked is a label: it keeps one line while it shrinks.
     const bool label = (height + 0.5f) / static_cast<float>(pixels) < 2.f;
+    // The largest size that fits only by cutting a word: taken if no smaller size keeps every word whole.
+    TextFit cut;
     for (;; --pixels) {
         int room = label ? 1 : static_cast<int>(std::floor((height + 0.5f) / static_cast<float>(pixels)));
         bool fits = true;
@@ -118,11 +135,17 @@ TextFit TextLayout::Fit(std::string_view text, float width, float height, float 
             lines.emplace_back(Trimmed(text));
             fits = measure(lines.back(), pixels) <= width + 0.01f;
         } else {
-            lines = Break(text, width, pixels, measure);
+            bool wordCut = false;
+            lines = Break(text, width, pixels, measure, &wordCut);
             fits = static_cast<int>(lines.size()) <= room;
             for (const std::string& l : lines) fits = fits && measure(l, pixels) <= width + 0.01f;
+            if (fits && wordCut) {
+                if (cut.pixels == 0) cut = {pixels, lines};
+                fits = false;
+            }
         }
         if (fits || pixels <= smallest) {
+            if (!fits && cut.pixels > 0) return cut;
             fit.pixels = pixels;
             fit.lines = std::move(lines);
             return fit;

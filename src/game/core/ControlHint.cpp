@@ -2,12 +2,16 @@
 
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SettingsSaveData.h"
 #include "game/replay/ReplaySession.h"
+#include "game/skills/LevelUpPanel.h"
 
 namespace mw {
 
@@ -29,8 +33,41 @@ void ControlHint::Start() {
     SettingsSaveData::SaveSettings();
 }
 
+namespace {
+
+bool Shown(const Object* o) { return o && o->activeInHierarchy(); }
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+bool ControlHint::GivesWay() const {
+    const GameManager* gm = GameManager::instance;
+    if (!gm) return false;
+    for (const Object* panel : {gm->hud.pausePanel, gm->hud.resultPanel, gm->hud.revivePanel})
+        if (Shown(panel)) return true;
+    // A choice's cards slide into the skills panel, under the band unless the layout is inverted:
+    // the band gives way from the moment a choice opens there until its cards have left.
+    const LevelUpPanel* levelUp = LevelUpPanel::instance;
+    auto* area = band ? band->Get<RectTransform>() : nullptr;
+    if (!levelUp || !area || !gm->hud.skillsPanel) return false;
+    const Rect mine = area->worldRect();
+    if (!Overlap(mine, gm->hud.skillsPanel->worldRect())) return false;
+    if (levelUp->onSkillSelect) return true;
+    for (const Button* b : levelUp->skillButtons) {
+        if (!b || !Shown(&b->object())) continue;
+        if (auto* card = b->object().Get<RectTransform>(); card && Overlap(mine, card->worldRect())) return true;
+    }
+    return false;
+}
+
 void ControlHint::Update() {
     if (left_ <= 0.f) return;
+    const bool show = !GivesWay();
+    if (band->activeSelf() != show) band->SetActive(show);
+    if (!show) return;
     left_ -= Time::unscaledDeltaTime;
     if (left_ <= 0.f) band->SetActive(false);
 }

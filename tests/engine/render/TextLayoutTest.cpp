@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the first line runs over by one.
         BreakCase{"NoSmallKanaOrLongVowelFirst", "チュートリアル", 3, {"チュー", "トリア", "ル"}},
         BreakCase{"NoSmallKanaFirstEvenWhenTight", "チュートリアル", 2, {"チュー", "トリ", "アル"}},
+        BreakCase{"KatakanaWordsKeptWhole", "あいうベーシック", 6, {"あいう", "ベーシック"}},
         BreakCase{"NoClosingMarkFirst", "あいう。えお", 3, {"あい", "う。え", "お"}},
         BreakCase{"NoOpeningMarkLast", "あい「うえ」", 3, {"あい", "「う", "え」"}},
         BreakCase{"AWordTooLongIsCut", "Supercalifragilistic", 4, {"Supercal", "ifragili", "stic"}},
@@ -64,6 +65,15 @@ TEST(TextFitTest, OneLineBoxesShrinkAndTallBoxesWrapAtTheSizeAsked) {
     TextFit wrapped = TextLayout::Fit("Beam effect on", 100, 60, 24, Cells);
     EXPECT_EQ(wrapped.pixels, 22);
     EXPECT_EQ(wrapped.lines, (std::vector<std::string>{"Beam", "effect on"}));
+
+    // Two lines high, 9 wide at 16 px: the 10-wide word shrinks onto one line rather than being
+    // cut; in a box too narrow for it at any size it is cut at the largest size that holds it.
+    TextFit whole = TextLayout::Fit("ベーシックエミッター", 144, 34, 16, Cells);
+    EXPECT_EQ(whole.pixels, 14);
+    EXPECT_EQ(whole.lines, std::vector<std::string>{"ベーシックエミッター"});
+    TextFit cut = TextLayout::Fit("ベーシックエミッター", 40, 34, 16, Cells);
+    EXPECT_EQ(cut.pixels, 10);
+    EXPECT_EQ(cut.lines, (std::vector<std::string>{"ベーシッ", "クエミッ", "ター"}));
     EXPECT_EQ(TextLayout::Fit("x", 0, 0, 24, Cells).pixels, TextLayout::kMinPixels) << "a box with no room overflows at the floor";
 }
 

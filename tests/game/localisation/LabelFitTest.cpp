@@ -1,6 +1,7 @@
 // Every label of the menu and the game (a text one line high, or on a button), in every language
 // and at several screen sizes, fits its box on one line at a readable size, through the layout
-// the window draws with. Every page and pop-up is opened
+// the window draws with; every taller text breaks its lines between words only (a word is never
+// split while a smaller size holds it whole). Every page and pop-up is opened
 // for the check, so hidden panels are measured too.
 #include <gtest/gtest.h>
 
@@ -34,6 +35,40 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// A letter of a word: Latin letters and digits, hangul, and katakana with its long vowel mark.
+bool WordLetter(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xac00 && c <= 0xd7a3) ||
+           (c >= 0x30a1 && c <= 0x30fa) || c == 0x30fc;
+}
+char32_t Decode(std::string_view s, bool last) {
+    size_t i = 0;
+    if (last) {
+        i = s.size() - 1;
+        while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80) --i;
+    }
+    auto b = static_cast<unsigned char>(s[i]);
+    int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
+    char32_t c = n == 1 ? b : (b & (0x7f >> n));
+    for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k)
+        c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3f);
+    return c;
+}
+// The first line break of `lines` that splits a word of `text` (no space or newline between two
+// letters of a word), or an empty string.
+std::string SplitWord(const std::string& text, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        const size_t found = text.find(lines[i], at);
+        if (found == std::string::npos) return "";
+        if (i > 0 && found == at && !lines[i - 1].empty() && WordLetter(Decode(lines[i - 1], true)) &&
+            WordLetter(Decode(lines[i], false)))
+            return lines[i - 1] + " | " + lines[i];
+        at = found + lines[i].size();
+    }
+    return "";
+}
 
 class LabelFitTest : public MenuSceneFixture, public ::testing::WithParamInterface<Case> {
 protected:
@@ -75,11 +110,12 @@ protected:
                 cmd.fontSize = t->fontSize * std::fabs(t->transform().lossyScale().y);
                 cmd.box = rt->worldRect();
                 bool label = cmd.box.height < 2 * cmd.fontSize && t->text.find('\n') == std::string::npos;
-                if (!label && !onButtons.count(t)) continue;
                 TextFit fit = TextRenderer::Fit(cmd);
-                ++checked;
                 SCOPED_TRACE(sceneName + ": '" + t->text + "' in " + t->object().name);
                 ASSERT_GT(fit.pixels, 0) << "no font";
+                EXPECT_EQ(SplitWord(t->text, fit.lines), "") << "at " << fit.pixels << " px";
+                if (!label && !onButtons.count(t)) continue;
+                ++checked;
                 EXPECT_EQ(fit.lines.size(), 1u);
                 EXPECT_GE(fit.pixels, std::min(kReadablePixels, static_cast<int>(std::lround(cmd.fontSize))))
                     << "asked " << cmd.fontSize << " px, box " << cmd.box.width << " x " << cmd.box.height;
@@ -107,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Korean540x1080", "ko_KR", 540, 1080}, Case{"Japanese1080x2160", "ja_JP", 1080, 2160},
                       Case{"Korean1080x1920", "ko_KR", 1080, 1920}, Case{"Japanese360x720", "ja_JP", 360, 720},
                       Case{"English420x1100", "en_US", 420, 1100}, Case{"Japanese420x1100", "ja_JP", 420, 1100},
-                      Case{"Korean420x1100", "ko_KR", 420, 1100}),
+                      Case{"Korean420x1100", "ko_KR", 420, 1100}, Case{"English480x960", "en_US", 480, 960},
+                      Case{"Japanese480x960", "ja_JP", 480, 960}, Case{"Korean480x960", "ko_KR", 480, 960}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "engine/device/Storage.h"
 #include "game/meta/SettingsSaveClass.h"
 #include "game/meta/SettingsSaveData.h"
+#include "game/skills/LevelUpPanel.h"
+#include "engine/ui/Button.h"
 #include "MenuSceneFixture.h"
 
 namespace mw::test {
@@ -292,6 +294,53 @@ TEST_F(MenuSceneTest, TheGamesPanelsFitAWindowChangedWhileTheyAreOpen) {
     backend.Resize(540, 1080);
     Frames(10);
     EXPECT_TRUE(Inside(window(gm.hud.resultPanel, "MainPanel"), 540, 1080));
+}
+
+// The first game's mouse hint at 540x1080, 480x960 and full screen on a 1280x1024 display: it
+// shows over play, but covers neither the level-up choice's cards nor the pause and result
+// panels, and comes back once they are gone.
+TEST_F(MenuSceneTest, TheMouseHintCoversNoChoiceNorPanel) {
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    m.GameStart(1);
+    Frames(8);
+    ASSERT_NE(GameManager::instance, nullptr);
+    GameManager& gm = *GameManager::instance;
+    LevelUpPanel& panel = *LevelUpPanel::instance;
+    Object* band = Scene::Live().Find("ControlHintCanvas")->Get<ControlHint>()->band;
+    const auto shown = [&] { return band->activeInHierarchy(); };
+    const auto covers = [&](Object& o) {
+        return shown() && o.activeInHierarchy() &&
+               Overlap(band->Get<RectTransform>()->worldRect(), Shrunk(o.Get<RectTransform>()->worldRect()));
+    };
+    Seconds(3.5);  // past "READY"
+    for (ScreenSize s : {ScreenSize{540, 1080}, ScreenSize{480, 960}, ScreenSize{576, 1024}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        backend.Resize(s.width, s.height);
+        for (int i = 0; i < 5; ++i) gm.Recovery();  // no game over meanwhile
+        Frames(2);
+        EXPECT_TRUE(shown());
+        panel.LevelUp();
+        for (int f = 0; f < 90; ++f) {  // till the cards are in
+            Frames(1);
+            for (Button* card : panel.skillButtons)
+                ASSERT_FALSE(covers(card->object())) << card->object().name << " at frame " << f;
+        }
+        panel.skillButtons[0]->onClick.Invoke();
+        Seconds(0.8);
+        EXPECT_TRUE(shown()) << "back once the cards are gone";
+    }
+    ASSERT_EQ(gm.gameOverCount, 0);
+    gm.PauseButton();
+    Frames(2);
+    EXPECT_FALSE(shown()) << "under the pause panel";
+    gm.ResumeButton();
+    Frames(2);
+    EXPECT_TRUE(shown()) << "its seconds ran only while it showed";
+    gm.GameOver();
+    Seconds(3.0);
+    ASSERT_TRUE(gm.hud.resultPanel->activeInHierarchy());
+    EXPECT_FALSE(shown()) << "under the result panel";
 }
 
 }  // namespace
