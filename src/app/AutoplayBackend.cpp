@@ -75,7 +75,7 @@ constexpr int kPathSamples = 10;
 constexpr float kHoldRadiusOuter = 100.f;
 // A combo about to lapse: the window left below which the beam goes for a quick kill, and what
 // such a kill is worth.
-constexpr float kComboAtRisk = 1.2f;
+constexpr float kComboAtRisk = 2.f;
 constexpr int32_t kComboWorthKeeping = 30;
 constexpr float kComboWeight = 3.f;
 
@@ -171,9 +171,21 @@ bool KeepsLasersBlocked(Chord now, const Chord& target, const std::vector<Laser>
 }
 
 
+// The damage of one beam hit along a chord: the damage of a hit anywhere (the player's damage with
+// overheat and the mean critical bonus), times the concentration factor of the chord's length.
+float ChordDamage(const Chord& c, float hitDamage) {
+    const WeaponEffect* beam = WeaponEffect::instance;
+    if (!beam || !beam->activeLengthDamage) return hitDamage;
+    const float width = Vec2::Distance(c.a, c.b) * WeaponEffect::widthCorrection;
+    if (width < 3.f) return hitDamage * (beam->currentLengthMagnification + beam->lengthConst);
+    if (width < 6.f) return hitDamage * beam->currentLengthMagnification;
+    return hitDamage;
+}
+
 float ScoreChord(const Chord& c, const std::vector<Threat>& threats, const std::vector<Laser>& lasers,
-                 const std::vector<Vec2>& bonuses, float damagePerHit, float coreBreak, float comboLeft) {
+                 const std::vector<Vec2>& bonuses, float hitDamage, float coreBreak, float comboLeft) {
     float score = 0;
+    const float damagePerHit = ChordDamage(c, hitDamage);
     for (const Threat& t : threats) {
         if (t.arrival > kLookAhead) continue;
         // Only what the beam takes in the next moments counts: a meteorite it would meet later
@@ -226,7 +238,12 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
     ActiveThreats<O_SpdHighHomingMeteorite>(threats);
     ActiveThreats<O_TutorialDirectMeteorite>(threats);
     const Player* player = Player::instance;
-    const float damage = player ? player->currentDamage : 1.f;
+    // What one hit takes, as the beam's glow and the skills taken show it: overheat once it is on,
+    // and critical hits on average; the concentration factor depends on the chord (ChordDamage).
+    float damage = player ? player->currentDamage : 1.f;
+    if (player) damage *= 1.f + player->currentCriticalChance * (player->currentCriticalDamage - 1.f);
+    if (const WeaponEffect* beam = WeaponEffect::instance; beam && beam->onOverheat)
+        damage *= beam->currentOverheatMagnification;
     const float coreBreak = player ? player->currentCoreBreakChance : 0.f;
     float comboLeft = 0.f;
     if (player && player->currentCombo >= kComboWorthKeeping && player->comboDelay < kComboAtRisk)
@@ -542,17 +559,18 @@ void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
 
 namespace {
 // Skills the bot prefers, best first. The bot holds the beam all the time, so overheat and
-// concentration are the largest damage factors a pick can give; then the one-shot chance (it kills
-// whatever the beam holds, however tough), more damage and life bonuses, damage, and what keeps
+// concentration are the largest damage factors a pick can give; then more damage and life bonuses
+// (each damage bonus picked up is 5 % for good), the one-shot chance (it kills whatever the beam
+// holds, however tough), damage, and what keeps
 // meteorites in the beam longer. Expansion, which widens the circle the ends are held on, comes
-// first once overheat and concentration have kExpandAfter levels between them.
+// before all of them: a wider ring meets meteorites sooner, so kills come more evenly and the
+// combo holds through the gaps between waves.
 constexpr std::array<Skill, kSkillCount> kSkillPreference = {
-    Skill::Overheat,     Skill::Concentration, Skill::CoreBreaker,   Skill::FastSupply, Skill::DamageUp,
-    Skill::Freeze,       Skill::BlackHole,     Skill::BigBang,       Skill::Critical,   Skill::LifeUp,
-    Skill::SupportAttack, Skill::ThreeCushion, Skill::ShockWave,     Skill::SubWeapon,  Skill::ThirdParty,
-    Skill::Expansion,    Skill::LifeRecovery};
+    Skill::Expansion,     Skill::Overheat,     Skill::Concentration, Skill::FastSupply, Skill::CoreBreaker,
+    Skill::DamageUp,      Skill::Freeze,       Skill::BlackHole,     Skill::BigBang,    Skill::Critical,
+    Skill::LifeUp,        Skill::SupportAttack, Skill::ThreeCushion, Skill::ShockWave,  Skill::SubWeapon,
+    Skill::ThirdParty,    Skill::LifeRecovery};
 static_assert(NamesEverySkillOnce(kSkillPreference), "the bot ranks every skill");
-constexpr int32_t kExpandAfter = 3;
 
 
 // The button whose skill the bot likes best; with few lives left a life skill comes first.
@@ -567,11 +585,6 @@ int ChooseSkillButton(const LevelUpPanel& panel, const GameManager& gm) {
         if (int k = offered(Skill::LifeRecovery); k >= 0) return k;
     if (gm.currentLife <= 2)
         if (int k = offered(Skill::LifeUp); k >= 0) return k;
-    // Early meteorites are soft: plain damage clears them before the one-shot chance adds up.
-    // A wider ring reaches meteorites sooner and holds them longer, once the beam's own damage
-    // factors have begun.
-    if (panel.Level(Skill::Overheat) + panel.Level(Skill::Concentration) >= kExpandAfter)
-        if (int k = offered(Skill::Expansion); k >= 0) return k;
     for (Skill skill : kSkillPreference)
         if (int k = offered(skill); k >= 0) return k;
     return -1;
