@@ -11,6 +11,8 @@
 #include "engine/Time.h"
 #include "engine/Version.h"
 #include "engine/input/Input.h"
+#include "game/core/GameManagerBase.h"
+#include "game/core/LiveMode.h"
 #include "game/meta/MainMenu.h"
 #include "game/replay/ReplayChecksum.h"
 #include "game/replay/ReplaySession.h"
@@ -110,11 +112,15 @@ void ReplayDeck::Poll(BackendEvents& out) {
 
     if (mode_ == Mode::Playing && RanOut(out)) return;  // a replay of no frames
     if (mode_ == Mode::Playing) {
-        Feed(out);
-        // The window going to the background pauses the watch, as it would pause a game.
-        if (live.appPaused.value_or(false) && !live_.headless()) ReplaySession::watchPaused = true;
         const bool buildDue = SceneManager::BuildDue().has_value();
-        PassToViewer(live, liveArea);
+        if (resting_) {
+            Rest(live, liveArea, out);
+        } else {
+            Feed(out);
+            // The window going to the background pauses the watch, as it would pause a game.
+            if (live.appPaused.value_or(false) && !live_.headless()) ReplaySession::watchPaused = true;
+            PassToViewer(live, liveArea);
+        }
         // A control that leaves the game has the next scene built in this very frame, before the
         // next poll could see it coming: the watch ends now, and the recorded frame goes nowhere.
         if (mode_ != Mode::Playing || (!buildDue && SceneManager::BuildDue())) {
@@ -128,18 +134,26 @@ void ReplayDeck::Poll(BackendEvents& out) {
     out = std::move(live);
 }
 
-// At the replay's end a watch from the menu goes back there and the frame runs on; --replay ends
-// the run, and this frame does not run (true). The watch stays as it is, its play area too, for a
-// last screenshot, until the deck goes.
+// At the replay's end a watch from the menu rests on the game's results, or goes back to the
+// menu, and the frame runs on; --replay ends the run, and this frame does not run (true). The
+// watch stays as it is, its play area too, for a last screenshot, until the deck goes.
 bool ReplayDeck::RanOut(BackendEvents& out) {
-    if (mode_ != Mode::Playing || cursor_ < tape_.frames.size()) return false;
+    if (mode_ != Mode::Playing || resting_ || cursor_ < tape_.frames.size()) return false;
     Log::Write("replay: played to its end (" + std::to_string(cursor_) + " frames)");
-    if (fromMenu_) {
-        EndPlaying(true);
-        return false;
+    if (!fromMenu_) {
+        endRun_ = out.quit = true;
+        return true;
     }
-    endRun_ = out.quit = true;
-    return true;
+    const GameManagerBase* gm = LiveMode::Manager();
+    if (gm && gm->gameOverCount > 0) {
+        // A kept game ends at its results: they stay up, settling nothing, until the viewer
+        // leaves them (Main Menu, the banner's close or the back key).
+        resting_ = true;
+        ReplaySession::watchPaused = false;
+    } else {
+        EndPlaying(true);
+    }
+    return false;
 }
 
 // The live input, as the game gets it: positions on the replay grid of the play area, moves of a
@@ -195,6 +209,20 @@ void ReplayDeck::Feed(BackendEvents& out) {
     out.scroll = static_cast<float>(f.scroll) / 1000.f;
 }
 
+void ReplayDeck::Rest(const BackendEvents& live, Area liveArea, BackendEvents& out) {
+    // The results are laid out in the recording's play area; the viewer's presses are carried
+    // over to it and now reach the game too, so its buttons work.
+    const ReplayFrame& last = tape_.frames.back();
+    Screen::width = last.areaWidth;
+    Screen::height = last.areaHeight;
+    const float sx = liveArea.width > 0 ? static_cast<float>(Screen::width) / static_cast<float>(liveArea.width) : 1.f;
+    const float sy = liveArea.height > 0 ? static_cast<float>(Screen::height) / static_cast<float>(liveArea.height) : 1.f;
+    out.touches.clear();
+    for (const TouchEvent& e : live.touches) out.touches.push_back({e.fingerId, e.kind, {e.position.x * sx, e.position.y * sy}});
+    out.scroll = live.scroll;
+    PassToViewer(live, liveArea);
+}
+
 void ReplayDeck::PassToViewer(const BackendEvents& live, Area liveArea) {
     // The game and its HUD are laid out in the recording's play area (Screen, as fed); a press
     // lands on what is drawn under it, so it is carried over from the window's play area.
@@ -215,14 +243,14 @@ void ReplayDeck::PassToViewer(const BackendEvents& live, Area liveArea) {
 
 double ReplayDeck::FrameSeconds() {
     const double real = live_.FrameSeconds();
-    if (mode_ == Mode::Playing && cursor_ > 0) return ReplayFile::ToSeconds(tape_.frames[cursor_ - 1].stepTicks);
+    if (mode_ == Mode::Playing && !resting_ && cursor_ > 0) return ReplayFile::ToSeconds(tape_.frames[cursor_ - 1].stepTicks);
     const int64_t ticks = ReplayFile::ToTicks(real);
     if (mode_ == Mode::Recording && cursor_ > 0) tape_.frames[cursor_ - 1].stepTicks = ticks;
     return ReplayFile::ToSeconds(ticks);
 }
 
 void ReplayDeck::Present() {
-    if (mode_ != Mode::Idle && cursor_ > 0 && cursor_ % ReplayFile::kChecksumFrames == 0) {
+    if (mode_ != Mode::Idle && !resting_ && cursor_ > 0 && cursor_ % ReplayFile::kChecksumFrames == 0) {
         const uint32_t sum = GameStateChecksum();
         const size_t k = cursor_ / ReplayFile::kChecksumFrames - 1;
         if (mode_ == Mode::Recording) {
@@ -237,11 +265,11 @@ void ReplayDeck::Present() {
         return;
     }
     // Watching: 2x and 4x draw every second or fourth frame; a pause keeps drawing the same frame.
-    const int speed = ReplaySession::watchSpeed == 2 || ReplaySession::watchSpeed == 4 ? ReplaySession::watchSpeed : 1;
+    const int speed = !resting_ && (ReplaySession::watchSpeed == 2 || ReplaySession::watchSpeed == 4) ? ReplaySession::watchSpeed : 1;
     if (++drawn_ < speed) return;
     drawn_ = 0;
     live_.Present();
-    while (ReplaySession::watchPaused && mode_ == Mode::Playing && !endRun_ && !SceneManager::BuildDue()) {
+    while (ReplaySession::watchPaused && mode_ == Mode::Playing && !resting_ && !endRun_ && !SceneManager::BuildDue()) {
         const Area gameArea{Screen::width, Screen::height};
         BackendEvents live;
         live_.Poll(live);
@@ -281,6 +309,7 @@ void ReplayDeck::StartPlaying(ReplayFile file) {
     tape_ = std::move(file);
     cursor_ = 0;
     drawn_ = 0;
+    resting_ = false;
     mode_ = Mode::Playing;
     played_ = true;
     divergedAt_.reset();
@@ -342,6 +371,7 @@ void ReplayDeck::EndGame() {
 void ReplayDeck::EndPlaying(bool toMenu) {
     if (mode_ != Mode::Playing) return;
     mode_ = Mode::Idle;
+    resting_ = false;
     if (fixed_ != std::pair<int32_t, int32_t>{0, 0}) live_.FixPlayArea(0, 0);
     fixed_ = {0, 0};
     if (MainMenu::instance) Apply(*MainMenu::instance, menuSettings_);

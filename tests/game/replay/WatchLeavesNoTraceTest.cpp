@@ -81,7 +81,7 @@ TEST_F(WatchLeavesNoTrace, AWatchedGameReplaysAndChangesNoFile) {
     menu->scene.speedWatchButtons[0]->Get<Button>()->onClick.Invoke();
     bool watched = false;
     int32_t watchedScore = -1;
-    for (int i = 0; i < 60 * 300 && !(watched && SceneManager::activeIndex() == 0); ++i) {
+    for (int i = 0; i < 60 * 300 && !(watched && resultsShown()); ++i) {
         Frames(1);
         if (ReplaySession::watching() && SpeedModeManager::instance) {
             watched = true;
@@ -89,7 +89,15 @@ TEST_F(WatchLeavesNoTrace, AWatchedGameReplaysAndChangesNoFile) {
         }
     }
     ASSERT_TRUE(watched);
+    // The recording ends at the results; they stay up for the viewer, settling nothing, until
+    // the viewer leaves them.
+    Seconds(10.0);
+    ASSERT_TRUE(resultsShown());
+    EXPECT_TRUE(ReplaySession::watching());
+    SpeedResultPanel::instance->MainMenuButton();
+    for (int i = 0; i < 60 * 10 && SceneManager::activeIndex() != 0; ++i) Frames(1);
     EXPECT_EQ(SceneManager::activeIndex(), 0) << "the watch ends in the menu";
+    EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
     EXPECT_EQ(watchedScore, score) << "the recorded game, played again";
     EXPECT_EQ(deck->divergedAt(), std::nullopt);
     EXPECT_EQ(Hashes(), before);
@@ -131,8 +139,9 @@ TEST_F(WatchLeavesNoTrace, TheControlsTakeTheViewersPressesAtAnyWindowSize) {
     EXPECT_EQ(ReplaySession::watchSpeed, 4);
 }
 
-// The leave control, pressed while the game runs, ends the watch in the frame the menu is built:
-// no recorded frame reaches the menu and no recorded finger stays down in it.
+// The leave control, pressed while the game runs or while the watch rests on its results, ends
+// the watch in the frame the menu is built: no recorded frame reaches the menu and no recorded
+// finger stays down in it.
 TEST_F(WatchLeavesNoTrace, LeavingByTheControlsEndsTheWatchInTheMenu) {
     MainMenu* menu = &OpenMenu();
     menu->CloseTutorialMessage();
@@ -147,24 +156,32 @@ TEST_F(WatchLeavesNoTrace, LeavingByTheControlsEndsTheWatchInTheMenu) {
     SpeedResultPanel::instance->MainMenuButton();
     backend.Up(5, 100.f, 100.f);
     Frames(2);
-    menu = MainMenu::instance;
-    ASSERT_TRUE(menu->scene.speedWatchButtons[0]->activeSelf());
 
-    menu->scene.speedWatchButtons[0]->Get<Button>()->onClick.Invoke();
-    for (int i = 0; i < 60 && !ReplaySession::watching(); ++i) Frames(1);
-    Frames(120);
-    ASSERT_TRUE(ReplaySession::watching());
-    ASSERT_EQ(Input::HeldFingers().size(), 1u) << "the recorded finger is down";
-    const Vec2 leave = ReplayBanner::instance->leaveButton->object().Get<RectTransform>()->worldRect().center();
-    backend.Down(9, leave.x, leave.y);
-    Frames(1);
-    EXPECT_EQ(SceneManager::activeIndex(), 0);
-    EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
-    EXPECT_TRUE(Input::HeldFingers().empty());
-    backend.Up(9, leave.x, leave.y);
-    Frames(60);
-    EXPECT_EQ(SceneManager::activeIndex(), 0) << "the menu stays";
-    EXPECT_TRUE(Input::HeldFingers().empty());
+    for (bool atResults : {false, true}) {
+        SCOPED_TRACE(atResults ? "on the results" : "while the game runs");
+        menu = MainMenu::instance;
+        ASSERT_TRUE(menu->scene.speedWatchButtons[0]->activeSelf());
+        menu->scene.speedWatchButtons[0]->Get<Button>()->onClick.Invoke();
+        for (int i = 0; i < 60 && !ReplaySession::watching(); ++i) Frames(1);
+        Frames(120);
+        ASSERT_TRUE(ReplaySession::watching());
+        ASSERT_EQ(Input::HeldFingers().size(), 1u) << "the recorded finger is down";
+        if (atResults) {
+            for (int i = 0; i < 60 * 300 && !resultsShown(); ++i) Frames(1);
+            Frames(120);
+            ASSERT_TRUE(ReplaySession::watching());
+        }
+        const Vec2 leave = ReplayBanner::instance->leaveButton->object().Get<RectTransform>()->worldRect().center();
+        backend.Down(9, leave.x, leave.y);
+        Frames(1);
+        EXPECT_EQ(SceneManager::activeIndex(), 0);
+        EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
+        EXPECT_TRUE(Input::HeldFingers().empty());
+        backend.Up(9, leave.x, leave.y);
+        Frames(60);
+        EXPECT_EQ(SceneManager::activeIndex(), 0) << "the menu stays";
+        EXPECT_TRUE(Input::HeldFingers().empty());
+    }
 }
 
 }  // namespace
