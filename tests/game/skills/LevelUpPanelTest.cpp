@@ -34,10 +34,12 @@
 
 namespace mw {
 
-// Test listings name a language case by its language.
-static void PrintTo(Language language, std::ostream* os) {
-    *os << (language == Language::Japanese ? "Japanese" : language == Language::Korean ? "Korean" : "English");
+// Test listings name a language case by its language. The name generator calls this directly:
+// a printer found through PrintToString may be another file's instance of the same template.
+static const char* LanguageName(Language language) {
+    return language == Language::Japanese ? "Japanese" : language == Language::Korean ? "Korean" : "English";
 }
+static void PrintTo(Language language, std::ostream* os) { *os << LanguageName(language); }
 
 namespace {
 
@@ -304,7 +306,7 @@ TEST_P(SkillTexts, ButtonsNameTheSkillAndTheBannerFits) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SkillTexts,
                          ::testing::Values(Language::English, Language::Japanese, Language::Korean),
-                         [](const auto& info) { return ::testing::PrintToString(info.param); });
+                         [](const auto& info) { return std::string(LanguageName(info.param)); });
 
 class SkillTest : public SkillScene {};
 
