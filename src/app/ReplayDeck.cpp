@@ -325,6 +325,7 @@ void ReplayDeck::StartPlaying(ReplayFile file) {
     for (const ReplayTouch& t : tape_.held) held.push_back({t.fingerId, TouchEvent::Kind::Down, ToPixels(t.x, t.y, w, h)});
     Input::RestoreHeld(held);
     if (MainMenu::instance) menuSettings_ = SettingsOf(*MainMenu::instance);
+    streamBeforeWatch_ = Random::PlayStream();
     ReplaySession::SetState(ReplaySession::State::Watching);
     Log::Write("replay: watching a game of scene " + std::to_string(tape_.scene) + ", " +
                std::to_string(tape_.frames.size()) + " frames");
@@ -375,6 +376,8 @@ void ReplayDeck::EndPlaying(bool toMenu) {
     if (fixed_ != std::pair<int32_t, int32_t>{0, 0}) live_.FixPlayArea(0, 0);
     fixed_ = {0, 0};
     if (MainMenu::instance) Apply(*MainMenu::instance, menuSettings_);
+    if (streamBeforeWatch_) Random::RestorePlayStream(*streamBeforeWatch_);
+    streamBeforeWatch_.reset();
     // The recorded fingers still down are the recording's, not the viewer's.
     Input::RestoreHeld({});
     ReplaySession::SetState(ReplaySession::State::Off);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/Backend.h"
+#include "engine/Random.h"
 #include "game/replay/ReplayFile.h"
 
 namespace mw {
@@ -78,6 +79,8 @@ private:
     std::optional<ReplayFile> once_;  // --replay: the replay for the run's game
     bool endRun_ = false;       // --replay ran out: the next poll ends the run
     bool fromMenu_ = false;     // watching began in the menu, so it ends there
+    // The menu's play stream, put back after a watch so the next game does not follow the watched one.
+    std::optional<RandomStream> streamBeforeWatch_;
     bool resting_ = false;      // a watch from the menu played to its end and shows the results
     ReplaySettings menuSettings_;  // the menu's own, put back after a watch
     bool played_ = false;

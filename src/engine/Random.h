@@ -47,6 +47,9 @@ public:
     static RandomStream& Looks() { return looks_; }
     // A digest of where the play stream stands: two runs that drew the same play draws agree.
     static uint64_t PlayFingerprint() { return play_.Fingerprint(); }
+    // The play stream as it stands, to put back after something reseeded it for a while.
+    static RandomStream PlayStream() { return play_; }
+    static void RestorePlayStream(const RandomStream& stream) { play_ = stream; }
 
 private:
     static RandomStream play_;

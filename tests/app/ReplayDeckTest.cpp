@@ -325,6 +325,9 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
     SceneManager::LoadNow(0);
     ASSERT_NE(MainMenu::instance, nullptr);
     MainMenu::instance->settings.uiNegative = false;
+    // The menu's stream stands elsewhere than where the recorded game left it.
+    Random::NextUInt();
+    const uint64_t menuStream = Random::PlayFingerprint();
     ReplaySession::RequestWatch(path);
     SceneManager::LoadSceneAsync(1);
     bool watched = false;
@@ -341,6 +344,7 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
     EXPECT_EQ(GameResultProbe::score, rec.outcome.score);
     EXPECT_EQ(deck.divergedAt(), std::nullopt);
     EXPECT_FALSE(MainMenu::instance->settings.uiNegative) << "the menu's own setting is back";
+    EXPECT_EQ(Random::PlayFingerprint(), menuStream) << "the next game does not follow from the watched one";
 }
 
 TEST_F(ReplayDeckTest, AWatchOfAFileThatCannotBeReadGoesBackToTheMenu) {
