@@ -11,6 +11,8 @@
 #include "engine/Time.h"
 #include "engine/Version.h"
 #include "engine/input/Input.h"
+#include "game/core/GameManagerBase.h"
+#include "game/core/LiveMode.h"
 #include "game/meta/MainMenu.h"
 #include "game/replay/ReplayChecksum.h"
 #include "game/replay/ReplaySession.h"
@@ -69,7 +71,7 @@ void ReplayDeck::Poll(BackendEvents& out) {
     out.quit = live.quit || endRun_;
     if (out.quit || Runtime::quitRequested()) return;
 
-    if (mode_ == Mode::Playing && cursor_ >= tape_.frames.size()) {
+    if (mode_ == Mode::Playing && !resting_ && cursor_ >= tape_.frames.size()) {
         Log::Write("replay: played to its end (" + std::to_string(cursor_) + " frames)");
         if (!fromMenu_) {
             // --replay: the run is over; this frame does not run. The watch stays as it is (its
@@ -77,7 +79,15 @@ void ReplayDeck::Poll(BackendEvents& out) {
             endRun_ = out.quit = true;
             return;
         }
-        EndPlaying(true);
+        const GameManagerBase* gm = LiveMode::Manager();
+        if (gm && gm->gameOverCount > 0) {
+            // A kept game ends at its results: they stay up, settling nothing, until the viewer
+            // leaves them (Main Menu, the banner's close or the back key).
+            resting_ = true;
+            ReplaySession::watchPaused = false;
+        } else {
+            EndPlaying(true);
+        }
     }
 
     // A scene built this frame ends the game of the frames before it, and may begin another.
@@ -114,6 +124,10 @@ void ReplayDeck::Poll(BackendEvents& out) {
         }
     }
 
+    if (mode_ == Mode::Playing && resting_) {
+        Rest(live, liveArea, out);
+        return;
+    }
     if (mode_ == Mode::Playing) {
         Feed(out);
         // The window going to the background pauses the watch, as it would pause a game.
@@ -178,6 +192,20 @@ void ReplayDeck::Feed(BackendEvents& out) {
     out.scroll = static_cast<float>(f.scroll) / 1000.f;
 }
 
+void ReplayDeck::Rest(const BackendEvents& live, Area liveArea, BackendEvents& out) {
+    // The results are laid out in the recording's play area; the viewer's presses are carried
+    // over to it and now reach the game too, so its buttons work.
+    const ReplayFrame& last = tape_.frames.back();
+    Screen::width = last.areaWidth;
+    Screen::height = last.areaHeight;
+    const float sx = liveArea.width > 0 ? static_cast<float>(Screen::width) / static_cast<float>(liveArea.width) : 1.f;
+    const float sy = liveArea.height > 0 ? static_cast<float>(Screen::height) / static_cast<float>(liveArea.height) : 1.f;
+    out.touches.clear();
+    for (const TouchEvent& e : live.touches) out.touches.push_back({e.fingerId, e.kind, {e.position.x * sx, e.position.y * sy}});
+    out.scroll = live.scroll;
+    PassToViewer(live, liveArea);
+}
+
 void ReplayDeck::PassToViewer(const BackendEvents& live, Area liveArea) {
     // The game and its HUD are laid out in the recording's play area (Screen, as fed); a press
     // lands on what is drawn under it, so it is carried over from the window's play area.
@@ -198,14 +226,14 @@ void ReplayDeck::PassToViewer(const BackendEvents& live, Area liveArea) {
 
 double ReplayDeck::FrameSeconds() {
     const double real = live_.FrameSeconds();
-    if (mode_ == Mode::Playing && cursor_ > 0) return ReplayFile::ToSeconds(tape_.frames[cursor_ - 1].stepTicks);
+    if (mode_ == Mode::Playing && !resting_ && cursor_ > 0) return ReplayFile::ToSeconds(tape_.frames[cursor_ - 1].stepTicks);
     const int64_t ticks = ReplayFile::ToTicks(real);
     if (mode_ == Mode::Recording && cursor_ > 0) tape_.frames[cursor_ - 1].stepTicks = ticks;
     return ReplayFile::ToSeconds(ticks);
 }
 
 void ReplayDeck::Present() {
-    if (mode_ != Mode::Idle && cursor_ > 0 && cursor_ % ReplayFile::kChecksumFrames == 0) {
+    if (mode_ != Mode::Idle && !resting_ && cursor_ > 0 && cursor_ % ReplayFile::kChecksumFrames == 0) {
         const uint32_t sum = GameStateChecksum();
         const size_t k = cursor_ / ReplayFile::kChecksumFrames - 1;
         if (mode_ == Mode::Recording) {
@@ -220,11 +248,11 @@ void ReplayDeck::Present() {
         return;
     }
     // Watching: 2x and 4x draw every second or fourth frame; a pause keeps drawing the same frame.
-    const int speed = ReplaySession::watchSpeed == 2 || ReplaySession::watchSpeed == 4 ? ReplaySession::watchSpeed : 1;
+    const int speed = !resting_ && (ReplaySession::watchSpeed == 2 || ReplaySession::watchSpeed == 4) ? ReplaySession::watchSpeed : 1;
     if (++drawn_ < speed) return;
     drawn_ = 0;
     live_.Present();
-    while (ReplaySession::watchPaused && mode_ == Mode::Playing && !endRun_ && !SceneManager::BuildDue()) {
+    while (ReplaySession::watchPaused && mode_ == Mode::Playing && !resting_ && !endRun_ && !SceneManager::BuildDue()) {
         const Area gameArea{Screen::width, Screen::height};
         BackendEvents live;
         live_.Poll(live);
@@ -264,6 +292,7 @@ void ReplayDeck::StartPlaying(ReplayFile file) {
     tape_ = std::move(file);
     cursor_ = 0;
     drawn_ = 0;
+    resting_ = false;
     mode_ = Mode::Playing;
     played_ = true;
     divergedAt_.reset();
@@ -323,6 +352,7 @@ void ReplayDeck::EndGame() {
 void ReplayDeck::EndPlaying(bool toMenu) {
     if (mode_ != Mode::Playing) return;
     mode_ = Mode::Idle;
+    resting_ = false;
     if (fixed_ != std::pair<int32_t, int32_t>{0, 0}) live_.FixPlayArea(0, 0);
     fixed_ = {0, 0};
     if (MainMenu::instance) Apply(*MainMenu::instance, menuSettings_);

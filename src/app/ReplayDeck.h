@@ -64,6 +64,8 @@ private:
     };
     // The viewer's presses, from the window's play area, go to the watch controls.
     void PassToViewer(const BackendEvents& live, Area liveArea);
+    // After the last recorded frame: the viewer's own input works the results.
+    void Rest(const BackendEvents& live, Area liveArea, BackendEvents& out);
     static std::optional<std::vector<uint8_t>> Finish();
 
     Backend& live_;
@@ -75,6 +77,7 @@ private:
     std::optional<ReplayFile> once_;  // --replay: the replay for the run's game
     bool endRun_ = false;       // --replay ran out: the next poll ends the run
     bool fromMenu_ = false;     // watching began in the menu, so it ends there
+    bool resting_ = false;      // a watch from the menu played to its end and shows the results
     ReplaySettings menuSettings_;  // the menu's own, put back after a watch
     bool played_ = false;
     std::optional<int64_t> divergedAt_;

@@ -125,6 +125,7 @@ struct BotCase {
     uint64_t seed;
     double seconds;
 };
+void PrintTo(const BotCase& c, std::ostream* os) { *os << c.name; }
 
 class BotRoundTrip : public ReplayDeckTest, public ::testing::WithParamInterface<BotCase> {};
 

@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
         {"play", 0, {{nullptr, 20}}},
         {"records", 0, {{records, 40}}},
         {"watch_replay", 0, {{records, 40}, {watchBest, 200}}},
+        {"watch_replay_end", 0, {{records, 40}, {watchBest, 60 * 20}}},
         {"watch_replay_2x", 0, {{records, 40}, {watchBest, 60}, {[](MainMenu&) { ReplaySession::watchSpeed = 2; }, 120}}},
         {"watching", 1, {{watch, 240}}},
         {"watching_gameover", 1, {{watch, 240}, {nullptr, 200, [](GameManager& g) { g.GameOver(); }}}},

@@ -1,6 +1,8 @@
 // Readable names for the two ways the window's drawer draws, for tests run both ways.
 #pragma once
 
+#include <ostream>
+
 #include "engine/sdl/DrawListRenderer.h"
 
 namespace mw::test {
@@ -14,3 +16,7 @@ inline const char* WayName(DrawListRenderer::Way way) {
 }
 
 }  // namespace mw::test
+
+namespace mw {
+inline void PrintTo(DrawListRenderer::Way way, std::ostream* os) { *os << test::WayName(way); }
+}  // namespace mw

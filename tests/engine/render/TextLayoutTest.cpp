@@ -27,6 +27,7 @@ struct BreakCase {
     float widthInLines;  // box width in line heights
     std::vector<std::string> lines;
 };
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
 class TextBreakTest : public ::testing::TestWithParam<BreakCase> {};
 

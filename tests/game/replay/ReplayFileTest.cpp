@@ -92,6 +92,7 @@ struct Refusal {
     std::function<std::vector<uint8_t>(std::vector<uint8_t>)> damage;
     const char* reason;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class Refused : public ::testing::TestWithParam<Refusal> {};
 

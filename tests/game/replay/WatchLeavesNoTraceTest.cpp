@@ -88,7 +88,7 @@ TEST_F(WatchLeavesNoTrace, AWatchedGameReplaysAndChangesNoFile) {
     menu->scene.speedWatchButtons[0]->Get<Button>()->onClick.Invoke();
     bool watched = false;
     int32_t watchedScore = -1;
-    for (int i = 0; i < 60 * 300 && !(watched && SceneManager::activeIndex() == 0); ++i) {
+    for (int i = 0; i < 60 * 300 && !(watched && resultsShown()); ++i) {
         Frames(1);
         if (ReplaySession::watching() && SpeedModeManager::instance) {
             watched = true;
@@ -96,7 +96,15 @@ TEST_F(WatchLeavesNoTrace, AWatchedGameReplaysAndChangesNoFile) {
         }
     }
     ASSERT_TRUE(watched);
+    // The recording ends at the results; they stay up for the viewer, settling nothing, until
+    // the viewer leaves them.
+    Seconds(10.0);
+    ASSERT_TRUE(resultsShown());
+    EXPECT_TRUE(ReplaySession::watching());
+    SpeedResultPanel::instance->MainMenuButton();
+    for (int i = 0; i < 60 * 10 && SceneManager::activeIndex() != 0; ++i) Frames(1);
     EXPECT_EQ(SceneManager::activeIndex(), 0) << "the watch ends in the menu";
+    EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
     EXPECT_EQ(watchedScore, score) << "the recorded game, played again";
     EXPECT_EQ(deck->divergedAt(), std::nullopt);
     EXPECT_EQ(Hashes(), before);

@@ -33,6 +33,12 @@
 #include "game/skills/SkillScene.h"
 
 namespace mw {
+
+// Test listings name a language case by its language.
+static void PrintTo(Language language, std::ostream* os) {
+    *os << (language == Language::Japanese ? "Japanese" : language == Language::Korean ? "Korean" : "English");
+}
+
 namespace {
 
 using test::SkillScene;
@@ -298,13 +304,7 @@ TEST_P(SkillTexts, ButtonsNameTheSkillAndTheBannerFits) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SkillTexts,
                          ::testing::Values(Language::English, Language::Japanese, Language::Korean),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Language::Japanese: return std::string("Japanese");
-                                 case Language::Korean: return std::string("Korean");
-                                 default: return std::string("English");
-                             }
-                         });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 class SkillTest : public SkillScene {};
 
