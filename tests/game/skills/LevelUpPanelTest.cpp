@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -304,7 +305,13 @@ TEST_P(SkillTexts, ButtonsNameTheSkillAndTheBannerFits) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SkillTexts,
                          ::testing::Values(Language::English, Language::Japanese, Language::Korean),
-                         [](const auto& info) { return ::testing::PrintToString(info.param); });
+                         [](const auto& info) {
+                             // Straight to this file's PrintTo: gtest's printer for the enum is a
+                             // template other files instantiate too, and the linker may keep theirs.
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 class SkillTest : public SkillScene {};
 
