@@ -70,29 +70,15 @@ void ReplayDeck::Poll(BackendEvents& out) {
     const Area liveArea{Screen::width, Screen::height};
     out.quit = live.quit || endRun_;
     if (out.quit || Runtime::quitRequested()) return;
-
-    if (mode_ == Mode::Playing && !resting_ && cursor_ >= tape_.frames.size()) {
-        Log::Write("replay: played to its end (" + std::to_string(cursor_) + " frames)");
-        if (!fromMenu_) {
-            // --replay: the run is over; this frame does not run. The watch stays as it is (its
-            // play area too, for a last screenshot) until the deck goes.
-            endRun_ = out.quit = true;
-            return;
-        }
-        const GameManagerBase* gm = LiveMode::Manager();
-        if (gm && gm->gameOverCount > 0) {
-            // A kept game ends at its results: they stay up, settling nothing, until the viewer
-            // leaves them (Main Menu, the banner's close or the back key).
-            resting_ = true;
-            ReplaySession::watchPaused = false;
-        } else {
-            EndPlaying(true);
-        }
-    }
+    if (RanOut(out)) return;
 
     // A scene built this frame ends the game of the frames before it, and may begin another.
     if (const std::optional<int> due = SceneManager::BuildDue()) {
         if (mode_ != Mode::Idle) EndGame();
+        if (endRun_) {
+            out.quit = true;
+            return;
+        }
         if (IsGame(*due)) {
             std::optional<ReplayFile> watch;
             if (once_) {
@@ -124,19 +110,50 @@ void ReplayDeck::Poll(BackendEvents& out) {
         }
     }
 
-    if (mode_ == Mode::Playing && resting_) {
-        Rest(live, liveArea, out);
-        return;
-    }
+    if (mode_ == Mode::Playing && RanOut(out)) return;  // a replay of no frames
     if (mode_ == Mode::Playing) {
-        Feed(out);
-        // The window going to the background pauses the watch, as it would pause a game.
-        if (live.appPaused.value_or(false) && !live_.headless()) ReplaySession::watchPaused = true;
-        PassToViewer(live, liveArea);
+        const bool buildDue = SceneManager::BuildDue().has_value();
+        if (resting_) {
+            Rest(live, liveArea, out);
+        } else {
+            Feed(out);
+            // The window going to the background pauses the watch, as it would pause a game.
+            if (live.appPaused.value_or(false) && !live_.headless()) ReplaySession::watchPaused = true;
+            PassToViewer(live, liveArea);
+        }
+        // A control that leaves the game has the next scene built in this very frame, before the
+        // next poll could see it coming: the watch ends now, and the recorded frame goes nowhere.
+        if (mode_ != Mode::Playing || (!buildDue && SceneManager::BuildDue())) {
+            EndGame();
+            out = BackendEvents{};
+            out.quit = endRun_;
+        }
         return;
     }
     Record(live);
     out = std::move(live);
+}
+
+// At the replay's end a watch from the menu rests on the game's results, or goes back to the
+// menu, and the frame runs on; --replay ends the run, and this frame does not run (true). The
+// watch stays as it is, its play area too, for a last screenshot, until the deck goes.
+bool ReplayDeck::RanOut(BackendEvents& out) {
+    if (mode_ != Mode::Playing || resting_ || cursor_ < tape_.frames.size()) return false;
+    Log::Write("replay: played to its end (" + std::to_string(cursor_) + " frames)");
+    if (!fromMenu_) {
+        endRun_ = out.quit = true;
+        return true;
+    }
+    const GameManagerBase* gm = LiveMode::Manager();
+    if (gm && gm->gameOverCount > 0) {
+        // A kept game ends at its results: they stay up, settling nothing, until the viewer
+        // leaves them (Main Menu, the banner's close or the back key).
+        resting_ = true;
+        ReplaySession::watchPaused = false;
+    } else {
+        EndPlaying(true);
+    }
+    return false;
 }
 
 // The live input, as the game gets it: positions on the replay grid of the play area, moves of a
@@ -340,6 +357,8 @@ void ReplayDeck::AfterBuild(int scene) {
 void ReplayDeck::EndGame() {
     if (mode_ == Mode::Playing) {
         EndPlaying(false);
+        // --replay plays one game: leaving its scene ends the run.
+        if (!fromMenu_) endRun_ = true;
         return;
     }
     if (mode_ != Mode::Recording) return;
@@ -356,6 +375,8 @@ void ReplayDeck::EndPlaying(bool toMenu) {
     if (fixed_ != std::pair<int32_t, int32_t>{0, 0}) live_.FixPlayArea(0, 0);
     fixed_ = {0, 0};
     if (MainMenu::instance) Apply(*MainMenu::instance, menuSettings_);
+    // The recorded fingers still down are the recording's, not the viewer's.
+    Input::RestoreHeld({});
     ReplaySession::SetState(ReplaySession::State::Off);
     ReplaySession::watchPaused = false;
     if (toMenu) {

@@ -57,6 +57,7 @@ private:
     void StartPlaying(ReplayFile file);
     void EndGame();
     void EndPlaying(bool toMenu);
+    bool RanOut(BackendEvents& out);
     void Record(BackendEvents& out);
     void Feed(BackendEvents& out);
     struct Area {

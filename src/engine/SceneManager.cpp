@@ -99,10 +99,9 @@ void SceneManager::CancelLoads() {
 }
 
 std::optional<int> SceneManager::BuildDue() {
-    if (g_async) {
-        if (g_async->progress < 0.9f - 1e-6f) return std::nullopt;
-        return g_asyncIndex;
-    }
+    // As ProcessPending goes: a finished asynchronous load first, else a load asked for (also
+    // while an asynchronous one is still under way).
+    if (g_async && g_async->progress >= 0.9f - 1e-6f) return g_asyncIndex;
     if (g_pending >= 0) return g_pending;
     return std::nullopt;
 }

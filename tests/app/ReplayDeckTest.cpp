@@ -24,15 +24,19 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/LiveMode.h"
 #include "game/enemies/MeteoriteBase.h"
 #include "game/meta/MainMenu.h"
+#include "game/replay/ReplayBanner.h"
 #include "game/replay/ReplaySession.h"
 #include "game/skills/LevelUpPanel.h"
 #include "scenes/Scenes.h"
 #include "scenes/game/GameResultProbe.h"
+#include "support/FolderHashes.h"
+#include "support/ReplayBytes.h"
 #include "support/ReplayFixture.h"
 #include "support/ResultLine.h"
 
@@ -357,6 +361,45 @@ TEST_F(ReplayDeckTest, AWatchOfAFileThatCannotBeReadGoesBackToTheMenu) {
     EXPECT_EQ(log.Count("replay " + path + " refused: "), 1);
 }
 
+// A replay of no frames (the reader takes it) plays nothing: --replay ends the run at once, and a
+// watch of it from the menu brings the menu back.
+TEST_F(ReplayDeckTest, AReplayOfNoFramesPlaysNothing) {
+    const std::string path = (dir / "empty.replay").string();
+    ASSERT_TRUE(ReplayFile::Decode(test::ReplayBytes(2)).file->Save(path));
+    EXPECT_NE(ResultLine({"--headless", "--replay", path, "--data-dir", dir.string()}).find(" frames=0 "),
+              std::string::npos);
+
+    HeadlessBackend headless;
+    ReplayDeck deck(headless);
+    Runtime runtime(deck);
+    RegisterScenes();
+    SceneManager::LoadNow(0);
+    ReplaySession::RequestWatch(path);
+    SceneManager::LoadSceneAsync(2);
+    for (int i = 0; i < 10; ++i) runtime.Frame();
+    EXPECT_TRUE(deck.played());
+    EXPECT_EQ(SceneManager::activeIndex(), 0);
+    EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
+}
+
+// --replay plays one game: the watch controls' way back to the menu ends the run there.
+TEST_F(ReplayDeckTest, LeavingAReplayOfTheCommandLineEndsTheRun) {
+    ReplayFile file = ReplayFile::Decode(Record(2, 4, 10, true).bytes).file.value();
+    HeadlessBackend headless;
+    ReplayDeck deck(headless);
+    deck.PlayOnce(std::move(file));
+    Runtime runtime(deck);
+    RegisterScenes();
+    SceneManager::LoadScene(2);
+    for (int i = 0; i < 120; ++i) ASSERT_TRUE(runtime.Frame());
+    ASSERT_NE(ReplayBanner::instance, nullptr);
+    const Vec2 leave = ReplayBanner::instance->leaveButton->object().Get<RectTransform>()->worldRect().center();
+    headless.Down(9, leave.x, leave.y);
+    EXPECT_FALSE(runtime.Frame() && runtime.Frame()) << "the run ends";
+    EXPECT_NE(SceneManager::activeIndex(), 0) << "no menu is played instead";
+    EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
+}
+
 TEST_F(ReplayDeckTest, TheCommandLineRecordsAndReplaysAndRefusesADamagedFile) {
     const std::string file = (dir / "run.replay").string();
     const std::string played = ResultLine({"--headless", "--autoplay", "--scene", "2", "--seed", "4", "--game-seconds",
@@ -374,6 +417,24 @@ TEST_F(ReplayDeckTest, TheCommandLineRecordsAndReplaysAndRefusesADamagedFile) {
     EXPECT_EQ(Main({"--headless", "--replay", file}), 2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no game is played";
     EXPECT_TRUE(log.Contains("replay " + file + " refused: it is damaged"));
+}
+
+// A replay played with --replay on a player's own data folder changes none of its files, though
+// the replay was made with another layout and weapon: they are the game's for the replay only.
+TEST_F(ReplayDeckTest, AReplayOnThePlayersFolderChangesNoFile) {
+    const std::string made = (dir / "made.replay").string();
+    ResultLine({"--headless", "--autoplay", "--scene", "2", "--seed", "4", "--game-seconds", "10", "--data-dir",
+                dir.string(), "--record", made});
+    ReplayFile other = ReplayFile::Load(made).value();
+    other.settings.uiNegative = !other.settings.uiNegative;
+    other.settings.weaponId = other.settings.weaponId == 3 ? 4 : 3;
+    const std::string file = (dir / "other.replay").string();
+    ASSERT_TRUE(other.Save(file));
+    const auto before = test::FolderHashes(dir);
+    ASSERT_TRUE(before.count("settingssavedata.ren") && before.count("savedata.ren"));
+
+    EXPECT_NE(ResultLine({"--headless", "--replay", file, "--data-dir", dir.string()}).find(" replay="), std::string::npos);
+    EXPECT_EQ(test::FolderHashes(dir), before);
 }
 
 }  // namespace

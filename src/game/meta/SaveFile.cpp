@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/device/Storage.h"
+#include "game/replay/ReplaySession.h"
 
 #include <set>
 #include <string>
@@ -65,6 +66,12 @@ SaveFile::Source SaveFile::Recover(std::string_view name, const std::string& why
 
 bool SaveFile::Write(std::string_view name, std::span<const uint8_t> bytes) {
     const std::string file(Bare(name));
+    // A watched replay plays with the recording's settings and progress in the store; none of it
+    // is the player's to keep.
+    if (ReplaySession::watching()) {
+        Log::Write("SaveFile: " + file + " not saved while a replay is watched");
+        return false;
+    }
     if (W().refused.count(file)) {
         Log::Write("SaveFile: " + file + " not saved: its damaged copy could not be kept aside");
         return false;

@@ -65,7 +65,8 @@ public:
     }
 
     // Writes the whole file, keeping the one it replaces as the backup. Refused (with a log line)
-    // for a file whose damaged copy could not be kept, or while the data folder takes no writes.
+    // for a file whose damaged copy could not be kept, while the data folder takes no writes, or
+    // while a replay is watched.
     static bool Write(std::string_view name, std::span<const uint8_t> bytes);
 
     // What the player should be told about saving, or empty: saves are off (another copy of the

@@ -399,13 +399,16 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes) {
 }
 
 std::optional<ReplayFile> ReplayFile::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
     auto refuse = [&](const std::string& why) {
         Log::Warn("replay " + path + " refused: " + why);
         return std::nullopt;
     };
-    if (!in) return refuse("it cannot be opened");
     std::error_code ec;
+    // Before opening: a pipe would wait for a writer.
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return refuse("it is not a file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse("it cannot be opened");
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return refuse("its size cannot be read");
     if (size > kMaxFileBytes) return refuse("it is larger than any replay (" + std::to_string(size) + " bytes)");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,6 +196,30 @@ TEST_F(LifecycleTest, AsyncLoadReportsProgressThenDone) {
     auto bad = SceneManager::LoadSceneAsync(7);
     EXPECT_TRUE(bad->isDone && bad->failed);
     EXPECT_TRUE(log.Contains("scene 7 is not in the build"));
+}
+
+// What BuildDue names is what the next frame builds, also with a load asked for while an
+// asynchronous one is under way.
+TEST_F(LifecycleTest, BuildDueNamesTheSceneTheNextFrameBuilds) {
+    for (int i = 0; i < 3; ++i) SceneManager::Register(i, "S" + std::to_string(i), [] {});
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"nothing asked", [] {}},
+        {"a load", [] { SceneManager::LoadScene(1); }},
+        {"an asynchronous load under way", [] { SceneManager::LoadSceneAsync(1); }},
+        {"a load during an asynchronous one", [] {
+             SceneManager::LoadSceneAsync(1);
+             SceneManager::LoadScene(2);
+         }},
+    };
+    for (const auto& [name, ask] : cases) {
+        SCOPED_TRACE(name);
+        SceneManager::CancelLoads();
+        SceneManager::LoadNow(0);
+        ask();
+        const std::optional<int> due = SceneManager::BuildDue();
+        Frames(1);
+        EXPECT_EQ(due, SceneManager::activeIndex() != 0 ? std::optional<int>(SceneManager::activeIndex()) : std::nullopt);
+    }
 }
 
 TEST_F(LifecycleTest, WorldTransformsComposeAndInvert) {

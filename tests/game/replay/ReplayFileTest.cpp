@@ -2,6 +2,10 @@
 // replay is refused with one clear line.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -164,6 +168,24 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "claims 100 touches"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A path that is no file (a folder, a pipe that would wait for a writer) is refused before it is
+// opened.
+TEST(ReplayFileTest, APathThatIsNoFileIsRefused) {
+    const auto folder = std::filesystem::temp_directory_path() / ("mw-replay-folder-" + std::to_string(::getpid()));
+    const auto pipe = std::filesystem::temp_directory_path() / ("mw-replay-pipe-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int holder = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);  // so that a blocking open returns
+    for (const auto& path : {folder, pipe}) {
+        LogCapture log;
+        EXPECT_FALSE(ReplayFile::Load(path.string()));
+        EXPECT_TRUE(log.Contains("replay " + path.string() + " refused: it is not a file")) << path;
+    }
+    ::close(holder);
+    std::filesystem::remove(pipe);
+    std::filesystem::remove(folder);
+}
 
 }  // namespace
 }  // namespace mw

@@ -16,6 +16,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/MenuSceneFixture.h"
@@ -26,6 +27,7 @@
 #include "game/replay/ReplaySession.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/FolderHashes.h"
 
 namespace mw::test {
 namespace {
@@ -45,16 +47,7 @@ protected:
         ReplaySession::Reset();
         MenuSceneFixture::TearDown();
     }
-    std::map<std::string, size_t> Hashes() const {
-        std::map<std::string, size_t> h;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-            if (!e.is_regular_file()) continue;
-            std::ifstream f(e.path(), std::ios::binary);
-            h[std::filesystem::relative(e.path(), dir).string()] =
-                std::hash<std::string>{}(std::string(std::istreambuf_iterator<char>(f), {}));
-        }
-        return h;
-    }
+    std::map<std::string, size_t> Hashes() const { return FolderHashes(dir); }
 
     std::unique_ptr<ReplayDeck> deck;
 };
@@ -144,6 +137,51 @@ TEST_F(WatchLeavesNoTrace, TheControlsTakeTheViewersPressesAtAnyWindowSize) {
     small.Up(9, r.center().x * sx, r.center().y * sy);
     Frames(1);
     EXPECT_EQ(ReplaySession::watchSpeed, 4);
+}
+
+// The leave control, pressed while the game runs or while the watch rests on its results, ends
+// the watch in the frame the menu is built: no recorded frame reaches the menu and no recorded
+// finger stays down in it.
+TEST_F(WatchLeavesNoTrace, LeavingByTheControlsEndsTheWatchInTheMenu) {
+    MainMenu* menu = &OpenMenu();
+    menu->CloseTutorialMessage();
+    menu->GameStart(2);
+    auto resultsShown = [] { return SpeedResultPanel::instance && SpeedResultPanel::instance->object().activeSelf(); };
+    for (int i = 0; i < 60 * 300 && !resultsShown(); ++i) {
+        Frames(1);
+        // A finger put down early in the game and held to its end.
+        if (SpeedModeManager::instance && Input::HeldFingers().empty()) backend.Down(5, 100.f, 100.f);
+    }
+    ASSERT_TRUE(resultsShown());
+    SpeedResultPanel::instance->MainMenuButton();
+    backend.Up(5, 100.f, 100.f);
+    Frames(2);
+
+    for (bool atResults : {false, true}) {
+        SCOPED_TRACE(atResults ? "on the results" : "while the game runs");
+        menu = MainMenu::instance;
+        ASSERT_TRUE(menu->scene.speedWatchButtons[0]->activeSelf());
+        menu->scene.speedWatchButtons[0]->Get<Button>()->onClick.Invoke();
+        for (int i = 0; i < 60 && !ReplaySession::watching(); ++i) Frames(1);
+        Frames(120);
+        ASSERT_TRUE(ReplaySession::watching());
+        ASSERT_EQ(Input::HeldFingers().size(), 1u) << "the recorded finger is down";
+        if (atResults) {
+            for (int i = 0; i < 60 * 300 && !resultsShown(); ++i) Frames(1);
+            Frames(120);
+            ASSERT_TRUE(ReplaySession::watching());
+        }
+        const Vec2 leave = ReplayBanner::instance->leaveButton->object().Get<RectTransform>()->worldRect().center();
+        backend.Down(9, leave.x, leave.y);
+        Frames(1);
+        EXPECT_EQ(SceneManager::activeIndex(), 0);
+        EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
+        EXPECT_TRUE(Input::HeldFingers().empty());
+        backend.Up(9, leave.x, leave.y);
+        Frames(60);
+        EXPECT_EQ(SceneManager::activeIndex(), 0) << "the menu stays";
+        EXPECT_TRUE(Input::HeldFingers().empty());
+    }
 }
 
 }  // namespace

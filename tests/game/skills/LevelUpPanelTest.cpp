@@ -7,7 +7,6 @@
 #include <functional>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,10 +34,12 @@
 
 namespace mw {
 
-// Test listings name a language case by its language.
-static void PrintTo(Language language, std::ostream* os) {
-    *os << (language == Language::Japanese ? "Japanese" : language == Language::Korean ? "Korean" : "English");
+// Test listings name a language case by its language. The name generator calls this directly:
+// a printer found through PrintToString may be another file's instance of the same template.
+static const char* LanguageName(Language language) {
+    return language == Language::Japanese ? "Japanese" : language == Language::Korean ? "Korean" : "English";
 }
+static void PrintTo(Language language, std::ostream* os) { *os << LanguageName(language); }
 
 namespace {
 
@@ -305,13 +306,7 @@ TEST_P(SkillTexts, ButtonsNameTheSkillAndTheBannerFits) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, SkillTexts,
                          ::testing::Values(Language::English, Language::Japanese, Language::Korean),
-                         [](const auto& info) {
-                             // Straight to this file's PrintTo: gtest's printer for the enum is a
-                             // template other files instantiate too, and the linker may keep theirs.
-                             std::ostringstream name;
-                             PrintTo(info.param, &name);
-                             return name.str();
-                         });
+                         [](const auto& info) { return std::string(LanguageName(info.param)); });
 
 class SkillTest : public SkillScene {};
 
