@@ -70,13 +70,13 @@ constexpr float kPlanetReach = 26.f;
 constexpr float kBeamReach = 7.f;
 constexpr float kHitInterval = 0.05f;
 constexpr float kLookAhead = 4.f;
-constexpr float kWindow = 0.5f;
+constexpr float kWindow = 0.3f;
 constexpr int kPathSamples = 10;
 constexpr float kHoldRadiusOuter = 100.f;
 // A combo about to lapse: the window left below which the beam goes for a quick kill, and what
 // such a kill is worth.
 constexpr float kComboAtRisk = 2.f;
-constexpr int32_t kComboWorthKeeping = 30;
+constexpr int32_t kComboWorthKeeping = 10;
 constexpr float kComboWeight = 3.f;
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
