@@ -149,6 +149,7 @@ bool ReplayDeck::RanOut(BackendEvents& out) {
         // A kept game ends at its results: they stay up, settling nothing, until the viewer
         // leaves them (Main Menu, the banner's close or the back key).
         resting_ = true;
+        ReplaySession::watchEnded = true;
         ReplaySession::watchPaused = false;
     } else {
         EndPlaying(true);
@@ -310,6 +311,7 @@ void ReplayDeck::StartPlaying(ReplayFile file) {
     cursor_ = 0;
     drawn_ = 0;
     resting_ = false;
+    ReplaySession::watchEnded = false;
     mode_ = Mode::Playing;
     played_ = true;
     divergedAt_.reset();
@@ -373,6 +375,7 @@ void ReplayDeck::EndPlaying(bool toMenu) {
     if (mode_ != Mode::Playing) return;
     mode_ = Mode::Idle;
     resting_ = false;
+    ReplaySession::watchEnded = false;
     if (fixed_ != std::pair<int32_t, int32_t>{0, 0}) live_.FixPlayArea(0, 0);
     fixed_ = {0, 0};
     if (MainMenu::instance) Apply(*MainMenu::instance, menuSettings_);

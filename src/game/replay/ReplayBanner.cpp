@@ -36,7 +36,9 @@ void ReplayBanner::Awake() {
         if (instance) instance->Tap(x, y);
     };
     ReplaySession::onViewerBack = [] {
-        if (instance && ReplaySession::watching()) instance->TogglePause();
+        if (!instance || !ReplaySession::watching()) return;
+        if (ReplaySession::watchEnded) instance->Leave();
+        else instance->TogglePause();
     };
     Show();
 }
@@ -58,6 +60,11 @@ void ReplayBanner::Show() {
     const bool watching = ReplaySession::watching();
     if (bar->activeSelf() != watching) bar->SetActive(watching);
     if (!watching) return;
+    // Resting on the results: only the way back is left.
+    const bool playing = !ReplaySession::watchEnded;
+    if (pauseButton->object().activeSelf() != playing) pauseButton->object().SetActive(playing);
+    for (Image* b : speedButtons)
+        if (b->object().activeSelf() != playing) b->object().SetActive(playing);
     pauseButton->sprite = ReplaySession::watchPaused ? "icon_resume" : "pause_button";
     for (size_t i = 0; i < kSpeeds.size(); ++i)
         speedButtons[i]->sprite = ReplaySession::watchSpeed == kSpeeds[i] ? "button_gold" : "button";

@@ -36,6 +36,9 @@ public:
     // Watching: frames per drawn frame (1, 2 or 4) and a pause. The deck honours them.
     static inline int watchSpeed = 1;
     static inline bool watchPaused = false;
+    // The watched frames have run out and the game rests on its results: pause and speed no
+    // longer apply, and the back key leaves.
+    static inline bool watchEnded = false;
 
     // Watching: the viewer's own presses never reach the game (it plays the recorded ones). On
     // every drawn frame, paused or not, the deck hands each finger that went down (play-area
@@ -58,6 +61,7 @@ public:
         watchRequest_.reset();
         watchSpeed = 1;
         watchPaused = false;
+        watchEnded = false;
     }
 
     // Installed by the deck: what FinishRecording returns.

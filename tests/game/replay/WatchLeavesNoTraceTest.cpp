@@ -94,6 +94,10 @@ TEST_F(WatchLeavesNoTrace, AWatchedGameReplaysAndChangesNoFile) {
     Seconds(10.0);
     ASSERT_TRUE(resultsShown());
     EXPECT_TRUE(ReplaySession::watching());
+    ASSERT_NE(ReplayBanner::instance, nullptr);
+    EXPECT_FALSE(ReplayBanner::instance->pauseButton->object().activeInHierarchy()) << "nothing left to pause";
+    EXPECT_FALSE(ReplayBanner::instance->speedButtons[2]->object().activeInHierarchy());
+    EXPECT_TRUE(ReplayBanner::instance->leaveButton->object().activeInHierarchy());
     SpeedResultPanel::instance->MainMenuButton();
     for (int i = 0; i < 60 * 10 && SceneManager::activeIndex() != 0; ++i) Frames(1);
     EXPECT_EQ(SceneManager::activeIndex(), 0) << "the watch ends in the menu";
@@ -157,8 +161,11 @@ TEST_F(WatchLeavesNoTrace, LeavingByTheControlsEndsTheWatchInTheMenu) {
     backend.Up(5, 100.f, 100.f);
     Frames(2);
 
-    for (bool atResults : {false, true}) {
-        SCOPED_TRACE(atResults ? "on the results" : "while the game runs");
+    // The banner's close while the game runs and on the results, and the back key on the results.
+    enum class Way { CloseInGame, CloseOnResults, BackOnResults };
+    for (Way way : {Way::CloseInGame, Way::CloseOnResults, Way::BackOnResults}) {
+        const bool atResults = way != Way::CloseInGame;
+        SCOPED_TRACE(way == Way::CloseInGame ? "close while the game runs" : way == Way::CloseOnResults ? "close on the results" : "back key on the results");
         menu = MainMenu::instance;
         ASSERT_TRUE(menu->scene.speedWatchButtons[0]->activeSelf());
         menu->scene.speedWatchButtons[0]->Get<Button>()->onClick.Invoke();
@@ -172,12 +179,13 @@ TEST_F(WatchLeavesNoTrace, LeavingByTheControlsEndsTheWatchInTheMenu) {
             ASSERT_TRUE(ReplaySession::watching());
         }
         const Vec2 leave = ReplayBanner::instance->leaveButton->object().Get<RectTransform>()->worldRect().center();
-        backend.Down(9, leave.x, leave.y);
+        if (way == Way::BackOnResults) backend.PressBack();
+        else backend.Down(9, leave.x, leave.y);
         Frames(1);
         EXPECT_EQ(SceneManager::activeIndex(), 0);
         EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
         EXPECT_TRUE(Input::HeldFingers().empty());
-        backend.Up(9, leave.x, leave.y);
+        if (way != Way::BackOnResults) backend.Up(9, leave.x, leave.y);
         Frames(60);
         EXPECT_EQ(SceneManager::activeIndex(), 0) << "the menu stays";
         EXPECT_TRUE(Input::HeldFingers().empty());
