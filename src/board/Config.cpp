@@ -1,5 +1,6 @@
 // The server's settings file: where it listens and which store it uses.
 #include "board/Config.h"
+#include "engine/TextTrim.h"
 
 #include <charconv>
 #include <filesystem>
@@ -10,12 +11,7 @@ namespace board {
 
 namespace {
 
-std::string Trim(std::string_view text) {
-    size_t begin = text.find_first_not_of(" \t\r");
-    if (begin == std::string_view::npos) return {};
-    size_t end = text.find_last_not_of(" \t\r");
-    return std::string(text.substr(begin, end - begin + 1));
-}
+using mw::TrimBlanks;
 
 bool ReadInt(const std::string& text, int low, int high, int& out) {
     int value = 0;
@@ -35,7 +31,7 @@ std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        std::string trimmed = Trim(line);
+        std::string trimmed(TrimBlanks(line));
         if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
         size_t equals = trimmed.find('=');
         auto where = "line " + std::to_string(number) + ": ";
@@ -43,8 +39,8 @@ std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
             error = where + "expected key = value";
             return std::nullopt;
         }
-        std::string key = Trim(std::string_view(trimmed).substr(0, equals));
-        std::string value = Trim(std::string_view(trimmed).substr(equals + 1));
+        std::string key(TrimBlanks(std::string_view(trimmed).substr(0, equals)));
+        std::string value(TrimBlanks(std::string_view(trimmed).substr(equals + 1)));
         bool ok = true;
         if (key == "listen") config.listen = value;
         else if (key == "port") ok = ReadInt(value, 0, 65535, config.port);

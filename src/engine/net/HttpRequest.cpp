@@ -1,5 +1,6 @@
 // One HTTP GET run off the main thread and polled each frame (the online leaderboard's requests).
 #include "engine/net/HttpRequest.h"
+#include "engine/TextTrim.h"
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -390,12 +391,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
 // The parts of an answer's head the client acts on.
 struct Head {
     int status = 0;
@@ -421,8 +416,8 @@ bool ParseHead(std::string_view head, Head& out) {
         at = end + 2;
         const size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::string_view name = Trim(line.substr(0, colon));
-        const std::string_view value = Trim(line.substr(colon + 1));
+        const std::string_view name = TrimBlanks(line.substr(0, colon));
+        const std::string_view value = TrimBlanks(line.substr(colon + 1));
         if (EqualsNoCase(name, "transfer-encoding")) {
             out.chunked = value.size() >= 7 && EqualsNoCase(value.substr(value.size() - 7), "chunked");
         } else if (EqualsNoCase(name, "content-length")) {

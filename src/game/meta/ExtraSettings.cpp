@@ -2,6 +2,7 @@
 #include "game/meta/ExtraSettings.h"
 
 #include "engine/Log.h"
+#include "engine/TextTrim.h"
 
 namespace mw {
 
@@ -14,12 +15,6 @@ bool FromText(std::string_view t, bool& out) {
     else if (t == "false") out = false;
     else return false;
     return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace
@@ -36,7 +31,7 @@ ExtraSettings ExtraSettings::Decode(std::string_view text) {
     int notRead = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
+        const std::string_view line = TrimBlanks(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == '#') continue;
         const size_t eq = line.find('=');
@@ -44,8 +39,8 @@ ExtraSettings ExtraSettings::Decode(std::string_view text) {
             ++notRead;
             continue;
         }
-        const std::string_view key = Trim(line.substr(0, eq));
-        const std::string_view value = Trim(line.substr(eq + 1));
+        const std::string_view key = TrimBlanks(line.substr(0, eq));
+        const std::string_view value = TrimBlanks(line.substr(eq + 1));
         bool known = false;
         Fields(s, [&](const char* name, auto& field) {
             if (known || key != name) return;

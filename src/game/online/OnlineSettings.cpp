@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/device/Storage.h"
+#include "engine/TextTrim.h"
 
 namespace mw {
 
@@ -14,13 +15,6 @@ namespace {
 
 constexpr size_t kMaxFileBytes = 16 * 1024;
 constexpr size_t kMaxIdBytes = 32;
-
-std::string Trim(std::string_view text) {
-    size_t begin = text.find_first_not_of(" \t\r");
-    if (begin == std::string_view::npos) return {};
-    size_t end = text.find_last_not_of(" \t\r");
-    return std::string(text.substr(begin, end - begin + 1));
-}
 
 bool IsWriteCode(std::string_view code) {
     if (code.size() != 44) return false;
@@ -84,15 +78,15 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        std::string trimmed = Trim(line);
+        std::string trimmed(TrimBlanks(line));
         if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
         size_t equals = trimmed.find('=');
         if (equals == std::string::npos) {
             why = "line " + std::to_string(number) + " is not \"key = value\"";
             return std::nullopt;
         }
-        std::string key = Trim(std::string_view(trimmed).substr(0, equals));
-        std::string value = Trim(std::string_view(trimmed).substr(equals + 1));
+        std::string key(TrimBlanks(std::string_view(trimmed).substr(0, equals)));
+        std::string value(TrimBlanks(std::string_view(trimmed).substr(equals + 1)));
         auto code = [&](std::string& field, bool write, int slot) {
             if (write ? !IsWriteCode(value) : !IsReadCode(value)) {
                 why = key + (write ? " must be 44 letters, digits, - or _"
