@@ -79,29 +79,9 @@ struct Field {
     std::vector<Vec3> places;
 };
 
-void BM_BurstFirstFrame(benchmark::State& state) {
-    const int64_t n = state.range(0);
-    std::unique_ptr<Field> field;
-    for (auto _ : state) {
-        state.PauseTiming();
-        field.reset();
-        field = std::make_unique<Field>(n);
-        field->runtime.Frame();
-        // Fill the pool beforehand, as the game's pools are, then give every copy back.
-        field->Launch(n);
-        field->runtime.Frame();
-        for (Object* o : field->pool->pooledObjects) o->SetActive(false);
-        field->runtime.Frame();
-        state.ResumeTiming();
-        field->Launch(n);
-        field->runtime.Frame();
-    }
-
-}
-BENCHMARK(BM_BurstFirstFrame)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same burst from an empty pool: every copy is made new in the frame it is asked for.
-void BM_ColdBurstFirstFrame(benchmark::State& state) {
+// Times the first frame of a burst of n, from a pool filled beforehand (as the game's pools are)
+// or from an empty one, where every copy is made new in the frame it is asked for.
+void TimeBurst(benchmark::State& state, bool warm) {
     const int64_t n = state.range(0);
     std::unique_ptr<Field> field;
     for (auto _ : state) {
@@ -110,12 +90,23 @@ void BM_ColdBurstFirstFrame(benchmark::State& state) {
         field = std::make_unique<Field>(n);
         field->runtime.Frame();
         field->Plan(n);
+        if (warm) {
+            field->Launch(n);
+            field->runtime.Frame();
+            for (Object* o : field->pool->pooledObjects) o->SetActive(false);
+            field->runtime.Frame();
+        }
         state.ResumeTiming();
         field->Launch(n);
         field->runtime.Frame();
     }
     state.SetComplexityN(n);
 }
+
+void BM_BurstFirstFrame(benchmark::State& state) { TimeBurst(state, true); }
+BENCHMARK(BM_BurstFirstFrame)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ColdBurstFirstFrame(benchmark::State& state) { TimeBurst(state, false); }
 BENCHMARK(BM_ColdBurstFirstFrame)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
 
 void BM_SteadyFrameLive(benchmark::State& state) {
