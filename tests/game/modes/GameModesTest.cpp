@@ -6,15 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
-#include "engine/Log.h"
 #include "engine/SceneManager.h"
-#include "engine/device/Device.h"
-#include "engine/device/Storage.h"
 #include "game/core/GameManagerBase.h"
 #include "game/core/LiveMode.h"
 #include "game/meta/MainMenu.h"
@@ -22,7 +17,7 @@
 #include "game/replay/ReplaySession.h"
 #include "game/replay/ReplayStore.h"
 #include "scenes/Scenes.h"
-#include "support/EngineFixture.h"
+#include "support/GameDataFixture.h"
 #include "support/ReplayBytes.h"
 
 namespace mw {
@@ -34,28 +29,13 @@ namespace {
 
 int32_t recordedScene = 0;  // the scene of the game the replay session hands over
 
-class EveryMode : public EngineFixture, public ::testing::WithParamInterface<GameModeEntry> {
+class EveryMode : public GameDataFixture, public ::testing::WithParamInterface<GameModeEntry> {
 protected:
+    EveryMode() : GameDataFixture("mw-modes-") {}
     void SetUp() override {
-        EngineFixture::SetUp();
-        Log::SetQuiet(true);
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-modes-" + std::to_string(::getpid()) + "-" + std::string(GetParam().word));
-        std::filesystem::remove_all(dir);
-        Storage::SetDataDir(dir.string());
-        Device::SetPreferredLocales({"en_US"});
+        GameDataFixture::SetUp();
         RegisterScenes();
     }
-    void TearDown() override {
-        ReplaySession::Reset();
-        ReplaySession::finisher = nullptr;
-        EngineFixture::TearDown();
-        Log::SetQuiet(false);
-        Storage::SetDataDir("");
-        Device::SetPreferredLocales({});
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
 };
 
 TEST_P(EveryMode, BuildsItsManagerSettlesItsRecordsAndRetriesItself) {
