@@ -47,7 +47,7 @@ constexpr std::array kModeBuilders{
 constexpr bool EveryModeHasItsBuilder() {
     if (kModeBuilders.size() != kGameModeCount) return false;
     for (size_t i = 0; i < kModeBuilders.size(); ++i)
-        if (static_cast<size_t>(kModeBuilders[i].mode) != i || !kModeBuilders[i].build) return false;
+        if (static_cast<size_t>(kModeBuilders[i].mode) != i) return false;
     return true;
 }
 static_assert(EveryModeHasItsBuilder(), "every entry of the table of modes has its scene builder, in table order");

@@ -147,7 +147,7 @@ void ResultPanelBase::ScoreCheck() {
 
     isNewRecord = InsertScore(scores, resultScore);
 
-    earnedExp = Mode().experience ? Mode().experience(resultScore) : 0;
+    earnedExp = Mode().experience(resultScore);
     Log::Write(std::to_string(earnedExp));
 
     beforeExp = exp;

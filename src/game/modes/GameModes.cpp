@@ -12,6 +12,7 @@ namespace modes {
 int32_t OriginalExperience(int32_t score) { return static_cast<int32_t>(static_cast<float>(score) * 0.3f); }
 // The score itself, passed through single precision.
 int32_t SpeedExperience(int32_t score) { return static_cast<int32_t>(static_cast<float>(score)); }
+int32_t NoExperience(int32_t) { return 0; }
 GameManagerBase* OriginalManager() { return GameManager::instance; }
 GameManagerBase* SpeedManager() { return SpeedModeManager::instance; }
 GameManagerBase* TutorialManager() { return mw::TutorialManager::instance; }

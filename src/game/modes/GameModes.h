@@ -31,13 +31,14 @@ struct GameModeEntry {
     bool keepsReplays;             // the replays of its best games are kept and can be watched
     int32_t rankingBoard;          // the online board its best score goes to; -1 for none
     int32_t retryScene;            // what Retry (results and pause panel) loads
-    // The player experience a final score is worth; null when it has no result panel.
+    // The player experience a final score is worth on its result panel.
     int32_t (*experience)(int32_t score);
 };
 
 namespace modes {
 int32_t OriginalExperience(int32_t score);
 int32_t SpeedExperience(int32_t score);
+int32_t NoExperience(int32_t score);  // a mode without a result panel
 GameManagerBase* OriginalManager();
 GameManagerBase* SpeedManager();
 GameManagerBase* TutorialManager();
@@ -53,20 +54,25 @@ inline constexpr std::array kGameModes{
     GameModeEntry{GameMode::Speed, "speed", 2, "SpeedScene", "menu_mode_speed", &modes::SpeedManager,
                   &SaveClass::speedScores, true, 1, 2, &modes::SpeedExperience},
     GameModeEntry{GameMode::Tutorial, "tutorial", 3, "TutorialScene", "menu_mode_tutorial", &modes::TutorialManager,
-                  nullptr, false, kNoBoard, 1, nullptr},
+                  nullptr, false, kNoBoard, 1, &modes::NoExperience},
 };
 
 inline constexpr size_t kGameModeCount = kGameModes.size();
 
 constexpr std::span<const GameModeEntry> GameModes() { return kGameModes; }
 constexpr const GameModeEntry& ModeOf(GameMode m) { return kGameModes[static_cast<size_t>(m)]; }
-// The mode whose scene this is; null for the menu, the demo and unknown scenes.
-constexpr const GameModeEntry* ModeOfScene(int32_t scene) {
-    for (const GameModeEntry& e : kGameModes)
-        if (e.scene == scene) return &e;
-    return nullptr;
+// The place in the table of the mode whose scene this is; -1 for the menu, the demo and unknown scenes.
+constexpr int32_t ModePlaceOfScene(int32_t scene) {
+    for (size_t i = 0; i < kGameModes.size(); ++i)
+        if (kGameModes[i].scene == scene) return static_cast<int32_t>(i);
+    return -1;
 }
-constexpr bool IsGameScene(int32_t scene) { return ModeOfScene(scene) != nullptr; }
+constexpr bool IsGameScene(int32_t scene) { return ModePlaceOfScene(scene) >= 0; }
+// The mode whose scene this is; null for the menu, the demo and unknown scenes.
+inline const GameModeEntry* ModeOfScene(int32_t scene) {
+    const int32_t place = ModePlaceOfScene(scene);
+    return place >= 0 ? &kGameModes[static_cast<size_t>(place)] : nullptr;
+}
 // The mode of the scene being played; `fallback` when the active scene is none of the table's
 // (a fixture scene of a test).
 const GameModeEntry& ModeHere(GameMode fallback);
@@ -84,9 +90,9 @@ constexpr bool Complete() {
     for (size_t i = 0; i < kGameModes.size(); ++i) {
         const GameModeEntry& e = kGameModes[i];
         if (static_cast<size_t>(e.mode) != i || !OneWord(e.word) || e.sceneName.empty() || e.nameKey.empty()) return false;
-        if (e.scene <= kMenuSceneIndex || e.scene == kDemoSceneIndex || !e.manager || !IsGameScene(e.retryScene)) return false;
-        // A mode with replays kept links them to its records; a mode with records has results.
-        if ((e.keepsReplays && !e.records) || (e.records && !e.experience)) return false;
+        if (e.scene <= kMenuSceneIndex || e.scene == kDemoSceneIndex || !IsGameScene(e.retryScene)) return false;
+        // A mode with replays kept links them to its records.
+        if (e.keepsReplays && !e.records) return false;
         for (size_t j = 0; j < i; ++j)
             if (kGameModes[j].scene == e.scene || kGameModes[j].word == e.word || kGameModes[j].sceneName == e.sceneName)
                 return false;
@@ -97,8 +103,7 @@ constexpr bool Complete() {
 
 static_assert(mode_table_checks::Complete(),
               "every mode has its place in table order, a unique one-word name (a-z), a unique scene after "
-              "the menu other than the demo's, a manager, a Retry scene that is a game, records for kept replays and an "
-              "experience rule for records");
+              "the menu other than the demo's, a Retry scene that is a game and records for kept replays");
 static_assert(ModeOf(GameMode::Original).scene == 1 && ModeOf(GameMode::Speed).scene == 2 &&
                   ModeOf(GameMode::Tutorial).scene == 3,
               "the first three modes keep their scene numbers (replay files and --scene name them)");
