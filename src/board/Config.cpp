@@ -1,6 +1,7 @@
 // The server's settings file: where it listens and which store it uses.
 #include "board/Config.h"
 #include "engine/KeyValueLines.h"
+#include "shared/PlayerName.h"
 
 #include <charconv>
 #include <filesystem>
@@ -56,7 +57,8 @@ std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
             config.sqliteSync = value == "full";
         } else if (key == "postgres") config.postgres = value;
         else if (key == "threads") ok = ReadInt(value, 1, 256, config.threads);
-        else if (key == "max_rows") ok = ReadInt(value, 1, 100000, config.maxRows);
+        else if (key == "max_rows")
+            ok = ReadInt(value, 1, static_cast<int>(mw::names::kMaxRankingRows), config.maxRows);
         else if (key == "per_address_connections")
             ok = ReadInt(value, 0, 100000, config.perAddressConnections);
         else if (key == "tls_cert") config.tlsCert = value;
