@@ -319,8 +319,8 @@ void AutoplayBackend::Poll(BackendEvents& out) {
     }
     if (GameManagerBase* gm = LiveMode::Manager()) {
         rankingDue_ = true;
-        if (SpeedModeManager::instance) lastMode_ = 2;
-        else if (GameManager::instance) lastMode_ = 1;
+        if (const GameModeEntry* mode = ModeOfScene(SceneManager::activeIndex()); mode && mode->records)
+            lastMode_ = mode->mode;
         if (LiveMode::Game()) PickSkill(out);
         PlayGame(out, *gm);
     } else {
@@ -405,7 +405,7 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
         return;
     }
     // The two modes in turn, game after game, so one session plays both.
-    Tap(out, "StartButton", lastMode_ == 1 ? "SpeedMode" : "OriginalMode");
+    Tap(out, "StartButton", lastMode_ == GameMode::Original ? "SpeedMode" : "OriginalMode");
 }
 
 // After each game (and before the first), with online settings: opens the world ranking pop-up
@@ -445,12 +445,14 @@ bool AutoplayBackend::VisitRankings(BackendEvents& out) {
         break;
     case kOriginal: Tap(out, "OriginalBoardButton"); break;
     case kOriginalLoaded:
-        if (!waitFor(board && board->downloadEnded(0))) return true;
+        if (!waitFor(board && board->downloadEnded(ModeOf(GameMode::Original).rankingBoard))) return true;
         break;
     case kCloseOriginal: Tap(out, "OriginalBoardCloseButton"); break;
     case kSpeed: Tap(out, "SpeedBoardButton"); break;
     case kSpeedLoaded:
-        if (!waitFor(board && board->downloadEnded(1) && board->pendingUploads() == 0)) return true;
+        if (!waitFor(board && board->downloadEnded(ModeOf(GameMode::Speed).rankingBoard) &&
+                     board->pendingUploads() == 0))
+            return true;
         break;
     case kCloseSpeed: Tap(out, "SpeedBoardCloseButton"); break;
     case kClosePopUp:
