@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/meta/MainMenu.h"
+#include "game/online/NameNotice.h"
 #include "game/online/O_Ranker.h"
 #include "game/online/OnlineSettings.h"
 #include "game/online/RankingText.h"
@@ -66,8 +67,18 @@ void OnlineLeaderboard::OnEnable() {
 void OnlineLeaderboard::OnlineLeaderboardRegist() {
     MainMenu* menu = MainMenu::instance;
     if (!menu || menu->id.empty() || menu->progress.myID.empty()) return;
-    AddNewHighscore(menu->progress.myID, menu->id, menu->progress.originalScores[0], menu->os);
-    AddNewHighscore_Speed(menu->progress.myID, menu->id, menu->progress.speedScores[0], menu->os);
+    // The server checks the display text by the same rule, so a name that fails here would only
+    // come back refused: say why instead of sending it.
+    if (names::Fault f = names::CheckDisplayText(menu->id + "_" + menu->os); f != names::Fault::None) {
+        Log::Write("World ranking: scores not uploaded: the name " + std::string(names::FaultText(f)));
+        menu->ErrorMessageOn(UploadRefusedKey(f));
+        return;
+    }
+    // A mode never played has no score to rank.
+    if (menu->progress.originalScores[0] > 0)
+        AddNewHighscore(menu->progress.myID, menu->id, menu->progress.originalScores[0], menu->os);
+    if (menu->progress.speedScores[0] > 0)
+        AddNewHighscore_Speed(menu->progress.myID, menu->id, menu->progress.speedScores[0], menu->os);
 }
 
 void OnlineLeaderboard::AddNewHighscore(const std::string& myID, const std::string& username,
@@ -110,8 +121,16 @@ Sequence OnlineLeaderboard::Upload(std::string url, std::shared_ptr<int> pending
     std::unique_ptr<HttpRequest> request = HttpRequest::Get(std::move(url), {.timeoutSeconds = timeoutSeconds});
     HttpRequest* r = request.get();
     co_await Until([r] { return r->isDone(); });
-    if (r->error().empty()) Log::Write("Upload Successful");
-    else Log::Write("Error uploading: " + r->error());
+    if (r->error().empty()) {
+        Log::Write("Upload Successful");
+        co_return;
+    }
+    Log::Write("Error uploading: " + r->error());
+    // 400 is the service refusing what was sent, not the network: the player hears so.
+    if (r->status() == 400 && MainMenu::instance) {
+        Log::Write("World ranking: the leaderboard refused the score");
+        MainMenu::instance->ErrorMessageOn(UploadRefusedKey(names::Fault::None));
+    }
 }
 
 void OnlineLeaderboard::DownloadHighScores() { StartSequence(Download(kOriginal)); }
@@ -126,7 +145,8 @@ Sequence OnlineLeaderboard::Download(int mode) {
     const std::string& code = mode == kOriginal ? publicCode : publicCode_speed;
     std::unique_ptr<HttpRequest> request = HttpRequest::Get(
         base.empty() ? std::string() : base + code + "/pipe/",
-        {.timeoutSeconds = requestTimeoutSeconds});
+        // The largest answer the server may send is read whole.
+        {.timeoutSeconds = requestTimeoutSeconds, .maxBodyBytes = names::kMaxRankingAnswerBytes});
     HttpRequest* r = request.get();
     co_await Until([r] { return r->isDone(); });
     downloadEnded_[mode] = true;
@@ -140,7 +160,8 @@ Sequence OnlineLeaderboard::Download(int mode) {
 }
 
 std::vector<Highscore> OnlineLeaderboard::FormatHighscores(std::string_view text) {
-    return ParseRankingText(text, kTierCount);
+    // Only the rows a board shows are kept.
+    return ParseRankingText(text, kTierCount, kRows);
 }
 
 std::string OnlineLeaderboard::DisplayName(std::string_view username) { return RankingDisplayName(username); }
