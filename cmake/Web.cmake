@@ -17,7 +17,7 @@ find_package(GTest CONFIG REQUIRED)
 
 # The library gaps of this emscripten's libc++ are filled before every file; exceptions are real
 # (the save reader catches running out of memory).
-add_compile_options(-fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/src/engine/StdCompat.h")
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine "SHELL:-include ${CMAKE_SOURCE_DIR}/src/engine/StdCompat.h")
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFETCH=1 -sEXIT_RUNTIME=1 -sDISABLE_EXCEPTION_CATCHING=0
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/engine/web/library_meteorward.js")
