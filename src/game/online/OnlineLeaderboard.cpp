@@ -15,6 +15,7 @@
 #include "game/online/OnlineSettings.h"
 #include "game/online/RankingText.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/WidgetHelpers.h"
 
 namespace mw {
 
@@ -30,10 +31,6 @@ void Sound(int index) {
 
 void Show(Object* o, bool on) {
     if (o) o->SetActive(on);
-}
-
-void SetText(Text* t, std::string text) {
-    if (t) t->text = std::move(text);
 }
 
 }  // namespace
@@ -183,7 +180,7 @@ void OnlineLeaderboard::ShowRanker(int mode) {
         if (i < shown) {
             const Highscore& h = list[static_cast<size_t>(i)];
             SetText(row->usernameText, DisplayName(h.username));
-            SetText(row->scoreText, std::to_string(h.score));
+            SetText(row->scoreText, FormatGrouped(h.score));
             if (row->tierImage) {
                 row->tierImage->sprite = tierSprites[static_cast<size_t>(h.tier)];
                 row->tierImage->object().SetActive(true);

@@ -81,7 +81,7 @@ TEST_F(OnlineLeaderboardServerTest, UploadsBothBestScoresAndShowsThemBackWithThe
     EXPECT_EQ(ActiveRows(false), 100);
     EXPECT_EQ(Row(false, 0).rankText->text, "1");
     EXPECT_EQ(Row(false, 0).usernameText->text, "Ace Pilot_desktop");
-    EXPECT_EQ(Row(false, 0).scoreText->text, "1500");
+    EXPECT_EQ(Row(false, 0).scoreText->text, "1,500");
     EXPECT_EQ(Row(false, 0).tierImage->sprite, "tier_3");
     EXPECT_EQ(Row(false, 1).usernameText->text, "");
     EXPECT_FALSE(Row(false, 1).tierImage->object().activeSelf());
@@ -106,10 +106,10 @@ TEST_F(OnlineLeaderboardServerTest, ShowsTheFirstHundredOf120AndAnEmptyBoardAsHu
     ASSERT_TRUE(Downloaded(true));
     EXPECT_EQ(log.Count("Upload"), 0);
     EXPECT_EQ(ActiveRows(false), 100);
-    EXPECT_EQ(Row(false, 0).scoreText->text, "1119");
+    EXPECT_EQ(Row(false, 0).scoreText->text, "1,119");
     EXPECT_EQ(Row(false, 0).usernameText->text, "P 119");
     EXPECT_EQ(Row(false, 99).rankText->text, "100");
-    EXPECT_EQ(Row(false, 99).scoreText->text, "1020");
+    EXPECT_EQ(Row(false, 99).scoreText->text, "1,020");
     EXPECT_EQ(Row(false, 0).rankText->color, (Color{1.f, 0.92f, 0.016f, 1}));
     EXPECT_EQ(Row(false, 1).rankText->color, Color::White());
     EXPECT_EQ(Row(false, 2).rankText->color, (Color{0.9f, 0.7f, 0.3f, 1}));
