@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/Ease.h"
 #include "engine/Log.h"
@@ -207,6 +208,7 @@ void MainMenu::Start() {
         ClassGuideSetting();
         r.uiNegativeToggle->SetActive(settings.uiNegative);
         ResetLanguageSelector();
+        ShowPageAtOnce(std::exchange(reopenPage, 0));
     } else {
         subPosition_ = {mainPosition_.x + screenWidth_, mainPosition_.y};
     }
@@ -347,6 +349,21 @@ Sequence MainMenu::PageMove(int num) {
     SetWorld(scene.menuPanels[from], subPosition_);
     currentMenuNumber_ = num;
     onMoving = false;
+}
+
+void MainMenu::ShowPageAtOnce(int num) {
+    if (num <= 0 || num >= kPageCount || num == currentMenuNumber_) return;
+    const SceneRefs& r = scene;
+    const int from = currentMenuNumber_;
+    r.menuBarsImage[num]->sprite = r.activeMenuBarIcons[num];
+    r.menuBarsImage[from]->sprite = r.inactiveMenuBarIcons[from];
+    SetWorldY(r.menuBars[num], static_cast<float>(menuBarActivePositionY_));
+    SetWorldY(r.menuBars[from], static_cast<float>(menuBarInactivePositionY_));
+    SetWorld(r.menuPanels[num], mainPosition_);
+    SetWorld(r.menuPanels[from], subPosition_);
+    Camera::position = r.movingPoints[num];
+    if (num == kSettingsPage) r.applyButton->SetActive(false);
+    currentMenuNumber_ = num;
 }
 
 bool MainMenu::Refit() {
@@ -536,6 +553,7 @@ void MainMenu::LanguageChangeRight() {
 
 void MainMenu::LanguageChangeApply() {
     settings.language = selectedLanguage_;
+    reopenPage = currentMenuNumber_;
     ApplyLanguage();
     SaveSettings();
     if (!loading_) Owner().StartSequence(LoadingSequence(kMenuScene));
@@ -580,6 +598,7 @@ void MainMenu::WatchReplay(GameMode mode, int rank) {
     if (path.empty()) return;
     Sound(1);
     ReplaySession::RequestWatch(path);
+    reopenPage = currentMenuNumber_;
     Owner().StartSequence(LoadingSequence(ModeOf(mode).scene));
 }
 

@@ -248,6 +248,10 @@ public:
     // True once the first frame has applied the loaded settings (settings saves wait for it).
     bool started() const { return started_; }
 
+    // The page the next menu scene opens on (0 the play page): the page a replay was watched
+    // from, or the settings page after a language was applied, so the player comes back there.
+    static inline int reopenPage = 0;
+
     // The menu scene is being discarded: forget what it provided, keep the records.
     void OnMenuSceneUnloaded();
 
@@ -263,6 +267,8 @@ private:
     void ShowLanguageName(int32_t number);
     void ResetLanguageSelector();
     Sequence PageMove(int num);
+    // Puts page `num` in view at once, as a finished page move would leave it.
+    void ShowPageAtOnce(int num);
     Sequence LoadingSequence(int sceneIndex);
     Sequence GroundScrolling(Transform* a, Transform* b, float delay);
     Sequence RewardDisplay();

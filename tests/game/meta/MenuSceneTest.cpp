@@ -72,6 +72,8 @@ TEST_F(MenuSceneTest, RunsForSecondsWithNoInput) {
 
 TEST_F(MenuSceneTest, LanguageArrowsChangeOnlyTheSelectorUntilApplyReloadsEveryText) {
     MainMenu& m = OpenMenu();
+    m.MenuToMenu(MainMenu::kSettingsPage);
+    Seconds(1);
     EXPECT_FALSE(m.scene.applyButton->activeSelf());
     m.LanguageChangeLeft();  // English wraps to Korean
     EXPECT_EQ(m.scene.languageValue->text, "한국어");
@@ -88,6 +90,9 @@ TEST_F(MenuSceneTest, LanguageArrowsChangeOnlyTheSelectorUntilApplyReloadsEveryT
     Frames(6);
     ASSERT_NE(MainMenu::instance, nullptr);
     EXPECT_EQ(MainMenu::instance->currentLanguage, 1) << "saved and loaded again";
+    EXPECT_EQ(MainMenu::instance->currentMenuNumber(), MainMenu::kSettingsPage) << "back on the settings page";
+    EXPECT_FLOAT_EQ(MainMenu::instance->scene.menuPanels[MainMenu::kSettingsPage]->transform().position().x,
+                    MainMenu::instance->mainPosition().x);
     EXPECT_EQ(TabLabel(0), "プレイ");
     EXPECT_EQ(MainMenu::instance->scene.languageValue->text, "日本語");
     EXPECT_EQ(MainMenu::instance->scene.level_tier->text, "1 見習い") << "tier names follow the language";
