@@ -233,6 +233,8 @@ int main(int argc, char** argv) {
         {"ranking_board", 0, {{records, 30}, {rankings, 30}, {[](MainMenu&) { OnlineLeaderboard::instance->OpenOriginalLeaderBoard(); }, 20}}},
         {"game", 1, {{nullptr, 240}}},
         {"ready", 1, {{nullptr, 40}}},
+        {"class_guide", 0, {{[](MainMenu& m) { m.ClassGuideOpen(); }, 20}}},
+        {"settings", 0, {{[](MainMenu& m) { m.MenuToMenu(MainMenu::kSettingsPage); }, 40}}},
         {"quit_menu", 0, {{[](MainMenu&) { QuitPrompt::instance->Ask(); }, 10}}},
         {"quit_game", 1, {{nullptr, 300}, {nullptr, 10, [](GameManager&) { QuitPrompt::instance->Ask(); }}}},
         // Full screen pressed during the countdown, then the opening plays at the new size.

@@ -134,6 +134,7 @@ void MainMenu::CheckSceneReferences(Wiring::OnMissing onMissing) {
         .Require("adPremiumBoxButton", r.adPremiumBoxButton)
         .Require("mainBgm", r.mainBgm)
         .Require("uiNegativeToggle", r.uiNegativeToggle)
+        .Require("screenShakeToggle", r.screenShakeToggle)
         .Require("bgmSlider", r.bgmSlider)
         .Require("sfxSlider", r.sfxSlider)
         .Require("contentSize", r.contentSize)
@@ -207,6 +208,7 @@ void MainMenu::Start() {
         ShopSetting();
         ClassGuideSetting();
         r.uiNegativeToggle->SetActive(settings.uiNegative);
+        r.screenShakeToggle->SetActive(extraSettings.screenShake);
         ResetLanguageSelector();
         ShowPageAtOnce(std::exchange(reopenPage, 0));
     } else {
@@ -576,6 +578,13 @@ void MainMenu::UINegativeSettings() {
     settings.uiNegative = !settings.uiNegative;
     if (HasScene()) scene.uiNegativeToggle->SetActive(settings.uiNegative);
     Log::Write(settings.uiNegative ? "True" : "False");
+    SaveSettings();
+}
+
+void MainMenu::ScreenShakeSettings() {
+    Sound(1);
+    extraSettings.screenShake = !extraSettings.screenShake;
+    if (HasScene()) scene.screenShakeToggle->SetActive(extraSettings.screenShake);
     SaveSettings();
 }
 

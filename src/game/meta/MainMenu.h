@@ -158,6 +158,7 @@ public:
         AudioSource* mainBgm = nullptr;
         SfxManager* sfxManager = nullptr;  // optional: without one the app's AudioManager takes the volume
         Object* uiNegativeToggle = nullptr;  // the layout toggle's check mark
+        Object* screenShakeToggle = nullptr;  // the screen-shake toggle's check mark
         // The settings page's volume sliders. The settings loader sets the volumes through them, so
         // they are looked at on their own: a store whose page is gone keeps the values.
         Slider* bgmSlider = nullptr;
@@ -189,6 +190,7 @@ public:
     void BgmSettings();
     void SfxSettings();
     void UINegativeSettings();
+    void ScreenShakeSettings();
     void ClassGuideOpen();
     void ClassGuideClose();
     // After the play area changed size: the pages, the box panel and the class guide go back to
