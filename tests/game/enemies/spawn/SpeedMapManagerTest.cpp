@@ -113,11 +113,11 @@ TEST_F(SpeedMapManagerTest, EverySpawnHasOneHitPointAtTheAskedSpeed) {
     director->StopAllSequences();
     // The patterns' view asks for hit points and rewards; the speed director gives one and none.
     WaveSpawner& asPatterns = *director;
-    asPatterns.MakeDirectMeteorite(40, 80, 500.f, 9);
-    asPatterns.MakeMiddleMeteorite(60, 30, 500.f, 9);
-    asPatterns.MakeGiantMeteorite(220, 60, 500.f, 9);
-    asPatterns.MakeHomingMeteorite(100, 70, 100, 500.f, 9);
-    asPatterns.MakeHighHomingMeteorite(250, 10, 0, 500.f, 9);
+    asPatterns.MakeMeteorite(MeteoriteKind::Small, 40, 80, 0, 500.f, 9);
+    asPatterns.MakeMeteorite(MeteoriteKind::Middle, 60, 30, 0, 500.f, 9);
+    asPatterns.MakeMeteorite(MeteoriteKind::Giant, 220, 60, 0, 500.f, 9);
+    asPatterns.MakeMeteorite(MeteoriteKind::Homing, 100, 70, 100, 500.f, 9);
+    asPatterns.MakeMeteorite(MeteoriteKind::StrongHoming, 250, 10, 0, 500.f, 9);
     const float radius = director->radius;
     auto check = [radius](auto* pool, float rotation, float speed) {
         ASSERT_NE(pool, nullptr);
