@@ -23,16 +23,17 @@ namespace {
 
 // Set up as the spawn directors always have: the ring position, then for a homing kind its
 // heading (a play-stream draw), then the picture (a looks-stream draw), hit points and speed.
-template <class Pool, int32_t HeadingLow = 0, int32_t HeadingHigh = -1>
+template <class Pool>
 void Make(const SpawnOrder& o) {
     auto* m = Pool::instance ? Pool::instance->GetPooledObject() : nullptr;
     if (!m) return;
+    constexpr bool kTurns = requires { m->rotateSpeed; };
     m->originalRotation = o.rotation;
-    if constexpr (HeadingLow <= HeadingHigh)
-        m->transform().SetRotation(o.rotation + static_cast<float>(Random::Range(HeadingLow, HeadingHigh)));
+    if (kTurns && o.homing)
+        m->transform().SetRotation(o.rotation + static_cast<float>(Random::Range(o.headingLow, o.headingHigh)));
     m->transform().SetPosition(o.at);
     SpawnCalls::PickSprite(m->sr, o.sprites);
-    if constexpr (HeadingLow <= HeadingHigh) m->rotateSpeed = o.rotateSpeed;
+    if constexpr (kTurns) m->rotateSpeed = o.rotateSpeed;
     m->maxHp = m->currentHp = o.hp;
     m->originalSpeed = m->speed = static_cast<float>(o.speed);
     if constexpr (requires { m->score; }) m->score = m->exp = o.exp;
@@ -46,13 +47,10 @@ void Live(std::vector<MeteoriteBase*>& out) {
         if (m && m->object().activeInHierarchy()) out.push_back(m);
 }
 
-template <class Pool, int32_t HeadingLow = 0, int32_t HeadingHigh = -1>
+template <class Pool>
 constexpr KindPool PoolOf() {
-    return {&Make<Pool, HeadingLow, HeadingHigh>, &Live<Pool>};
+    return {&Make<Pool>, &Live<Pool>};
 }
-
-constexpr int32_t kHomingLow = 30, kHomingHigh = 149;
-constexpr int32_t kStrongLow = 60, kStrongHigh = 119;
 
 constexpr std::array<MeteoriteKindEntry, kMeteoriteKindCount> kKinds{{
     {MeteoriteKind::Small, "small", false, 0, 0, MeteoriteSprites::Small, PoolOf<O_DirectMeteorite>(),
@@ -61,11 +59,10 @@ constexpr std::array<MeteoriteKindEntry, kMeteoriteKindCount> kKinds{{
      PoolOf<O_SpdMiddleMeteorite>(), {}},
     {MeteoriteKind::Giant, "giant", false, 0, 0, MeteoriteSprites::Giant, PoolOf<O_GiantMeteorite>(),
      PoolOf<O_SpdGiantMeteorite>(), {}},
-    {MeteoriteKind::Homing, "homing", true, kHomingLow, kHomingHigh, MeteoriteSprites::Small,
-     PoolOf<O_HomingMeteorite, kHomingLow, kHomingHigh>(), PoolOf<O_SpdHomingMeteorite, kHomingLow, kHomingHigh>(), {}},
-    {MeteoriteKind::StrongHoming, "strong homing", true, kStrongLow, kStrongHigh, MeteoriteSprites::Small,
-     PoolOf<O_HighHomingMeteorite, kStrongLow, kStrongHigh>(),
-     PoolOf<O_SpdHighHomingMeteorite, kStrongLow, kStrongHigh>(), {}},
+    {MeteoriteKind::Homing, "homing", true, 30, 149, MeteoriteSprites::Small, PoolOf<O_HomingMeteorite>(),
+     PoolOf<O_SpdHomingMeteorite>(), {}},
+    {MeteoriteKind::StrongHoming, "strong homing", true, 60, 119, MeteoriteSprites::Small,
+     PoolOf<O_HighHomingMeteorite>(), PoolOf<O_SpdHighHomingMeteorite>(), {}},
 }};
 
 constexpr bool InOrder(const std::array<MeteoriteKindEntry, kMeteoriteKindCount>& kinds) {

@@ -28,6 +28,8 @@ struct SpawnOrder {
     float rotation = 0.f;                 // degrees
     int32_t speed = 0;                    // world units per second
     float rotateSpeed = 0.f;              // homing kinds only
+    bool homing = false;                  // turned by rotation + headingLow..headingHigh
+    int32_t headingLow = 0, headingHigh = 0;
     float hp = 1.f;
     int32_t exp = 0;                      // score and experience (original mode only)
     std::span<const std::string> sprites;  // one is drawn from the looks stream

@@ -88,6 +88,36 @@ TEST_P(EveryKind, SpawnsFromItsPoolAndTheBotSeesIt) {
     }
 }
 
+// A homing meteorite sets off turned 30 to 149 degrees from its ring angle, a strong homing one
+// 60 to 119, in both modes: over many spawns the headings fill the range and stay inside it.
+TEST_P(EveryKind, HomingKindsSetOffWithinTheirHeadingRange) {
+    Frames(1);
+    director->StopAllSequences();
+    struct Case {
+        MeteoriteKind kind;
+        float low, high;
+    };
+    for (const Case& c : {Case{MeteoriteKind::Homing, 30, 149}, Case{MeteoriteKind::StrongHoming, 60, 119}}) {
+        SCOPED_TRACE(std::string(KindOf(c.kind).name));
+        std::vector<MeteoriteBase*> live;
+        for (int i = 0; i < 300; ++i) director->MakeMeteorite(c.kind, 0.f, 20, 45.f, 3.f, 7);
+        LiveMeteorites(live);
+        float lowest = 360, highest = -360;
+        for (MeteoriteBase* m : live) {
+            if (m->originalRotation != 0.f) continue;
+            float heading = m->transform().rotation();
+            if (heading > 180.f) heading -= 360.f;
+            lowest = std::min(lowest, heading);
+            highest = std::max(highest, heading);
+        }
+        EXPECT_GE(lowest, c.low);
+        EXPECT_LE(lowest, c.low + 5);
+        EXPECT_LE(highest, c.high);
+        EXPECT_GE(highest, c.high - 5);
+        for (MeteoriteBase* m : live) m->object().SetActive(false);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Directors, EveryKind, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Speed" : "Original");

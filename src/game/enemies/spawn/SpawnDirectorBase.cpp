@@ -25,7 +25,11 @@ void SpawnDirectorBase::Order(MeteoriteKind kind, const KindPool& pool, float ro
     o.rotateSpeed = rotateSpeed;
     o.hp = hp;
     o.exp = exp;
-    switch (KindOf(kind).sprites) {
+    const MeteoriteKindEntry& k = KindOf(kind);
+    o.homing = k.homing;
+    o.headingLow = k.headingLow;
+    o.headingHigh = k.headingHigh;
+    switch (k.sprites) {
         case MeteoriteSprites::Small: o.sprites = meteoritesS; break;
         case MeteoriteSprites::Middle: o.sprites = meteoritesM; break;
         case MeteoriteSprites::Giant: o.sprites = meteoritesL; break;
