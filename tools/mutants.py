@@ -4,7 +4,9 @@ which changes no test notices (the survivors).
 
 A list has one change per line, four fields separated by tabs:
     name    path (from the tree's root)    text to find (once in that file)    replacement
-Blank lines and lines starting with # are skipped. Each file is put back as it was after its
+In the last two fields \n stands for a line end, so a change can name the lines around it to be
+found once; the replacement must still differ from the text in one line only. Blank lines and
+lines starting with # are skipped. Each file is put back as it was after its
 change, whatever happens. Run it in a tree nobody is editing: it changes files in place.
 
     tools/mutants.py tools/mutants.txt --build build [--only NAME] [--exclude REGEX]
@@ -25,7 +27,11 @@ def load(path):
         fields = line.split('\t')
         if len(fields) != 4:
             sys.exit(f'{path}:{number}: want 4 tab-separated fields, found {len(fields)}')
-        mutants.append({'name': fields[0], 'path': fields[1], 'find': fields[2], 'replace': fields[3]})
+        find, replace = (f.replace('\\n', '\n') for f in fields[2:])
+        old, new = find.split('\n'), replace.split('\n')
+        if len(old) != len(new) or sum(a != b for a, b in zip(old, new)) != 1:
+            sys.exit(f'{path}:{number}: the change must alter exactly one line')
+        mutants.append({'name': fields[0], 'path': fields[1], 'find': find, 'replace': replace})
     return mutants
 
 
@@ -63,8 +69,8 @@ def main():
         original = source.read_bytes()
         text = original.decode()
         count = text.count(m['find'])
-        if count != 1 or '\n' in m['find'] or '\n' in m['replace']:
-            results.append((m['name'], 'NOT APPLIED', f'found {count} times (must be once, on one line)'))
+        if count != 1:
+            results.append((m['name'], 'NOT APPLIED', f'found {count} times (must be once)'))
             print(f'{m["name"]}: not applied, the text is found {count} times', flush=True)
             continue
         started = time.time()
