@@ -68,9 +68,17 @@ void PostgresStore::Migrate() {
         Command("CREATE TABLE IF NOT EXISTS boards ("
                 "  id BIGSERIAL PRIMARY KEY,"
                 "  write_code TEXT NOT NULL UNIQUE,"
-                "  read_code TEXT NOT NULL UNIQUE)");
-        // Boards made before verified boards take replays of any scene.
-        Command("ALTER TABLE boards ADD COLUMN IF NOT EXISTS scene INTEGER NOT NULL DEFAULT 0");
+                "  read_code TEXT NOT NULL UNIQUE,"
+                "  scene INTEGER NOT NULL DEFAULT 0)");
+        // Boards made before verified boards take replays of any scene. The column is added only
+        // when missing: altering the table locks it against every other process's adds.
+        PGresult* column = Run("SELECT 1 FROM information_schema.columns"
+                               " WHERE table_schema = current_schema() AND table_name = 'boards'"
+                               " AND column_name = 'scene'",
+                               0, nullptr, kRows);
+        const bool hasScene = PQntuples(column) > 0;
+        PQclear(column);
+        if (!hasScene) Command("ALTER TABLE boards ADD COLUMN scene INTEGER NOT NULL DEFAULT 0");
         Command("CREATE SEQUENCE IF NOT EXISTS entries_seq");
         Command("CREATE TABLE IF NOT EXISTS entries ("
                 "  board BIGINT NOT NULL REFERENCES boards(id),"
