@@ -11,6 +11,7 @@
 namespace mw {
 
 enum class InputDevice : uint8_t { Touch, Mouse, Keys, Pad };
+inline constexpr InputDevice kInputDevices[] = {InputDevice::Touch, InputDevice::Mouse, InputDevice::Keys, InputDevice::Pad};
 
 // A press that moves the menu's focus or presses what has it.
 enum class UiMove : uint8_t { Up, Down, Left, Right, Press };
