@@ -4,18 +4,21 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 #include <variant>
 
 namespace board {
 
 constexpr size_t kMaxTargetBytes = 512;
 constexpr size_t kMaxNameBytes = 64;
-constexpr size_t kMaxTextBytes = 64;
 
 // What the server sends back: a status and a short plain text.
 struct Answer {
     int status = 200;
     std::string text;
+    std::string contentType = "text/plain; charset=utf-8";
+    std::vector<std::pair<std::string, std::string>> headers;  // further answer headers
 };
 
 // {base}{writeCode}/add/{name}/{score}/{tier}/{text}
