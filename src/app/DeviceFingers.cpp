@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FloatMath.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
@@ -131,9 +132,11 @@ void DeviceFingers::Ends(BackendEvents& out) {
             const float push = dir.Length();
             to = dir * (StickRadius(push) / std::max(push, 1e-6f));
         } else {
-            const float r = std::clamp(at.Length(), TouchControl::minDistance + 1.f, TouchControl::maxDistance - 1.f);
-            const float angle = std::atan2(at.y, at.x) + static_cast<float>(c.turn[s]) * kTurnSpeed * kRadians * dt;
-            to = {r * std::cos(angle), r * std::sin(angle)};
+            // Keys turn an end on the outer part of the ring, where the beam is long and meets
+            // meteorites early; one left further out stays there.
+            const float r = std::clamp(at.Length(), kKeyRadius * TouchControl::maxDistance, TouchControl::maxDistance - 1.f);
+            const float angle = Atan2(at.y, at.x) + static_cast<float>(c.turn[s]) * kTurnSpeed * kRadians * dt;
+            to = {r * Cos(angle), r * Sin(angle)};
         }
         f.world = to;
         out.touches.push_back({kEndFinger[s], TouchEvent::Kind::Move, ScreenOf(to)});

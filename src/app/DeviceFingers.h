@@ -26,7 +26,9 @@ public:
     void Poll(BackendEvents& out) override;
 
     // Degrees a second an end turns round the ring while its key is held.
-    static constexpr float kTurnSpeed = 200.f;
+    static constexpr float kTurnSpeed = 360.f;
+    // Keys keep an end at least this share of the outer radius out.
+    static constexpr float kKeyRadius = 0.9f;
     // The finger numbers used (apart from the backend's, which count up from 0).
     static constexpr int64_t kEndFinger[2] = {9201, 9202};
     static constexpr int64_t kTapFinger = 9210;

@@ -171,12 +171,12 @@ TEST_F(DeviceFingersTest, HeldKeysTurnEachEndRoundTheRingAtASteadySpeed) {
     const float a0 = Degrees(At(0)), b0 = Degrees(At(1));
     window->SendKey("A", true);
     window->SendKey("Left", true);
-    Frames(31);  // a frame to grab, then 30 frames (half a second) of turning
+    Frames(16);  // a frame to grab, then 15 frames (a quarter of a second) of turning
     window->SendKey("A", false);
     window->SendKey("Left", false);
     Frames(10);
     EXPECT_EQ(Input::lastDevice(), InputDevice::Keys);
-    const float turned = DeviceFingers::kTurnSpeed * 0.5f;
+    const float turned = DeviceFingers::kTurnSpeed * 0.25f;
     EXPECT_NEAR(std::remainder(Degrees(At(0)) - a0, 360.f), turned, 8.f);  // both anticlockwise
     EXPECT_NEAR(std::remainder(Degrees(At(1)) - b0, 360.f), turned, 8.f);
     ExpectBothHeld();
@@ -220,11 +220,11 @@ TEST_F(DeviceFingersTest, KeysTurnTheEndTheMouseDoesNotHold) {
     Frames(2);
     const float b0 = Degrees(At(1));
     window->SendKey("D", true);  // end A's keys, while the mouse has end A
-    Frames(31);
+    Frames(16);
     window->SendKey("D", false);
     Frames(2);
     EXPECT_LT(Vec2::Distance(At(0), held), 2.f);
-    EXPECT_NEAR(std::remainder(Degrees(At(1)) - b0, 360.f), -DeviceFingers::kTurnSpeed * 0.5f, 8.f);
+    EXPECT_NEAR(std::remainder(Degrees(At(1)) - b0, 360.f), -DeviceFingers::kTurnSpeed * 0.25f, 8.f);
     ExpectBothHeld();
 }
 
