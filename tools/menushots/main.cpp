@@ -51,6 +51,9 @@ struct Step {
     std::function<void(GameManager&)> play = nullptr;  // run in a game scene
 };
 
+// The window of the shot being made, for steps that press keys or resize it.
+SdlBackend* g_window = nullptr;
+
 struct Shot {
     std::string name;
     int scene;
@@ -119,6 +122,7 @@ bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
     Random::Seed(7);
     auto backend = SdlBackend::Create();
     if (!backend) return false;
+    g_window = backend.get();
     // MENUSHOTS_SIZE=900x900 sets the window; MENUSHOTS_TRIP=420x1100 resizes the started menu
     // to that size and back before the shot.
     const auto size = [](const char* name, int& w, int& h) {
@@ -237,6 +241,10 @@ int main(int argc, char** argv) {
         {"game", 1, {{nullptr, 240}}},
         {"ready", 1, {{nullptr, 40}}},
         {"hint", 1, {{nullptr, 330}}},
+        // Full screen pressed during the countdown, then the opening plays at the new size.
+        {"fullscreen_countdown", 1, {{nullptr, 60}, {[](MainMenu&) {}, 300, [](GameManager&) { g_window->PressKey("F11"); }}}},
+        {"resized_opening", 1,
+         {{nullptr, 170}, {[](MainMenu&) {}, 150, [](GameManager&) { g_window->ResizeWindow(420, 900); }}}},
         {"many_lives", 1,
          {{nullptr, 240}, {nullptr, 20, [](GameManager& g) {
               for (int i = 0; i < 7; ++i) g.UnlimitRecovery();
