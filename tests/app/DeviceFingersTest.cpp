@@ -61,7 +61,9 @@ protected:
         Runtime::ResetAll();
         Storage::SetDataDir(dir.string());
         Random::Seed(7);
-        // The test's window never has the focus, without which SDL drops pad input.
+        // A window that draws nowhere, asked for by name, which never has the focus, without which
+        // SDL drops pad input.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         window = SdlBackend::Create();
         ASSERT_NE(window, nullptr);
