@@ -1,7 +1,9 @@
 // One HTTP GET run off the main thread and polled each frame (the online leaderboard's requests).
 #include "engine/net/HttpRequest.h"
 #include "engine/TextTrim.h"
+#include "engine/net/internal/BrowserHttp.h"
 
+#ifndef __EMSCRIPTEN__
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -10,6 +12,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -26,16 +29,6 @@
 #include <thread>
 
 namespace mw {
-
-// Shared by a request and its worker, so either may end first.
-struct HttpRequestState {
-    std::atomic<bool> done{false};
-    std::atomic<bool> abandoned{false};
-    // Written by the worker before `done` is released, read by the owner after it is acquired.
-    std::string error;
-    std::string text;
-    int status = 0;
-};
 
 namespace {
 
@@ -160,6 +153,10 @@ HttpRequest::HttpRequest(std::string url, Options options)
     }
     if (!(options.timeoutSeconds > 0.0) || !std::isfinite(options.timeoutSeconds))
         options.timeoutSeconds = Options{}.timeoutSeconds;
+#ifdef __EMSCRIPTEN__
+    // The browser has no sockets: its own fetch carries the request, answered between frames.
+    StartBrowserHttp(state_, url_, target->host + ":" + std::to_string(target->port), options);
+#else
 
     g_runningWorkers.fetch_add(1);
     try {
@@ -179,6 +176,7 @@ HttpRequest::HttpRequest(std::string url, Options options)
         g_runningWorkers.fetch_sub(1);
         finish("could not start the request", {}, 0);
     }
+#endif
 }
 
 std::unique_ptr<HttpRequest> HttpRequest::Get(std::string url) {
@@ -224,6 +222,7 @@ int HttpRequest::RunningWorkers() { return g_runningWorkers.load(); }
 
 void HttpRequest::SetResponder(Responder responder) { g_responder = std::move(responder); }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -542,5 +541,7 @@ void Fetch(HttpRequestState& state, const Target& target, HttpRequest::Options o
 }
 
 }  // namespace
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace mw
