@@ -299,6 +299,7 @@ struct InReach {
     const Threat* threat;
     float horizon;
     Vec2 lo, hi;
+    float most = 0;  // the most it can add to any chord's score (see Bound)
 };
 
 // Only what the beam takes in the next moments counts: a meteorite it would meet later can be met
@@ -317,6 +318,42 @@ std::vector<InReach> Reachable(const std::vector<Threat>& threats, float chordRa
                        {std::max(t.at.x, to.x) + kBeamReach, std::max(t.at.y, to.y) + kBeamReach}});
     }
     return out;
+}
+
+// The most a chord can score: the most each meteorite whose path box meets the chord's box can add.
+// A chord whose bound does not beat the best so far is passed over without scoring it.
+float Bound(const Chord& c, const std::vector<InReach>& reachable) {
+    const Vec2 lo{std::min(c.a.x, c.b.x), std::min(c.a.y, c.b.y)}, hi{std::max(c.a.x, c.b.x), std::max(c.a.y, c.b.y)};
+    float bound = 0;
+    for (const InReach& r : reachable)
+        if (!(r.hi.x < lo.x || r.lo.x > hi.x || r.hi.y < lo.y || r.lo.y > hi.y)) bound += r.most;
+    return bound;
+}
+
+// What each meteorite in reach can add at most: its whole share (1) at the least damage a chord's
+// length can give (the most beam time needed, so the least slack), and the quick-kill weight if
+// the most damage could finish it in time. Written as ScoreChord adds it, so that in float too no
+// chord scores above its bound.
+void SetBounds(std::vector<InReach>& reachable, float hitDamage, float coreBreak, float comboLeft) {
+    float least = hitDamage, most = hitDamage;
+    if (const WeaponEffect* beam = WeaponEffect::instance; beam && beam->activeLengthDamage)
+        for (float d : {hitDamage * (beam->currentLengthMagnification + beam->lengthConst),
+                        hitDamage * beam->currentLengthMagnification}) {
+            least = std::min(least, d);
+            most = std::max(most, d);
+        }
+    auto needAt = [coreBreak](float hp, float damage) {
+        float need = std::max(hp, 0.01f) / damage * kHitInterval;
+        if (coreBreak > 0) need = std::min(need, kHitInterval / coreBreak);
+        return need;
+    };
+    for (InReach& r : reachable) {
+        const Threat& t = *r.threat;
+        float slack = std::max(t.arrival - needAt(t.hp, least), 0.f);
+        float soon = 1.f / (slack + 0.2f);
+        r.most = soon * soon;
+        if (needAt(t.hp, most) < comboLeft) r.most += kComboWeight;
+    }
 }
 
 float ScoreChord(const Chord& c, const std::vector<InReach>& reachable, const std::vector<Laser>& lasers,
@@ -391,7 +428,8 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
     // Stable: meteorites of one ring arrive together, and every build must break the tie alike.
     std::stable_sort(threats.begin(), threats.end(), [](const Threat& x, const Threat& y) { return x.arrival < y.arrival; });
     const float chordRadius = std::max({HoldRadius(), now.a.Length(), now.b.Length()});
-    const std::vector<InReach> reachable = Reachable(threats, chordRadius);
+    std::vector<InReach> reachable = Reachable(threats, chordRadius);
+    SetBounds(reachable, damage, coreBreak, comboLeft);
 
     std::vector<Chord> candidates{now};
     candidates.insert(candidates.end(), Fan().begin(), Fan().end());
@@ -440,8 +478,10 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
     Chord best = candidates.front();
     float bestScore = score(best) + 0.02f;
     for (size_t i = 1; i < candidates.size(); ++i) {
+        // Laser and bonus costs, the laser rule and the way there only take off.
+        if (Bound(candidates[i], reachable) <= bestScore) continue;
         float s = score(candidates[i]);
-        if (s <= bestScore) continue;  // the way there only takes off
+        if (s <= bestScore) continue;
         s -= std::abs(s) * 0.05f * travel(candidates[i]);
         if (s > bestScore) {
             bestScore = s;
