@@ -1,4 +1,9 @@
 // What the frame loop needs from a platform: events, frame time, drawing and sound.
+//
+// Contract: the runtime calls the backend from the main thread only, once per frame in the order
+// Poll, FrameSeconds, then Present; the backend owns its window, audio device and fonts, and the
+// runtime holds a reference to it, so a backend outlives the runtime built on it. Game code never
+// sees a backend: it asks the engine's Time, Input, Screen and Audio instead.
 #pragma once
 
 #include <optional>

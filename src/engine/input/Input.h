@@ -1,4 +1,8 @@
 // This frame's touches, built from the backend's finger events (the mouse counts as one finger).
+//
+// Contract: the touches are rebuilt at step 4 of each frame and stay the same for the rest of it;
+// a Touch is a value, so keep copies, not references, across frames. Finger ids stay the same
+// from a finger's Began to its Ended or Canceled.
 #pragma once
 
 #include <vector>

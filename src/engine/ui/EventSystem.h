@@ -1,4 +1,8 @@
 // Routes this frame's touches to the UI: hit tests, presses, clicks, drags, wheel scrolling.
+//
+// Contract: Process runs once a frame after input is read and before per-frame callbacks; a
+// handler that goes away mid-touch is forgotten, never called. The Graphic* from Raycast is valid
+// for the current frame only.
 #pragma once
 
 #include <cstdint>

@@ -18,6 +18,13 @@
 
 namespace mw::test {
 
+// One spawn of the script: its pattern, when, and whether the text box was up after its frame.
+struct TutorialSpawn {
+    int pattern;
+    double at;
+    bool boxShown;
+};
+
 class TutorialSceneFixture : public MenuSceneFixture {
 protected:
     void SetUp() override {
@@ -40,7 +47,8 @@ protected:
     bool BoxShown() const { return tm && tm->tutorialTextObject && tm->tutorialTextObject->activeSelf(); }
 
     // Steps frames until `done` holds or `limit` seconds of scaled time have passed; true if it held.
-    // Every change of the text's key on the way is written to `keys` with the time it happened.
+    // Every change of the text's key on the way is written to `keys` with the time it happened, and
+    // every spawn to `spawns`.
     bool RunUntil(const std::function<bool()>& done, double limit) {
         const double end = Time::time + limit;
         while (Time::time < end) {
@@ -51,6 +59,8 @@ protected:
                 lastKey_ = Key();
                 keys.emplace_back(lastKey_, Time::time);
             }
+            for (int p = 1; p <= 4; ++p)
+                for (; seenCalls_[p] < tm->patternCalls[p]; ++seenCalls_[p]) spawns.push_back({p, Time::time, BoxShown()});
         }
         return done();
     }
@@ -67,9 +77,11 @@ protected:
     TutorialManager* tm = nullptr;
     TutorialLevelUpPanel* panel = nullptr;
     std::vector<std::pair<std::string, double>> keys;
+    std::vector<TutorialSpawn> spawns;
 
 private:
     std::string lastKey_;
+    int32_t seenCalls_[5] = {};
 };
 
 }  // namespace mw::test
