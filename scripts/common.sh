@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev libcpp-httplib-dev libssl-dev libgtest-dev libbenchmark-dev
+  libbox2d-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev openssl libgtest-dev libbenchmark-dev
   fonts-unifont xvfb xauth
   libsqlite3-dev libpq-dev postgresql
   dpkg-dev file desktop-file-utils appstream

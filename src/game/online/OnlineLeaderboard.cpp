@@ -92,6 +92,17 @@ void OnlineLeaderboard::StartUpload(const std::string& board, const std::string&
 
 // Uploads deliver nothing but a log line, so closing the pop-up does not drop them: they run on
 // the menu scene and end with it.
+namespace {
+
+// Every request to the board: its time bound and, for a private board over https, its CA file.
+HttpRequest::Options RequestOptions(double timeoutSeconds) {
+    HttpRequest::Options options{.timeoutSeconds = timeoutSeconds};
+    if (const auto& settings = OnlineSettings::Current()) options.caFile = settings->caFile;
+    return options;
+}
+
+}  // namespace
+
 Object& OnlineLeaderboard::UploadOwner() const {
     MainMenu* menu = MainMenu::instance;
     return menu && menu->scene.menuScene ? *menu->scene.menuScene : object();
@@ -107,7 +118,7 @@ Sequence OnlineLeaderboard::Upload(std::string url, std::shared_ptr<int> pending
         explicit Pending(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
         ~Pending() { --*count; }
     } pending(std::move(pendingUploads));
-    std::unique_ptr<HttpRequest> request = HttpRequest::Get(std::move(url), {.timeoutSeconds = timeoutSeconds});
+    std::unique_ptr<HttpRequest> request = HttpRequest::Get(std::move(url), RequestOptions(timeoutSeconds));
     HttpRequest* r = request.get();
     co_await Until([r] { return r->isDone(); });
     if (r->error().empty()) Log::Write("Upload Successful");
@@ -126,7 +137,7 @@ Sequence OnlineLeaderboard::Download(int mode) {
     const std::string& code = mode == kOriginal ? publicCode : publicCode_speed;
     std::unique_ptr<HttpRequest> request = HttpRequest::Get(
         base.empty() ? std::string() : base + code + "/pipe/",
-        {.timeoutSeconds = requestTimeoutSeconds});
+        RequestOptions(requestTimeoutSeconds));
     HttpRequest* r = request.get();
     co_await Until([r] { return r->isDone(); });
     downloadEnded_[mode] = true;
@@ -199,7 +210,7 @@ void OnlineLeaderboard::CloseSpeedLeaderBoard() { Close(kSpeed); }
 
 std::unique_ptr<HttpRequest> OnlineLeaderboard::StartReachabilityCheck(double timeoutSeconds) {
     if (!OnlineSettings::Current()) return nullptr;
-    return HttpRequest::Get(OnlineSettings::Current()->webURL, {.timeoutSeconds = timeoutSeconds});
+    return HttpRequest::Get(OnlineSettings::Current()->webURL, RequestOptions(timeoutSeconds));
 }
 
 }  // namespace mw

@@ -2,6 +2,7 @@
 #include "game/online/OnlineSettings.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -32,9 +33,10 @@ bool IsReadCode(std::string_view code) {
     return true;
 }
 
-// Plain http, a host, no spaces or controls, ending in "/lb/".
+// http or https, a host, no spaces or controls, ending in "/lb/".
 bool IsBaseUrl(std::string_view url) {
-    constexpr std::string_view scheme = "http://", tail = "/lb/";
+    constexpr std::string_view tail = "/lb/";
+    const std::string_view scheme = url.starts_with("https://") ? "https://" : "http://";
     if (url.size() <= scheme.size() + tail.size() || url.substr(0, scheme.size()) != scheme ||
         url.substr(url.size() - tail.size()) != tail)
         return false;
@@ -99,7 +101,7 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
         };
         if (key == "url" || key == "url_speed") {
             if (!IsBaseUrl(value)) {
-                why = key + " must be a plain http:// address ending in /lb/";
+                why = key + " must be an http:// or https:// address ending in /lb/";
                 return std::nullopt;
             }
             (key == "url" ? s.webURL : s.webURL_speed) = value;
@@ -132,6 +134,12 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
                 return std::nullopt;
             }
             s.timeoutSeconds = seconds;
+        } else if (key == "ca_file") {
+            if (value.empty() || value.size() > 4096 || value.find('\0') != std::string::npos) {
+                why = "ca_file must name a file";
+                return std::nullopt;
+            }
+            s.caFile = value;
         } else if (key == "ads_test") {
             if (value != "true" && value != "false") {
                 why = "ads_test must be true or false";
@@ -191,8 +199,15 @@ void OnlineSettings::LoadCurrent(const std::string& path) {
     }
     std::string why;
     current = Parse(text, why);
-    if (!current) Log::Write("Online settings: " + shown + ": " + why + "; world rankings are off");
-    else Log::Write("Online settings: read " + shown);
+    if (!current) {
+        Log::Write("Online settings: " + shown + ": " + why + "; world rankings are off");
+        return;
+    }
+    if (!current->caFile.empty() && current->caFile.front() != '/') {
+        const std::optional<std::string> file = path.empty() ? Storage::PathOf(kFileName) : path;
+        if (file) current->caFile = (std::filesystem::path(*file).parent_path() / current->caFile).string();
+    }
+    Log::Write("Online settings: read " + shown);
 }
 
 }  // namespace mw
