@@ -9,7 +9,7 @@ PACKAGES=(
   libbox2d-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev openssl libgtest-dev libbenchmark-dev
   fonts-unifont xvfb xauth
   libsqlite3-dev libpq-dev postgresql
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
 )
 
