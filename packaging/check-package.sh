@@ -84,7 +84,8 @@ grep -q "assets: $root/usr/share/meteorward;" "$work/run.err" \
 if grep -q "missing resource\|not found in" "$work/run.err"; then
   echo "assets missing at run time:"; grep "missing resource\|not found in" "$work/run.err"; exit 1
 fi
-for f in .local/share/meteorward/savedata.ren .local/share/meteorward/settingssavedata.ren; do
+for f in .local/share/meteorward/savedata.ren .config/meteorward/settingssavedata.ren \
+         .config/meteorward/settingsextra.txt; do
   [ -f "$home/$f" ] || { echo "no $f under the fresh HOME"; ls -laR "$home"; exit 1; }
 done
 [ -z "$(ls -A "$work/elsewhere")" ] || { echo "files written to the current folder"; ls -la "$work/elsewhere"; exit 1; }

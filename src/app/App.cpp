@@ -21,6 +21,8 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "game/enemies/MeteoriteBase.h"
+#include "game/meta/ExtraSettings.h"
+#include "game/meta/SettingsSaveData.h"
 #include "scenes/Scenes.h"
 #include "game/online/OnlineSettings.h"
 #include "scenes/game/GameResultProbe.h"
@@ -36,6 +38,15 @@ std::vector<std::pair<std::string, std::function<std::string()>>>& ResultFields(
 void EndLog() {
     Log::CloseFile();
     Log::SetTerminalLevel(Log::Level::Info);
+}
+
+// Settings and the online settings (they hold write codes) are configuration; the log is state;
+// progress and replays stay in the data folder.
+void PlaceFiles() {
+    Storage::PlaceIn(Storage::Folder::Config, SettingsSaveData::kFileName);
+    Storage::PlaceIn(Storage::Folder::Config, ExtraSettings::kFileName);
+    Storage::PlaceIn(Storage::Folder::Config, OnlineSettings::kFileName);
+    Storage::PlaceIn(Storage::Folder::State, kLogFileName);
 }
 
 std::string Seconds(double s) {
@@ -66,14 +77,17 @@ int RunApp(const Options& o) {
     const uint64_t seed = replay ? replay->seed : o.seedGiven ? o.seed : std::random_device{}();
     const int startScene = replay ? replay->scene : o.scene;
     Random::Seed(seed);
+    PlaceFiles();
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
     if (!o.headless) {
-        // The window build keeps its whole log in the data folder; the terminal gets what is wrong.
+        // The window build keeps its whole log in the state folder; the terminal gets what is wrong.
         if (!o.verbose) Log::SetTerminalLevel(Log::Level::Warning);
-        if (!Storage::DataDir().empty()) Log::OpenFile(Storage::DataDir() + "/" + kLogFileName);
+        const std::string logFolder = Storage::FolderPath(Storage::Folder::State);
+        if (!logFolder.empty()) Log::OpenFile(logFolder + "/" + kLogFileName);
     }
     Log::Write("meteorward " + std::string(kGameVersion) + "; assets: " + Resources::AssetDir() +
-               "; data: " + Storage::DataDir());
+               "; data: " + Storage::DataDir() + "; config: " + Storage::FolderPath(Storage::Folder::Config) +
+               "; state: " + Storage::FolderPath(Storage::Folder::State));
     AppSettings().autoplay = o.autoplay;
     OnlineSettings::LoadCurrent(o.onlineSettings);
 
