@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/Runtime.h"
@@ -58,19 +59,29 @@ struct Field {
         (void)prefill;
     }
     ~Field() { Runtime::ResetAll(); }
-    // Takes n copies and switches them on, spread over the field.
+    // Takes n copies and switches them on, spread over the field (the places worked out first,
+    // so the burst's time is the engine's).
+    void Plan(int64_t n) {
+        for (auto i = static_cast<int64_t>(places.size()); i < n; ++i) {
+            const float a = static_cast<float>(i) * 0.618f;
+            const float r = 50.f + static_cast<float>(i % 200);
+            places.push_back({std::cos(a) * r, std::sin(a) * r, 0});
+        }
+    }
     void Launch(int64_t n) {
+        Plan(n);
         for (int64_t i = 0; i < n; ++i) {
             Object* o = pool->GetPooledObject();
-            const float a = static_cast<float>(i) * 0.618f;
-            o->transform.localPosition = {std::cos(a) * (50.f + static_cast<float>(i % 200)),
-                                          std::sin(a) * (50.f + static_cast<float>(i % 200)), 0};
+            o->transform.localPosition = places[static_cast<size_t>(i)];
             o->SetActive(true);
         }
     }
+    std::vector<Vec3> places;
 };
 
-void BM_BurstFirstFrame(benchmark::State& state) {
+// Times the first frame of a burst of n, from a pool filled beforehand (as the game's pools are)
+// or from an empty one, where every copy is made new in the frame it is asked for.
+void TimeBurst(benchmark::State& state, bool warm) {
     const int64_t n = state.range(0);
     std::unique_ptr<Field> field;
     for (auto _ : state) {
@@ -78,18 +89,25 @@ void BM_BurstFirstFrame(benchmark::State& state) {
         field.reset();
         field = std::make_unique<Field>(n);
         field->runtime.Frame();
-        // Fill the pool beforehand, as the game's pools are, then give every copy back.
-        field->Launch(n);
-        field->runtime.Frame();
-        for (Object* o : field->pool->pooledObjects) o->SetActive(false);
-        field->runtime.Frame();
+        field->Plan(n);
+        if (warm) {
+            field->Launch(n);
+            field->runtime.Frame();
+            for (Object* o : field->pool->pooledObjects) o->SetActive(false);
+            field->runtime.Frame();
+        }
         state.ResumeTiming();
         field->Launch(n);
         field->runtime.Frame();
     }
-
+    state.SetComplexityN(n);
 }
-BENCHMARK(BM_BurstFirstFrame)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BurstFirstFrame(benchmark::State& state) { TimeBurst(state, true); }
+BENCHMARK(BM_BurstFirstFrame)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ColdBurstFirstFrame(benchmark::State& state) { TimeBurst(state, false); }
+BENCHMARK(BM_ColdBurstFirstFrame)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
 
 void BM_SteadyFrameLive(benchmark::State& state) {
     const int64_t n = state.range(0);
@@ -100,7 +118,7 @@ void BM_SteadyFrameLive(benchmark::State& state) {
     field.runtime.Frame();
     for (auto _ : state) field.runtime.Frame();
 }
-BENCHMARK(BM_SteadyFrameLive)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SteadyFrameLive)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace mw

@@ -52,10 +52,15 @@ public:
 
 protected:
     Component() = default;
+    // What the physics world looks for among an object's components, without a dynamic_cast.
+    enum class PhysicsRole : uint8_t { None, Collider, Rigidbody };
+    explicit Component(PhysicsRole role) : physicsRole_(role) {}
 
 private:
     friend class Object;
     friend class Scene;
+    friend class PhysicsWorld;
+    PhysicsRole physicsRole_ = PhysicsRole::None;
     Object* object_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, kept here to save a pointer hop
     bool enabled_ = true;

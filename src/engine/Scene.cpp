@@ -14,7 +14,25 @@ namespace {
 // Clocks in double seconds; a small tolerance keeps a wait of n frames from ending a frame late
 // when the frame times do not add up exactly.
 constexpr double kClockTolerance = 1e-7;
+
 }  // namespace
+
+// Components by execution order, then creation order. Each key is read once, not at every
+// comparison: the virtual call and the pointer hop made large batches (a burst of new objects)
+// cost more than their length.
+void Scene::SortByRunOrder(std::vector<Component*>::iterator first, std::vector<Component*>::iterator last) {
+    struct Keyed {
+        int order;
+        uint64_t seq;
+        Component* c;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<size_t>(last - first));
+    for (auto it = first; it != last; ++it) keyed.push_back({(*it)->ExecutionOrder(), (*it)->seq_, *it});
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed& a, const Keyed& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+    for (const Keyed& k : keyed) *first++ = k.c;
+}
 
 Scene& Scene::Live() {
     static Scene scene;
@@ -95,6 +113,7 @@ uint8_t Scene::FlagsOf(const Component& c) {
 void Scene::Purge() {
     if (!purgeNeeded_) return;
     purgeNeeded_ = false;
+    DropDestroyedLinks();
     auto gone = [](const Component* c) { return !c || c->destroyed_; };
     // The flags say which entries are gone; only the entries that move are touched.
     size_t out = 0;
@@ -137,7 +156,7 @@ void Scene::MergeAdded() {
         if (c && !c->destroyed_) ordered_.push_back(c);
     added_.clear();
     if (ordered_.begin() + mid == ordered_.end()) return;
-    std::stable_sort(ordered_.begin() + mid, ordered_.end(), before);
+    SortByRunOrder(ordered_.begin() + mid, ordered_.end());
     // Only entries from where the first newcomer lands onwards change place.
     auto first = std::upper_bound(ordered_.begin(), ordered_.begin() + mid, ordered_[mid], before);
     std::inplace_merge(ordered_.begin(), ordered_.begin() + mid, ordered_.end(), before);
@@ -150,24 +169,41 @@ void Scene::MergeAdded() {
 }
 
 void Scene::DestroyPending() {
-    // DestroyNow takes what it frees off this list, so a child queued with its parent is never
-    // read after the parent took it along.
+    // A child queued with its parent went with it: it reads as destroyed and is passed over. The
+    // objects stay allocated until the purge, which also drops what is left of this list.
     while (!pendingDestroy_.empty()) {
         Object* o = pendingDestroy_.back();
         pendingDestroy_.pop_back();
-        DestroyNow(o);
+        if (!o->destroyed_) DestroyNow(o);
     }
     Purge();
 }
 
+void Scene::DropDestroyedLinks() {
+    // Roots and the children lists of surviving parents lose their destroyed entries in one pass
+    // each, rather than one search per destroyed object.
+    if (rootsStale_) {
+        rootsStale_ = false;
+        std::erase_if(roots_, [](const Object* o) { return o->destroyed_; });
+    }
+    for (Transform* parent : staleParents_) {
+        parent->childrenStale_ = false;
+        if (parent->object().destroyed_) continue;
+        std::erase_if(parent->children_, [](const Transform* t) { return t->object().destroyed_; });
+    }
+    staleParents_.clear();
+    std::erase_if(pendingDestroy_, [](const Object* o) { return o->destroyed_; });
+}
+
 void Scene::DestroyNow(Object* root) {
     // Children go with their parent; the whole subtree is deactivated before anything is freed.
+    purgeNeeded_ = true;  // frees the objects and drops their links, components or not
+    // A child destroyed earlier in the same pass may still be listed under its parent: it is not
+    // taken twice.
     std::vector<Object*> subtree{root};
     for (size_t i = 0; i < subtree.size(); ++i)
-        for (auto* ch : subtree[i]->transform.children()) subtree.push_back(&ch->object());
-    for (Object* o : subtree)
-        if (o->destroyQueued_)
-            pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), o), pendingDestroy_.end());
+        for (auto* ch : subtree[i]->transform.children())
+            if (!ch->object().destroyed_) subtree.push_back(&ch->object());
     for (Object* o : subtree) {
         o->EndSequences();
         o->EndWatches(true);
@@ -194,8 +230,16 @@ void Scene::DestroyNow(Object* root) {
             if (c->awoken_) c->OnDestroy();
             Unregister(c.get());
         }
-    root->transform.Detach();
-    RemoveRoot(root);
+    // It leaves its parent's children (or the roots) when the pass ends, in DropDestroyedLinks.
+    if (Transform* parent = root->transform.parent_) {
+        if (!parent->childrenStale_) {
+            parent->childrenStale_ = true;
+            staleParents_.push_back(parent);
+        }
+        root->transform.parent_ = nullptr;
+    } else {
+        rootsStale_ = true;
+    }
     // Children's components are freed before their parents' (in Purge).
     std::vector<Object*> reversed(subtree.rbegin(), subtree.rend());
     for (Object* o : reversed) {
@@ -218,7 +262,7 @@ void Scene::Clear(bool all) {
     }
     std::vector<Object*> doomed;
     for (Object* r : roots_)
-        if (all || !r->persistent_) doomed.push_back(r);
+        if (!r->destroyed_ && (all || !r->persistent_)) doomed.push_back(r);
     for (Object* r : doomed) DestroyNow(r);
     Purge();
     pendingDestroy_.clear();
@@ -243,11 +287,7 @@ void Scene::RunStarts() {
         std::vector<Component*> batch;
         batch.swap(pendingStart_);
         batch.erase(std::remove(batch.begin(), batch.end(), nullptr), batch.end());
-        std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-            int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-            if (oa != ob) return oa < ob;
-            return a->seq_ < b->seq_;
-        });
+        SortByRunOrder(batch.begin(), batch.end());
         // A start may destroy components of this batch: they read as destroyed until the next
         // purge, and a purge during the batch (a scene cleared by a start) empties the slots of
         // what it frees. So one look per entry is enough, however large the batch.

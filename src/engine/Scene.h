@@ -79,7 +79,9 @@ private:
     void AddRoot(Object* o) { roots_.push_back(o); }
     void RemoveRoot(Object* o);
     void MergeAdded();
+    static void SortByRunOrder(std::vector<Component*>::iterator first, std::vector<Component*>::iterator last);
     void Purge();
+    void DropDestroyedLinks();
     void DestroyNow(Object* o);
     void Construct(Object* o);
     SequenceRef Start(Object& owner, Sequence seq);
@@ -106,6 +108,8 @@ private:
     int buildDepth_ = 0;
     std::vector<std::unique_ptr<Component>> deadComponents_;  // freed by Purge
     bool purgeNeeded_ = false;
+    bool rootsStale_ = false;             // roots_ may still hold destroyed objects
+    std::vector<Transform*> staleParents_;  // parents whose children_ may still hold destroyed ones
     bool checkingWatches_ = false;
     bool steppingSequences_ = false;
 };

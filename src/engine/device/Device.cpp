@@ -1,4 +1,4 @@
-// What the game asks of the device: its language and whether it can reach the internet.
+// What the game asks of the device: its locale and whether it can reach the internet.
 #include "engine/device/Device.h"
 
 #include <ifaddrs.h>
@@ -37,33 +37,31 @@ std::string_view FirstEntry(std::string_view list) {
 
 }  // namespace
 
-int32_t Device::LanguageFromLocale(std::string_view locale) {
+std::string Device::LanguageSubtag(std::string_view locale) {
     size_t end = 0;
     while (end < locale.size() && std::isalpha(static_cast<unsigned char>(locale[end]))) ++end;
     std::string code;
     for (char c : locale.substr(0, end))
         code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (code == "ja") return kJapanese;
-    if (code == "ko") return kKorean;
-    return kEnglish;
+    return code;
 }
 
 void Device::SetPreferredLocales(std::vector<std::string> locales) {
     g_preferredLocales = std::move(locales);
 }
 
-int32_t Device::SystemLanguage() {
+std::string Device::SystemLocale() {
     for (const std::string& locale : g_preferredLocales)
-        if (!locale.empty()) return LanguageFromLocale(locale);
+        if (!locale.empty()) return locale;
     // The environment as the C library reads it for messages: the LANGUAGE list, then LC_ALL,
     // LC_MESSAGES and LANG. "C" and "POSIX" name no language, so the next variable is asked.
     for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         std::string_view first = value ? FirstEntry(value) : std::string_view();
         if (first.empty() || first == "C" || first.starts_with("C.") || first == "POSIX") continue;
-        return LanguageFromLocale(first);
+        return std::string(first);
     }
-    return kEnglish;
+    return {};
 }
 
 bool Device::InternetReachable() {

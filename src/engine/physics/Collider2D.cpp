@@ -13,7 +13,7 @@ namespace {
 uint32_t g_nextColliderId = 1;
 }  // namespace
 
-Collider2D::Collider2D() : id_(g_nextColliderId++) {}
+Collider2D::Collider2D() : Component(PhysicsRole::Collider), id_(g_nextColliderId++) {}
 
 Collider2D::~Collider2D() { PhysicsWorld::Get().DestroyCollider(*this); }
 

@@ -54,6 +54,11 @@ private:
     int liveSlot_ = -1;           // index in the world's list of enabled ones
     bool dirty_ = false;          // moved, reshaped, relayered or enabled since the last overlap pass
     bool listed_ = false;         // has an entry in the sorted list of its layer
+    // Where that entry was at the last refresh of the lists, so a destroy finds it without a search.
+    int listLayer_ = -1;
+    int listPos_ = -1;
+    int dirtySlot_ = -1;          // index in the world's list of dirty colliders while dirty_
+    int newcomerSlot_ = -1;       // index in the world's list of newcomers, while in it
     int touches_ = 0;             // overlapping pairs it is in
     Rigidbody2D* rb_ = nullptr;   // the live rigid body on this object that moves it
     bool warnedBadPose_ = false;

@@ -10,6 +10,7 @@ enum class RigidbodyType2D { Dynamic, Kinematic };
 
 class Rigidbody2D : public Component {
 public:
+    Rigidbody2D() : Component(PhysicsRole::Rigidbody) {}
     ~Rigidbody2D() override;
 
     Vec2 velocity;              // world units per second of scaled time

@@ -23,6 +23,7 @@
 #include "game/enemies/pools/O_Life.h"
 #include "game/enemies/pools/O_LifeDestroyEffect.h"
 #include "game/enemies/pools/O_VoidLife.h"
+#include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/meta/MainMenu.h"
 #include "game/presentation/AudioManager.h"
@@ -432,7 +433,7 @@ Sequence GameManagerBase::LoadAsynchronously(int32_t sceneIndex) {
         loadingTipKey = "loading_tip_" + std::to_string(Random::Looks().Range(1, 2));
         LocalizedText tip = LocalizationSystem::GetLocalizedValue(loadingTipKey);
         hud.loadingTip->text = tip.text;
-        if (tip.fontIndex) hud.loadingTip->font = *tip.fontIndex == LocalizationSystem::japaneseFont ? "unifont_jp" : "unifont";
+        if (tip.fontIndex) hud.loadingTip->font = FontFix::FontFor(*tip.fontIndex);
     }
     auto op = SceneManager::LoadSceneAsync(sceneIndex);
     SetActive(hud.loadingPanel, true);

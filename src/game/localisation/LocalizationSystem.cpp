@@ -1,4 +1,4 @@
-// The app-wide language and the three text dictionaries that every localised widget reads.
+// The app-wide language and the text dictionaries that every localised widget reads.
 #include "game/localisation/LocalizationSystem.h"
 
 #include "game/meta/MainMenu.h"
@@ -6,9 +6,7 @@
 namespace mw {
 
 Language LocalizationSystem::language = Language::English;
-CSVLoader::Dictionary LocalizationSystem::localizedEN;
-CSVLoader::Dictionary LocalizationSystem::localizedJP;
-CSVLoader::Dictionary LocalizationSystem::localizedKR;
+std::vector<CSVLoader::Dictionary> LocalizationSystem::localized;
 bool LocalizationSystem::isInit = false;
 
 void LocalizationSystem::Awake() {
@@ -18,38 +16,34 @@ void LocalizationSystem::Awake() {
 void LocalizationSystem::Init() {
     CSVLoader loader;
     loader.LoadCSV();
-    localizedEN = loader.GetDictionaryValues("en");
-    localizedJP = loader.GetDictionaryValues("jp");
-    localizedKR = loader.GetDictionaryValues("kr");
+    localized.clear();
+    for (const LanguageEntry& e : Languages()) localized.push_back(loader.GetDictionaryValues(e.code));
     isInit = true;
 }
 
 LocalizedText LocalizationSystem::GetLocalizedValue(const std::string& key) {
     if (!isInit) Init();
 
-    const CSVLoader::Dictionary* dictionary = nullptr;
-    int32_t font = 0;
-    switch (language) {
-        case Language::English: dictionary = &localizedEN; font = englishFont; break;
-        case Language::Japanese: dictionary = &localizedJP; font = japaneseFont; break;
-        case Language::Korean: dictionary = &localizedKR; font = koreanFont; break;
+    const int32_t number = static_cast<int32_t>(language);
+    if (!IsLanguage(number)) return {key, std::nullopt};
+    const int32_t font = LanguageOf(number).fontIndex;
+    for (int32_t n : {number, static_cast<int32_t>(kFallbackLanguage)}) {
+        const CSVLoader::Dictionary& dictionary = localized[static_cast<size_t>(n)];
+        const auto found = dictionary.find(key);
+        if (found != dictionary.end() && !found->second.empty()) return {found->second, font};
     }
-    if (!dictionary) return {key, std::nullopt};
-
-    const auto found = dictionary->find(key);
-    return {found != dictionary->end() ? found->second : std::string(), font};
+    return {std::string(), font};
 }
 
+int32_t LocalizationSystem::CurrentFont() { return LanguageOf(static_cast<int32_t>(language)).fontIndex; }
+
 void LocalizationSystem::SetLanguage(int32_t currentLanguage) {
-    language = (currentLanguage >= 0 && currentLanguage <= 2) ? static_cast<Language>(currentLanguage)
-                                                              : Language::English;
+    language = IsLanguage(currentLanguage) ? static_cast<Language>(currentLanguage) : kFallbackLanguage;
 }
 
 void LocalizationSystem::Reset() {
     language = Language::English;
-    localizedEN.clear();
-    localizedJP.clear();
-    localizedKR.clear();
+    localized.clear();
     isInit = false;
 }
 

@@ -1,5 +1,5 @@
-// The app-wide language and the three text dictionaries that every localised widget reads; the
-// component placed in each scene only sets the language from the menu's settings on creation.
+// The app-wide language and the text dictionaries (one per entry of Languages()) that every localised
+// widget reads; the component placed in each scene only sets the language from the settings on creation.
 #pragma once
 
 #include "engine/Component.h"
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mw {
 
@@ -16,26 +17,25 @@ class LocalizationSystem : public Component {
 public:
     LocalizationSystem() = default;
 
-    // Takes the language of the menu's settings (English for a value outside 0 to 2); without a
+    // Takes the language of the menu's settings (English for a value outside the table); without a
     // menu the language stays as it is.
     void Awake() override;
 
-    static constexpr int32_t englishFont = 0;
-    static constexpr int32_t japaneseFont = 3;
-    static constexpr int32_t koreanFont = 2;
-
     static Language language;
-    static CSVLoader::Dictionary localizedEN;
-    static CSVLoader::Dictionary localizedJP;
-    static CSVLoader::Dictionary localizedKR;
+    // Key to text, indexed by language number.
+    static std::vector<CSVLoader::Dictionary> localized;
     static bool isInit;
 
-    // Reads the table into the three dictionaries.
+    // Reads the table into one dictionary per language.
     static void Init();
     // The text of `key` in the current language and that language's font; reads the table on first use.
-    // A missing key gives an empty text; a language outside the three gives the key and no font.
+    // A text missing in the current language is the English one; a key missing in English too gives
+    // an empty text (callers with a fallback of their own test for it). A language outside the table
+    // gives the key and no font.
     static LocalizedText GetLocalizedValue(const std::string& key);
-    // Takes the menu's stored language; a value outside 0 to 2 means English.
+    // The font entry of the current language (English's when the language is outside the table).
+    static int32_t CurrentFont();
+    // Takes the menu's stored language; a value outside the table means English.
     static void SetLanguage(int32_t currentLanguage);
 
     // Forgets the table and returns to English, so tests start from the app's first look-up.

@@ -497,21 +497,25 @@ bool MainMenu::CloseTopPopUp() {
 
 void MainMenu::ApplyLanguage() {
     LocalizationSystem::SetLanguage(settings.language);
-    if (HasScene()) scene.languageValue->Apply();
+    if (HasScene()) ShowLanguageName(settings.language);
+}
+
+void MainMenu::ShowLanguageName(int32_t number) {
+    const LanguageEntry& language = LanguageOf(number);
+    scene.languageValue->text = std::string(language.ownName);
+    scene.languageValue->font = FontFix::FontFor(language.fontIndex);
 }
 
 // The arrows move the selector only: the applied language, every other text and the settings
 // file stay as they are until Apply, and leaving the settings page puts the selector back.
 void MainMenu::ShowSelectedLanguage() {
     if (!HasScene()) return;
-    LocalizationSystem::SetLanguage(selectedLanguage_);
-    scene.languageValue->Apply();
-    LocalizationSystem::SetLanguage(settings.language);
+    ShowLanguageName(selectedLanguage_);
     scene.applyButton->SetActive(selectedLanguage_ != settings.language);
 }
 
 void MainMenu::ResetLanguageSelector() {
-    selectedLanguage_ = settings.language < 0 || settings.language >= kLanguageCount ? 0 : settings.language;
+    selectedLanguage_ = IsLanguage(settings.language) ? settings.language : 0;
     ShowSelectedLanguage();
 }
 

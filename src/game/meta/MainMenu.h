@@ -12,6 +12,7 @@
 #include "engine/Math.h"
 #include "engine/Sequence.h"
 #include "engine/Wiring.h"
+#include "game/localisation/Language.h"
 #include "game/meta/ExtraSettings.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SettingsSaveClass.h"
@@ -35,7 +36,6 @@ public:
     static constexpr int32_t kTierCount = 7;
     static constexpr int kPageCount = 4;
     static constexpr int kSettingsPage = 3;
-    static constexpr int32_t kLanguageCount = 3;
     // Promotion from tier t to t + 1 needs all three.
     static constexpr std::array<int32_t, 6> levelCondition{5, 10, 15, 30, 50, 70};
     static constexpr std::array<int32_t, 6> omCondition{500, 3000, 8000, 15000, 30000, 50000};
@@ -147,7 +147,8 @@ public:
         Transform* originalModeGroundB = nullptr;
         Transform* speedModeGroundA = nullptr;
         Transform* speedModeGroundB = nullptr;
-        TextLocalizerUI* languageValue = nullptr;
+        // The selected language's own name, from the table of languages.
+        Text* languageValue = nullptr;
         Object* applyButton = nullptr;
         Object* adBonusButton = nullptr;
         Object* adPremiumBoxButton = nullptr;
@@ -257,6 +258,7 @@ private:
     void ApplyLanguage();
     // Shows the selector's language in its own text only; nothing else changes until Apply.
     void ShowSelectedLanguage();
+    void ShowLanguageName(int32_t number);
     void ResetLanguageSelector();
     Sequence PageMove(int num);
     Sequence LoadingSequence(int sceneIndex);

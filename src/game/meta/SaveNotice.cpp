@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "engine/device/Storage.h"
 #include "engine/ui/Text.h"
+#include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/meta/SaveFile.h"
 
@@ -50,8 +51,7 @@ void SaveNotice::Update() {
     shown_ = headline.text + "\n" + (dir.empty() ? reason : dir);
     if (message) {
         message->text = shown_;
-        if (LocalizationSystem::language == Language::Japanese) message->font = "unifont_jp";
-        else message->font = "unifont";
+        message->font = FontFix::FontFor(LocalizationSystem::CurrentFont());
     }
     if (band) band->SetActive(true);
     showFor_ = kShowSeconds;

@@ -5,6 +5,7 @@
 #include "engine/serial/NrbfMemberReader.h"
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
+#include "game/localisation/Language.h"
 #include "game/meta/SaveClass.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ SettingsSaveClass SettingsSaveClass::FirstLaunch(int32_t systemLanguage) {
     s.bgmVolume = kDefaultBgmVolume;
     s.sfxVolume = kDefaultSfxVolume;
     s.uiNegative = false;
-    s.language = systemLanguage >= 0 && systemLanguage < kLanguageCount ? systemLanguage : 0;
+    s.language = IsLanguage(systemLanguage) ? systemLanguage : 0;
     s.tutorialed = false;
     return s;
 }
@@ -74,7 +75,7 @@ DecodeResult<SettingsSaveClass> SettingsSaveClass::Decode(std::span<const uint8_
     ClampVolume("bgmVolume", s.bgmVolume, defaults.bgmVolume);
     ClampVolume("sfxVolume", s.sfxVolume, defaults.sfxVolume);
     // The language picks a column of the text table.
-    if (s.language < 0 || s.language >= kLanguageCount) {
+    if (!IsLanguage(s.language)) {
         Log::Write("SettingsSaveClass: language " + std::to_string(s.language) + " out of range, using " +
                    std::to_string(defaults.language));
         s.language = defaults.language;

@@ -18,7 +18,6 @@ public:
     // The range of the menu's volume sliders.
     static constexpr float kMinVolume = 0.0f;
     static constexpr float kMaxVolume = 1.0f;
-    static constexpr int32_t kLanguageCount = 3;  // 0 English, 1 Japanese, 2 Korean
 
     float bgmVolume = 0.0f;
     float sfxVolume = 0.0f;
@@ -26,14 +25,14 @@ public:
     int32_t language = 0;
     bool tutorialed = false;
 
-    // First-launch settings; systemLanguage is the device's language as 0, 1 or 2 (anything else is 0).
+    // First-launch settings; systemLanguage is the device's language number (one outside the table is 0).
     static SettingsSaveClass FirstLaunch(int32_t systemLanguage);
 
     static std::vector<uint8_t> Encode(const SettingsSaveClass& settings);
 
     // Reads a settings file. Damaged streams and members of the wrong type are rejected with a reason.
     // Absent members keep the first-launch values, volumes are clamped to the slider range (NaN gives the
-    // default) and a language outside 0..2 gives the first-launch language.
+    // default) and a language outside the table of languages gives the first-launch language.
     static DecodeResult<SettingsSaveClass> Decode(std::span<const uint8_t> bytes, int32_t systemLanguage = 0);
 
     bool operator==(const SettingsSaveClass&) const = default;

@@ -3,7 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/Object.h"
-#include "engine/device/Device.h"
+#include "game/localisation/Language.h"
 #include "engine/device/Storage.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/ExtraSettings.h"
@@ -15,7 +15,7 @@ namespace mw {
 namespace {
 
 SettingsSaveClass WriteFirst() {
-    SettingsSaveClass first = SettingsSaveClass::FirstLaunch(Device::SystemLanguage());
+    SettingsSaveClass first = SettingsSaveClass::FirstLaunch(SystemLanguage());
     if (SaveFile::Write(SettingsSaveData::kFileName, SettingsSaveClass::Encode(first)))
         Log::Write("*** First Settings Save ***");
     return first;
@@ -68,7 +68,7 @@ void SettingsSaveData::Save() {
 
 void SettingsSaveData::Load() {
     if (MainMenu* menu = MainMenu::instance) menu->extraSettings = ReadExtras();
-    const int32_t systemLanguage = Device::SystemLanguage();
+    const int32_t systemLanguage = SystemLanguage();
     SettingsSaveClass s = SettingsSaveClass::FirstLaunch(systemLanguage);
     const auto source = SaveFile::Load(
         kFileName, [&](std::span<const uint8_t> b) { return SettingsSaveClass::Decode(b, systemLanguage); }, s);
@@ -92,7 +92,7 @@ void SettingsSaveData::Load() {
 float SettingsSaveData::ReturnSfxVolume() {
     std::vector<uint8_t> bytes;
     if (SaveFile::Read(kFileName, bytes) != SaveFile::State::Read) return 0.f;
-    auto decoded = SettingsSaveClass::Decode(bytes, Device::SystemLanguage());
+    auto decoded = SettingsSaveClass::Decode(bytes, SystemLanguage());
     if (!decoded) {
         Log::Write("settingssavedata.ren cannot be read (" + decoded.reason() + "): effects volume 0");
         return 0.f;

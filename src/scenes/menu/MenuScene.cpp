@@ -275,7 +275,7 @@ void BuildSettingsPage(MainMenu& m, Object* root) {
     LabelLine(language, "Language", "icon_language", "settings_language");
     AddIconButton(ControlLine(language, "LanguageLeft", -260, {96, 96}), "icon_arrow_left",
                   [mm = &m] { mm->LanguageChangeLeft(); });
-    m.scene.languageValue = &AddLabel(ControlLine(language, "LanguageValue", 0, {400, 64}), "settings_language_value");
+    m.scene.languageValue = &AddText(ControlLine(language, "LanguageValue", 0, {400, 64}), "");
     AddIconButton(ControlLine(language, "LanguageRight", 260, {96, 96}), "icon_arrow_right",
                   [mm = &m] { mm->LanguageChangeRight(); });
 

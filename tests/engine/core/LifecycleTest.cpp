@@ -336,5 +336,32 @@ TEST_F(LifecycleTest, DestroyingTwiceOrAChildWithItsParentIsSafe) {
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "c.destroy"), 1);
 }
 
+TEST_F(LifecycleTest, DestroyingManyInOneFrameLeavesTheSurvivorsInTheirOrder) {
+    // Siblings and roots destroyed together leave their lists in one pass: what stays keeps its
+    // order and its sibling index, and what went is nowhere to be found.
+    Object& holder = CreateObject("holder");
+    std::vector<Object*> kids;
+    for (int i = 0; i < 6; ++i) kids.push_back(&CreateObject("k" + std::to_string(i), &holder));
+    Object& grandchild = CreateObject("g", kids[3]);
+    grandchild.Add<Probe>("g");
+    std::vector<Object*> roots;
+    for (int i = 0; i < 4; ++i) roots.push_back(&CreateObject("r" + std::to_string(i)));
+    Frames(1);
+    for (int i : {1, 3, 4}) kids[static_cast<size_t>(i)]->Destroy();
+    roots[0]->Destroy();
+    roots[2]->Destroy();
+    Frames(1);
+    std::vector<std::string> left;
+    for (Transform* t : holder.transform.children()) left.push_back(t->object().name);
+    EXPECT_EQ(left, (std::vector<std::string>{"k0", "k2", "k5"}));
+    EXPECT_EQ(kids[5]->transform.GetSiblingIndex(), 2);
+    std::vector<std::string> rootNames;
+    for (Object* r : Scene::Live().roots()) rootNames.push_back(r->name);
+    EXPECT_EQ(rootNames, (std::vector<std::string>{"holder", "r1", "r3"}));
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "g.destroy"), 1);
+    EXPECT_EQ(Scene::Live().Find("g"), nullptr);
+    EXPECT_EQ(Scene::Live().objectCount(), 6u);
+}
+
 }  // namespace
 }  // namespace mw

@@ -1,4 +1,4 @@
-// The system language decides the first launch's interface language.
+// The system locale, from which the first launch takes its interface language.
 #include "engine/device/Device.h"
 
 #include <gtest/gtest.h>
@@ -6,29 +6,17 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace mw {
 namespace {
 
-TEST(DeviceLanguage, FromLocaleStrings) {
-    struct Case {
-        const char* locale;
-        int32_t language;
+TEST(DeviceLanguage, SubtagIsTheLeadingLettersInLowerCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ja", "ja"}, {"ja_JP.UTF-8", "ja"}, {"ja-JP", "ja"}, {"JA_jp", "ja"}, {"ja@latin", "ja"},
+        {"kok_IN", "kok"}, {"C.UTF-8", "c"}, {"", ""}, {"_JP", ""},
     };
-    const Case cases[] = {
-        {"ja", Device::kJapanese},         {"ja_JP.UTF-8", Device::kJapanese},
-        {"ja-JP", Device::kJapanese},      {"JA_jp", Device::kJapanese},
-        {"ja@latin", Device::kJapanese},   {"ko", Device::kKorean},
-        {"ko_KR.UTF-8", Device::kKorean},  {"ko-KR", Device::kKorean},
-        {"en_US.UTF-8", Device::kEnglish}, {"fr_FR", Device::kEnglish},
-        {"zh_CN", Device::kEnglish},       {"C", Device::kEnglish},
-        {"C.UTF-8", Device::kEnglish},     {"POSIX", Device::kEnglish},
-        {"", Device::kEnglish},            {"jv_ID", Device::kEnglish},
-        {"jav", Device::kEnglish},         {"kok_IN", Device::kEnglish},
-        {"_JP", Device::kEnglish},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Device::LanguageFromLocale(c.locale), c.language) << '"' << c.locale << '"';
+    for (const auto& [locale, subtag] : cases) EXPECT_EQ(Device::LanguageSubtag(locale), subtag) << '"' << locale << '"';
 }
 
 class DeviceEnvTest : public ::testing::Test {
@@ -60,32 +48,32 @@ protected:
 TEST_F(DeviceEnvTest, LocaleVariablesAreReadInTheLibrarysOrderAndCNamesNoLanguage) {
     Env(nullptr, "en_US.UTF-8");
     ::setenv("LC_MESSAGES", "ko_KR.UTF-8", 1);
-    EXPECT_EQ(Device::SystemLanguage(), Device::kKorean) << "LC_MESSAGES before LANG";
+    EXPECT_EQ(Device::SystemLocale(), "ko_KR.UTF-8") << "LC_MESSAGES before LANG";
     ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
-    EXPECT_EQ(Device::SystemLanguage(), Device::kJapanese) << "LC_ALL before LC_MESSAGES";
+    EXPECT_EQ(Device::SystemLocale(), "ja_JP.UTF-8") << "LC_ALL before LC_MESSAGES";
     ::setenv("LC_ALL", "C.UTF-8", 1);
-    EXPECT_EQ(Device::SystemLanguage(), Device::kKorean) << "C names no language: the next one is asked";
+    EXPECT_EQ(Device::SystemLocale(), "ko_KR.UTF-8") << "C names no language: the next one is asked";
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");
 }
 
-TEST_F(DeviceEnvTest, SystemLanguagePrefersBackendThenLanguageThenLang) {
+TEST_F(DeviceEnvTest, SystemLocalePrefersBackendThenLanguageThenLang) {
     Env("ko:en", "ja_JP.UTF-8");
     Device::SetPreferredLocales({"", "ja_JP", "ko"});
-    EXPECT_EQ(Device::SystemLanguage(), Device::kJapanese) << "the first non-empty preference";
+    EXPECT_EQ(Device::SystemLocale(), "ja_JP") << "the first non-empty preference";
     Device::SetPreferredLocales({"fr"});
-    EXPECT_EQ(Device::SystemLanguage(), Device::kEnglish) << "a later Korean entry does not count";
+    EXPECT_EQ(Device::SystemLocale(), "fr") << "a later Korean entry does not count";
 
     Device::SetPreferredLocales({});
-    EXPECT_EQ(Device::SystemLanguage(), Device::kKorean);
+    EXPECT_EQ(Device::SystemLocale(), "ko");
     Env(":ja", "ko_KR.UTF-8");
-    EXPECT_EQ(Device::SystemLanguage(), Device::kJapanese);
+    EXPECT_EQ(Device::SystemLocale(), "ja");
     Env("", "ja_JP.UTF-8");
-    EXPECT_EQ(Device::SystemLanguage(), Device::kJapanese);
+    EXPECT_EQ(Device::SystemLocale(), "ja_JP.UTF-8");
     Env(nullptr, "ko_KR.UTF-8");
-    EXPECT_EQ(Device::SystemLanguage(), Device::kKorean);
+    EXPECT_EQ(Device::SystemLocale(), "ko_KR.UTF-8");
     Env(nullptr, nullptr);
-    EXPECT_EQ(Device::SystemLanguage(), Device::kEnglish);
+    EXPECT_EQ(Device::SystemLocale(), "");
 }
 
 TEST(DeviceInternet, SettingForcesTheAnswer) {

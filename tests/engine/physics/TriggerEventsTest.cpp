@@ -129,6 +129,27 @@ TEST_F(TriggerEventsTest, DestroyingAnObjectRemovesItsBodyWithoutEvents) {
     EXPECT_EQ(Step(), Calls{});
 }
 
+TEST_F(TriggerEventsTest, DestroyingJustEnabledMovedAndListedTriggersKeepsTheRestPairing) {
+    // A trigger can be destroyed in each state the world keeps it in: listed, moved since the
+    // last pass, or enabled and not listed yet. The others still pair as before.
+    Circle("planet", {0, 0}, 10);
+    Object& listed = Circle("listed", {5, 0}, 5);
+    Object& moved = Circle("moved", {40, 0}, 5);
+    Object& stays = Circle("stays", {0, 12}, 5);
+    EXPECT_EQ(Step(), (Calls{"listed+planet", "planet+listed", "planet+stays", "stays+planet"}));
+    moved.transform.localPosition = {6, 0, 0};
+    Object& fresh = Circle("fresh", {-6, 0}, 5);
+    Physics2D::SyncTransforms();
+    listed.Destroy();
+    moved.Destroy();
+    fresh.Destroy();
+    EXPECT_EQ(Step(), (Calls{"planet=stays", "stays=planet"}));
+    Object& late = Circle("late", {0, -8}, 5);
+    EXPECT_EQ(Step(), (Calls{"late+planet", "planet+late", "planet=stays", "stays=planet"}));
+    late.transform.localPosition = {0, -40, 0};
+    EXPECT_EQ(Step(), (Calls{"late-planet", "planet-late", "planet=stays", "stays=planet"}));
+}
+
 TEST_F(TriggerEventsTest, ColliderOnAnInactiveObjectHasNoBody) {
     {
         Scene::BuildScope build;

@@ -48,24 +48,27 @@ TEST_F(LocalizationSystemTest, EachLanguageGivesItsTextAndFont) {
     EXPECT_EQ(lastName, "Localization");
 }
 
-TEST_F(LocalizationSystemTest, MissingKeyIsEmptyButStillSwitchesFont) {
-    UseTable(kTable);
+TEST_F(LocalizationSystemTest, MissingTextFallsBackToEnglishInTheLanguagesFont) {
+    UseTable(kTable + std::string("\"blank_kr\", \"Blank\", \"空\", \"\"\n"));
     LocalizationSystem::language = Language::Korean;
-    EXPECT_EQ(LocalizationSystem::GetLocalizedValue("only_en").text, "");
+    EXPECT_EQ(LocalizationSystem::GetLocalizedValue("only_en").text, "English only") << "short row";
     EXPECT_EQ(LocalizationSystem::GetLocalizedValue("only_en").fontIndex, 2);
-    EXPECT_EQ(LocalizationSystem::GetLocalizedValue("nowhere").text, "");
+    EXPECT_EQ(LocalizationSystem::GetLocalizedValue("blank_kr").text, "Blank") << "empty cell";
+    LocalizationSystem::language = Language::Japanese;
+    EXPECT_EQ(LocalizationSystem::GetLocalizedValue("blank_kr").text, "空");
+    EXPECT_EQ(LocalizationSystem::GetLocalizedValue("nowhere").text, "") << "callers keep their own fallback";
 }
 
-TEST_F(LocalizationSystemTest, LanguageOutsideTheThreeShowsTheKeyAndKeepsTheFont) {
+TEST_F(LocalizationSystemTest, LanguageOutsideTheTableShowsTheKeyAndKeepsTheFont) {
     UseTable(kTable);
-    LocalizationSystem::language = static_cast<Language>(3);
+    LocalizationSystem::language = static_cast<Language>(kLanguageCount);
     const LocalizedText result = LocalizationSystem::GetLocalizedValue("play");
     EXPECT_EQ(result.text, "play");
     EXPECT_FALSE(result.fontIndex.has_value());
 }
 
 TEST_F(LocalizationSystemTest, StoredLanguageOutsideTheRangeMeansEnglish) {
-    for (int32_t stored : {-1, 3, 99}) {
+    for (int32_t stored : {-1, kLanguageCount, 99}) {
         LocalizationSystem::SetLanguage(2);
         LocalizationSystem::SetLanguage(stored);
         EXPECT_EQ(LocalizationSystem::language, Language::English) << stored;
@@ -86,11 +89,11 @@ TEST_F(LocalizationSystemTest, MissingTableLogsOneLineAndIsNotReadAgain) {
     EXPECT_TRUE(LocalizationSystem::isInit);
 }
 
-TEST_F(LocalizationSystemTest, MissingColumnEmptiesOnlyThatLanguage) {
+TEST_F(LocalizationSystemTest, MissingColumnShowsEnglishForOnlyThatLanguage) {
     LogCapture log;
     UseTable("\"key\", \"en\", \"kr\"\n\"play\", \"Play\", \"플레이\"\n");
     LocalizationSystem::language = Language::Japanese;
-    EXPECT_EQ(LocalizationSystem::GetLocalizedValue("play").text, "");
+    EXPECT_EQ(LocalizationSystem::GetLocalizedValue("play").text, "Play");
     LocalizationSystem::language = Language::Korean;
     EXPECT_EQ(LocalizationSystem::GetLocalizedValue("play").text, "플레이");
     EXPECT_EQ(log.lines().size(), 1u);

@@ -1,7 +1,8 @@
-// The shipped table: every key the game's code asks for has a text in all three languages.
+// The shipped table: every key the game's code asks for has a text in every language of the table.
 #include "game/localisation/CSVLoader.h"
 
 #include "engine/Log.h"
+#include "game/localisation/Language.h"
 #include "game/skills/SkillCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +34,14 @@ protected:
         LogCapture log;
         loader.LoadCSV();
         ASSERT_TRUE(loader.loaded);
-        for (const char* code : {"en", "jp", "kr"}) dictionaries.push_back(loader.GetDictionaryValues(code));
+        for (const LanguageEntry& e : Languages()) dictionaries.push_back(loader.GetDictionaryValues(e.code));
         EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     }
     CSVLoader loader;
     std::vector<CSVLoader::Dictionary> dictionaries;
 };
 
-TEST_F(LocalizationTable, EveryKeyUsedByCodeHasAllThreeTexts) {
+TEST_F(LocalizationTable, EveryKeyUsedByCodeHasATextInEveryLanguage) {
     for (const std::string& key : KeysUsedByCode())
         for (size_t language = 0; language < dictionaries.size(); ++language) {
             const auto found = dictionaries[language].find(key);

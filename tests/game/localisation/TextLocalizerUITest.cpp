@@ -95,7 +95,7 @@ TEST_F(TextLocalizerUITest, FirstFontFixStaysTheInstanceAndOutlivesItsScene) {
 TEST_F(TextLocalizerUITest, SceneComponentTakesTheMenusLanguage) {
     MainMenu& menu = CreateObject("MainMenu").Add<MainMenu>();
     struct Case { int32_t stored; Language expected; };
-    for (const Case& c : {Case{2, Language::Korean}, Case{1, Language::Japanese}, Case{7, Language::English},
+    for (const Case& c : {Case{2, Language::Korean}, Case{1, Language::Japanese}, Case{kLanguageCount, Language::English},
                           Case{-1, Language::English}}) {
         LocalizationSystem::language = Language::Japanese;
         menu.currentLanguage = c.stored;

@@ -56,7 +56,7 @@ TEST_F(MenuSceneTest, RunsForSecondsWithNoInput) {
     EXPECT_EQ(SceneManager::activeIndex(), 0);
     EXPECT_EQ(&m, MainMenu::instance);
     EXPECT_EQ(TabLabel(0), "Play");
-    EXPECT_EQ(m.scene.languageValue->textField->text, "English");
+    EXPECT_EQ(m.scene.languageValue->text, "English");
     ExpectEveryLabelFilled();
     EXPECT_FALSE(m.scene.loadingPanel->activeSelf());
     EXPECT_FALSE(m.scene.errorMessagePanel->activeSelf());
@@ -67,7 +67,7 @@ TEST_F(MenuSceneTest, LanguageArrowsChangeOnlyTheSelectorUntilApplyReloadsEveryT
     MainMenu& m = OpenMenu();
     EXPECT_FALSE(m.scene.applyButton->activeSelf());
     m.LanguageChangeLeft();  // English wraps to Korean
-    EXPECT_EQ(m.scene.languageValue->textField->text, "한국어");
+    EXPECT_EQ(m.scene.languageValue->text, "한국어");
     EXPECT_TRUE(m.scene.applyButton->activeSelf());
     EXPECT_EQ(m.currentLanguage, 0) << "not applied yet";
     EXPECT_EQ(LocalizationSystem::language, Language::English) << "nothing else switches";
@@ -75,14 +75,14 @@ TEST_F(MenuSceneTest, LanguageArrowsChangeOnlyTheSelectorUntilApplyReloadsEveryT
     m.LanguageChangeRight();  // back to English: nothing to apply
     EXPECT_FALSE(m.scene.applyButton->activeSelf());
     m.LanguageChangeRight();
-    EXPECT_EQ(m.scene.languageValue->textField->font, "unifont_jp");
+    EXPECT_EQ(m.scene.languageValue->font, "unifont_jp");
 
     m.LanguageChangeApply();
     Frames(6);
     ASSERT_NE(MainMenu::instance, nullptr);
     EXPECT_EQ(MainMenu::instance->currentLanguage, 1) << "saved and loaded again";
     EXPECT_EQ(TabLabel(0), "プレイ");
-    EXPECT_EQ(MainMenu::instance->scene.languageValue->textField->text, "日本語");
+    EXPECT_EQ(MainMenu::instance->scene.languageValue->text, "日本語");
     EXPECT_EQ(MainMenu::instance->scene.level_tier->text, "1 見習い") << "tier names follow the language";
     EXPECT_EQ(MainMenu::instance->scene.level_tier->font, "unifont_jp");
     ExpectEveryLabelFilled();
@@ -145,7 +145,7 @@ TEST_F(MenuSceneTest, ALanguageNotAppliedNeitherLeaksNorSurvivesLeavingTheSettin
     }
     m.MenuToMenu(0);
     Seconds(1);
-    EXPECT_EQ(m.scene.languageValue->textField->text, "English") << "the selector is back";
+    EXPECT_EQ(m.scene.languageValue->text, "English") << "the selector is back";
     EXPECT_FALSE(m.scene.applyButton->activeSelf());
     m.GameStart(1);
     Frames(8);

@@ -2,6 +2,7 @@
 #include "game/meta/SettingsSaveClass.h"
 
 #include "engine/serial/NrbfReader.h"
+#include "game/localisation/Language.h"
 #include "engine/serial/NrbfWriter.h"
 #include "support/NrbfFixture.h"
 #include "support/SettingsRecord.h"
@@ -47,7 +48,7 @@ TEST(SettingsSaveClass, FixturesDecodeToTheirValuesAndEncodeBackByteForByte) {
 }
 
 TEST(SettingsSaveClass, FirstLaunchTakesTheSystemLanguage) {
-    const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 2}, {kLanguageCount, 0}, {-1, 0}};
     for (const auto& [system, stored] : cases) {
         const SettingsSaveClass s = SettingsSaveClass::FirstLaunch(system);
         EXPECT_EQ(s.language, stored) << system;
@@ -68,7 +69,7 @@ TEST(SettingsSaveClass, VolumesAndLanguageAreClampedOnDecode) {
         int32_t wantLanguage;
     } cases[] = {
         {0.5f, 0.25f, 1, 0.5f, 0.25f, 1}, {nan, nan, 2, 0.2f, 1.0f, 2},   {1.5f, -0.5f, 0, 1.0f, 0.0f, 0},
-        {inf, -inf, 0, 1.0f, 0.0f, 0},    {0.0f, 1.0f, 3, 0.0f, 1.0f, 1},  // out-of-range language: the first-launch
+        {inf, -inf, 0, 1.0f, 0.0f, 0},    {0.0f, 1.0f, kLanguageCount, 0.0f, 1.0f, 1},  // out-of-range language: the first-launch
                                                                            // language (1 here)
         {0.0f, 1.0f, -7, 0.0f, 1.0f, 1},
     };

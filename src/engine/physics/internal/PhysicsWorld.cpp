@@ -1,8 +1,10 @@
 #include "engine/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -45,6 +47,39 @@ float Reach(const b2Shape& s) {
 
 bool Overlap(const Vec2& lo, const Vec2& hi, float loX, float hiX, float loY, float hiY) {
     return !(hiX < lo.x || loX > hi.x || hiY < lo.y || loY > hi.y);
+}
+
+// Float left edges as unsigned keys in the same order (-0 and +0 alike).
+uint32_t OrderKey(float x) {
+    if (x == 0.f) x = 0.f;
+    uint32_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return (b & 0x80000000u) ? ~b : (b | 0x80000000u);
+}
+
+// Sorts entries by left edge, equal edges in the order they came: a radix sort in three passes
+// for the large batches a burst brings, where a comparison sort was the biggest single cost.
+template <class Entry>
+void SortByLeftEdge(std::vector<Entry>& v, std::vector<Entry>& scratch) {
+    auto byLeft = [](const Entry& a, const Entry& b) { return a.loX < b.loX; };
+    if (v.size() < 256) {
+        std::stable_sort(v.begin(), v.end(), byLeft);
+        return;
+    }
+    scratch.resize(v.size());
+    constexpr int kShift[3] = {0, 11, 22};
+    for (int pass = 0; pass < 3; ++pass) {
+        std::array<uint32_t, 2048> count{};
+        for (const Entry& e : v) ++count[(OrderKey(e.loX) >> kShift[pass]) & 2047u];
+        uint32_t at = 0;
+        for (uint32_t& c : count) {
+            uint32_t n = c;
+            c = at;
+            at += n;
+        }
+        for (const Entry& e : v) scratch[count[(OrderKey(e.loX) >> kShift[pass]) & 2047u]++] = e;
+        v.swap(scratch);
+    }
 }
 
 // Calls `f` for each entry of a list sorted by left edge whose box meets [lo, hi]; `widest` is the
@@ -110,6 +145,7 @@ void PhysicsWorld::Reset() {
         c->shape_.reset();
         c->bodyOn_ = false;
         c->slot_ = c->liveSlot_ = -1;
+        c->listLayer_ = c->listPos_ = c->dirtySlot_ = c->newcomerSlot_ = -1;
         c->dirty_ = c->listed_ = c->placed_ = false;
         c->touches_ = 0;
         c->rb_ = nullptr;
@@ -210,7 +246,24 @@ uint64_t PhysicsWorld::Key(const Collider2D& a, const Collider2D& b) {
 void PhysicsWorld::MarkDirty(Collider2D& c) {
     if (c.dirty_) return;
     c.dirty_ = true;
+    c.dirtySlot_ = static_cast<int>(dirty_.size());
     dirty_.push_back(&c);
+}
+
+void PhysicsWorld::ClearDirty() {
+    for (Collider2D* c : dirty_)
+        if (c) {
+            c->dirty_ = false;
+            c->dirtySlot_ = -1;
+        }
+    dirty_.clear();
+}
+
+void PhysicsWorld::AddNewcomer(Collider2D& c) {
+    // Its first entry decides where it lands among the newcomers, as a second one would be passed over.
+    if (c.newcomerSlot_ >= 0) return;
+    c.newcomerSlot_ = static_cast<int>(newcomers_.size());
+    newcomers_.push_back(&c);
 }
 
 void PhysicsWorld::EnableCollider(Collider2D& c) {
@@ -233,7 +286,7 @@ void PhysicsWorld::EnableCollider(Collider2D& c) {
         c.liveSlot_ = static_cast<int>(live_.size());
         live_.push_back(&c);
         seen_.emplace_back();
-        newcomers_.push_back(&c);
+        AddNewcomer(c);
     }
     SyncCollider(c);
     MarkDirty(c);
@@ -278,16 +331,25 @@ void PhysicsWorld::DestroyCollider(Collider2D& c) {
         colliders_.pop_back();
         c.slot_ = -1;
     }
-    if (c.dirty_) dirty_.erase(std::find(dirty_.begin(), dirty_.end(), &c));
+    // Every list it is on gives up its entry in place, so tearing down n colliders stays linear.
+    if (c.dirty_) dirty_[static_cast<size_t>(c.dirtySlot_)] = nullptr;
     c.dirty_ = false;
-    std::erase(newcomers_, &c);
-    std::erase(swept_, &c);
+    c.dirtySlot_ = -1;
+    if (c.newcomerSlot_ >= 0) newcomers_[static_cast<size_t>(c.newcomerSlot_)] = nullptr;
+    c.newcomerSlot_ = -1;
+    std::erase(swept_, &c);  // empty outside a step
     if (c.listed_) {
-        // Usually in its layer's list; after a layer change still in the old one.
-        auto& home = lists_[static_cast<size_t>(c.syncedLayer_)];
-        auto it = std::find_if(home.begin(), home.end(), [&](const Entry& e) { return e.c == &c; });
-        if (it != home.end()) it->c = nullptr;
-        else
+        // Usually where the last refresh put it; after a layer change still in the old list.
+        bool found = false;
+        if (c.listLayer_ >= 0) {
+            auto& home = lists_[static_cast<size_t>(c.listLayer_)];
+            auto pos = static_cast<size_t>(c.listPos_);
+            if (pos < home.size() && home[pos].c == &c) {
+                home[pos].c = nullptr;
+                found = true;
+            }
+        }
+        if (!found)
             for (auto& list : lists_)
                 for (Entry& e : list)
                     if (e.c == &c) e.c = nullptr;
@@ -315,7 +377,12 @@ void PhysicsWorld::DropTouches(Collider2D& c, bool report) {
 
 void PhysicsWorld::Link(Collider2D& c) {
     if (c.rb_ || !c.bodyOn_) return;
-    Rigidbody2D* rb = c.object().Get<Rigidbody2D>();
+    Rigidbody2D* rb = nullptr;
+    for (auto& comp : c.object().components())
+        if (comp->physicsRole_ == Component::PhysicsRole::Rigidbody) {
+            rb = static_cast<Rigidbody2D*>(comp.get());
+            break;
+        }
     if (!rb || rb->slot_ < 0) return;
     c.rb_ = rb;
     ++rb->linked_;
@@ -334,7 +401,8 @@ void PhysicsWorld::EnableRigidbody(Rigidbody2D& rb) {
     rb.slot_ = static_cast<int>(rigidbodies_.size());
     rigidbodies_.push_back(&rb);
     for (auto& comp : rb.object().components())
-        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->bodyOn_) Link(*c);
+        if (comp->physicsRole_ == Component::PhysicsRole::Collider)
+            if (auto* c = static_cast<Collider2D*>(comp.get()); c->bodyOn_) Link(*c);
 }
 
 void PhysicsWorld::DisableRigidbody(Rigidbody2D& rb) {
@@ -391,7 +459,7 @@ bool PhysicsWorld::SyncCollider(Collider2D& c, ParentMemo* memo) {
     int layer = ClampLayer(c.object().layer);
     if (layer != c.syncedLayer_) {
         c.syncedLayer_ = layer;
-        newcomers_.push_back(&c);
+        AddNewcomer(c);
         MarkDirty(c);
     }
     Vec2 pos{p.x, p.y}, scale{s.x, s.y}, size = c.sizeParams();
@@ -482,6 +550,7 @@ void PhysicsWorld::RefreshLists() {
                 c->listed_ = false;
                 continue;
             }
+            c->listPos_ = static_cast<int>(kept);
             list[kept++] = {c->lo_.x, c->hi_.x, c->lo_.y, c->hi_.y, c};
             widest_[layer] = std::max(widest_[layer], c->hi_.x - c->lo_.x);
         }
@@ -491,22 +560,46 @@ void PhysicsWorld::RefreshLists() {
             if (!(list[i].loX < list[i - 1].loX)) continue;
             Entry e = list[i];
             size_t j = i;
-            for (; j > 0 && list[j - 1].loX > e.loX; --j) list[j] = list[j - 1];
+            for (; j > 0 && list[j - 1].loX > e.loX; --j) {
+                list[j] = list[j - 1];
+                list[j].c->listPos_ = static_cast<int>(j);
+            }
             list[j] = e;
+            e.c->listPos_ = static_cast<int>(j);
         }
     }
+    // Newcomers (and colliders that changed layer) by layer, in the order they came; each layer's
+    // are sorted once and merged in, instead of one insertion each.
+    uint32_t touched = 0;
     for (Collider2D* c : newcomers_) {
+        if (!c) continue;
+        c->newcomerSlot_ = -1;
         if (!c->bodyOn_ || c->listed_) continue;
         c->listed_ = true;
         auto layer = static_cast<size_t>(c->syncedLayer_);
-        std::vector<Entry>& list = lists_[layer];
-        Entry e{c->lo_.x, c->hi_.x, c->lo_.y, c->hi_.y, c};
-        widest_[layer] = std::max(widest_[layer], e.hiX - e.loX);
-        list.insert(std::upper_bound(list.begin(), list.end(), e,
-                                     [](const Entry& a, const Entry& b) { return a.loX < b.loX; }),
-                    e);
+        touched |= 1u << layer;
+        incoming_[layer].push_back({c->lo_.x, c->hi_.x, c->lo_.y, c->hi_.y, c});
     }
     newcomers_.clear();
+    auto byLeft = [](const Entry& a, const Entry& b) { return a.loX < b.loX; };
+    for (size_t layer = 0; layer < lists_.size(); ++layer) {
+        if (!((touched >> layer) & 1u)) continue;
+        std::vector<Entry>& list = lists_[layer];
+        std::vector<Entry>& fresh = incoming_[layer];
+        for (const Entry& e : fresh) widest_[layer] = std::max(widest_[layer], e.hiX - e.loX);
+        // Equal left edges keep the listed entries first and the newcomers in the order they came,
+        // as inserting each after its equals did.
+        SortByLeftEdge(fresh, sortScratch_);
+        auto firstMoved = std::upper_bound(list.begin(), list.end(), fresh.front(), byLeft) - list.begin();
+        auto mid = static_cast<std::ptrdiff_t>(list.size());
+        list.insert(list.end(), fresh.begin(), fresh.end());
+        std::inplace_merge(list.begin() + firstMoved, list.begin() + mid, list.end(), byLeft);
+        for (auto i = static_cast<size_t>(firstMoved); i < list.size(); ++i) {
+            list[i].c->listLayer_ = static_cast<int>(layer);
+            list[i].c->listPos_ = static_cast<int>(i);
+        }
+        fresh.clear();
+    }
 }
 
 void PhysicsWorld::FullPass() {
@@ -535,8 +628,7 @@ void PhysicsWorld::FullPass() {
     }
     std::sort(scratch_.begin(), scratch_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
     ApplyTouches(scratch_);
-    for (Collider2D* c : dirty_) c->dirty_ = false;
-    dirty_.clear();
+    ClearDirty();
 }
 
 void PhysicsWorld::ApplyTouches(std::vector<Touch>& now) {
@@ -605,12 +697,14 @@ void PhysicsWorld::DirtyPass() {
         auto it = std::lower_bound(now.begin(), end, key, [](const Touch& t, uint64_t k) { return t.key < k; });
         if (it == end || it->key != key) now.push_back({key, a, b});
     };
+    uint32_t listedLayers = 0;
+    for (size_t layer = 0; layer < lists_.size(); ++layer)
+        if (!lists_[layer].empty()) listedLayers |= 1u << layer;
     for (size_t d = 0; d < dirty_.size(); ++d) {
         Collider2D* c = dirty_[d];
-        if (!c->bodyOn_) continue;
-        uint32_t mask = masks_[c->syncedLayer_];
-        for (size_t layer = 0; layer < lists_.size(); ++layer) {
-            if (!((mask >> layer) & 1u)) continue;
+        if (!c || !c->bodyOn_) continue;
+        for (uint32_t todo = masks_[c->syncedLayer_] & listedLayers; todo; todo &= todo - 1) {
+            const auto layer = static_cast<size_t>(std::countr_zero(todo));
             ForEachMeeting(lists_[layer], widest_[layer], c->lo_, c->hi_, [&](const Entry& e) {
                 Collider2D* o = e.c;
                 if (o && !o->dirty_ && o->bodyOn_ && o->syncedLayer_ == static_cast<int>(layer)) test(c, o);
@@ -624,15 +718,33 @@ void PhysicsWorld::DirtyPass() {
     auto& byLayer = movedScratch_;
     for (auto& list : byLayer) list.clear();
     for (Collider2D* c : dirty_)
-        if (c->bodyOn_) byLayer[static_cast<size_t>(c->syncedLayer_)].push_back(c);
+        if (c && c->bodyOn_) byLayer[static_cast<size_t>(c->syncedLayer_)].push_back(c);
     auto leftFirst = [](const Collider2D* a, const Collider2D* b) {
         return a->lo_.x < b->lo_.x || (a->lo_.x == b->lo_.x && a->id_ < b->id_);
     };
-    for (auto& list : byLayer) std::sort(list.begin(), list.end(), leftFirst);
+    // A few moved colliders against many (the beam against a burst of meteorites) are simply
+    // tested against each: only lists swept against a list of like size need sorting.
+    auto fewAgainstMany = [&](size_t la, size_t lb) {
+        size_t a = byLayer[la].size(), b = byLayer[lb].size();
+        return la != lb && (a * kFewAgainstMany < b || b * kFewAgainstMany < a);
+    };
+    uint32_t sorted = 0;
     for (size_t la = 0; la < byLayer.size(); ++la) {
         if (byLayer[la].empty()) continue;
         for (size_t lb = la; lb < byLayer.size(); ++lb) {
             if (byLayer[lb].empty() || !((masks_[la] >> lb) & 1u)) continue;
+            if (fewAgainstMany(la, lb)) {
+                const bool aFew = byLayer[la].size() < byLayer[lb].size();
+                for (Collider2D* c : byLayer[aFew ? la : lb])
+                    for (Collider2D* o : byLayer[aFew ? lb : la])
+                        if (Overlap(c->lo_, c->hi_, o->lo_.x, o->hi_.x, o->lo_.y, o->hi_.y)) test(c, o);
+                continue;
+            }
+            for (size_t l : {la, lb})
+                if (!((sorted >> l) & 1u)) {
+                    std::sort(byLayer[l].begin(), byLayer[l].end(), leftFirst);
+                    sorted |= 1u << l;
+                }
             SweepMoved(byLayer[la], byLayer[lb], la == lb, test);
         }
     }
@@ -652,7 +764,7 @@ void PhysicsWorld::Candidates(Vec2 lo, Vec2 hi, uint32_t mask, std::vector<Colli
     }
     // Moved since the lists were made, or not listed yet.
     for (Collider2D* c : dirty_)
-        if (c->bodyOn_ && ((mask >> c->syncedLayer_) & 1u) && Overlap(lo, hi, c->lo_.x, c->hi_.x, c->lo_.y, c->hi_.y))
+        if (c && c->bodyOn_ && ((mask >> c->syncedLayer_) & 1u) && Overlap(lo, hi, c->lo_.x, c->hi_.x, c->lo_.y, c->hi_.y))
             out.push_back(c);
 }
 
@@ -722,6 +834,7 @@ void PhysicsWorld::Step(float dt) {
     FullPass();
     for (size_t i = 0; i < swept_.size(); ++i)
         if (swept_[i]->bodyOn_) Sweep(*swept_[i]);
+    swept_.clear();
 
     // 6. overlap callbacks
     pairs_.Deliver();

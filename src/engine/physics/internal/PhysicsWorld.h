@@ -84,6 +84,8 @@ private:
     void Link(Collider2D& c);
     void Unlink(Collider2D& c);
     void MarkDirty(Collider2D& c);
+    void ClearDirty();
+    void AddNewcomer(Collider2D& c);
     void TakeOffLive(Collider2D& c);
     void Remember(const Collider2D& c);
     // The last parent whose chain was looked at in a sync pass, and whether it was all neutral.
@@ -125,6 +127,8 @@ private:
     std::vector<Collider2D*> newcomers_;  // enabled or relayered since the lists were refreshed
     std::vector<Collider2D*> swept_;
     std::array<std::vector<Entry>, 32> lists_;
+    std::array<std::vector<Entry>, 32> incoming_;  // newcomers of each layer, while the lists are refreshed
+    std::vector<Entry> sortScratch_;
     std::array<float, 32> widest_{};  // widest box of each list, to bound a search by left edge
     std::vector<Touch> touching_;     // by key
     std::vector<Touch> scratch_;
