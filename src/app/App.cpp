@@ -5,6 +5,7 @@
 #include "app/ReplayDeck.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -35,7 +36,25 @@ std::vector<std::pair<std::string, std::function<std::string()>>>& ResultFields(
     return f;
 }
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// SIGINT and SIGTERM end the run after the frame in progress, the way closing the window does; a
+// second one ends the process at once. Installed before the window opens, so the window library
+// leaves them to us.
+void CatchStopSignals(bool on) {
+    g_stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = on ? OnStopSignal : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 void EndLog() {
+    CatchStopSignals(false);
     Log::CloseFile();
     Log::SetTerminalLevel(Log::Level::Info);
 }
@@ -91,6 +110,7 @@ int RunApp(const Options& o) {
     AppSettings().autoplay = o.autoplay;
     OnlineSettings::LoadCurrent(o.onlineSettings);
 
+    CatchStopSignals(true);
     std::unique_ptr<Backend> backend;
     SdlBackend* window = nullptr;
     if (o.headless) {
@@ -140,6 +160,10 @@ int RunApp(const Options& o) {
         }
         // A game left paused must not run forever headless.
         if (o.headless && o.gameSeconds && Time::unscaledTime > *o.gameSeconds + 600) break;
+        if (g_stopSignal) {
+            Log::Write(g_stopSignal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM");
+            break;
+        }
         if (!runtime.Frame()) break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -338,7 +338,7 @@ TEST_P(StorageMove, FilesMoveToTheirFoldersOnceLosingNothing) {
     fs::path configRoot = root_ / "config";
     if (c.configOnOtherFileSystem) {
         struct stat a {}, b {};
-        if (::stat("/dev/shm", &a) != 0 || ::stat(root_.parent_path().c_str(), &b) != 0 || a.st_dev == b.st_dev)
+        if (::stat("/dev/shm", &a) != 0 || ::stat(fs::temp_directory_path().c_str(), &b) != 0 || a.st_dev == b.st_dev)
             GTEST_SKIP() << "no second file system here";
         configRoot = fs::path("/dev/shm") / root_.filename() / "config";
     }
