@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <malloc.h>
 #include <vector>
 
 #include "app/AutoplayBackend.h"
@@ -108,6 +109,36 @@ void BM_Frame600Meteorites(benchmark::State& state) {
     state.counters["worst_frame_us"] = worst;
 }
 BENCHMARK(BM_Frame600Meteorites)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// N live meteorites and no player input: the frame's cost and the heap each one takes, as N grows
+// past the caches.
+void BM_FrameLiveMeteorites(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    struct Quiet {
+        HeadlessBackend headless;
+        Runtime runtime{headless};
+        Quiet() {
+            Runtime::ResetAll();
+            Random::Seed(11);
+            RegisterScenes();
+            SceneManager::LoadNow(1);
+        }
+        ~Quiet() { Runtime::ResetAll(); }
+        void RunTo(double seconds) {
+            while (Time::time + 1e-9 < seconds) runtime.Frame();
+        }
+    } game;
+    game.RunTo(0.5);
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < n; ++i) MapManager::instance->MakeDirectMeteorite(Random::Range(0.f, 360.f), 1, 1e9f, 1);
+    game.RunTo(1.0);
+    const size_t after = mallinfo2().uordblks;
+    for (auto _ : state) game.runtime.Frame();
+    state.counters["ns_per_meteorite"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["bytes_per_meteorite"] = static_cast<double>(after - before) / n;
+}
+BENCHMARK(BM_FrameLiveMeteorites)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
 }  // namespace mw

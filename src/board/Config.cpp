@@ -1,6 +1,7 @@
 // The server's settings file: where it listens and which store it uses.
 #include "board/Config.h"
 #include "engine/TextTrim.h"
+#include "shared/PlayerName.h"
 
 #include <charconv>
 #include <filesystem>
@@ -53,7 +54,7 @@ std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
             config.sqliteSync = value == "full";
         } else if (key == "postgres") config.postgres = value;
         else if (key == "threads") ok = ReadInt(value, 2, 1024, config.threads);
-        else if (key == "max_rows") ok = ReadInt(value, 1, 100000, config.maxRows);
+        else if (key == "max_rows") ok = ReadInt(value, 1, static_cast<int>(mw::names::kMaxRankingRows), config.maxRows);
         else {
             error = where + "unknown key \"" + key + "\"";
             return std::nullopt;

@@ -2,11 +2,14 @@
 #include "board/Request.h"
 
 #include "board/Codes.h"
+#include "shared/PlayerName.h"
 
 #include <optional>
 #include <vector>
 
 namespace board {
+
+namespace names = mw::names;
 
 namespace {
 
@@ -34,46 +37,6 @@ std::optional<std::string> Unescape(std::string_view segment) {
         i += 2;
     }
     return out;
-}
-
-// Well-formed UTF-8 without control characters (C0, DEL, C1) or "|": anything else could break
-// a ranking line apart or forge a new one.
-bool IsCleanText(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            if (byte < 0x20 || byte == 0x7f || byte == '|') return false;
-            ++i;
-            continue;
-        }
-        size_t length;
-        char32_t code;
-        if (byte >= 0xc2 && byte <= 0xdf) {
-            length = 2;
-            code = byte & 0x1f;
-        } else if (byte >= 0xe0 && byte <= 0xef) {
-            length = 3;
-            code = byte & 0x0f;
-        } else if (byte >= 0xf0 && byte <= 0xf4) {
-            length = 4;
-            code = byte & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (size_t k = 1; k < length; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xc0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3f);
-        }
-        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        if (code >= 0x80 && code <= 0x9f) return false;
-        i += length;
-    }
-    return true;
 }
 
 // Decimal digits only, no sign, at most `max`.
@@ -130,7 +93,8 @@ Request ParseRequest(std::string_view target, std::string_view base) {
     if (!name) return Refuse(400, "bad escape in name");
     if (name->empty()) return Refuse(400, "empty name");
     if (name->size() > kMaxNameBytes) return Refuse(400, "name too long");
-    if (!IsCleanText(*name)) return Refuse(400, "name holds a forbidden character");
+    if (names::Fault f = names::CheckCharacters(*name); f != names::Fault::None)
+        return Refuse(400, "name " + std::string(names::FaultText(f)));
     add.name = std::move(*name);
 
     std::optional<int32_t> score = Decimal(parts[3], INT32_MAX);
@@ -142,8 +106,9 @@ Request ParseRequest(std::string_view target, std::string_view base) {
 
     std::optional<std::string> text = Unescape(parts[5]);
     if (!text) return Refuse(400, "bad escape in text");
-    if (text->size() > kMaxTextBytes) return Refuse(400, "text too long");
-    if (!IsCleanText(*text)) return Refuse(400, "text holds a forbidden character");
+    // The display text is checked by the same rule the game checks a player's name with.
+    if (names::Fault f = names::CheckDisplayText(*text); f != names::Fault::None)
+        return Refuse(400, "text " + std::string(names::FaultText(f)));
     add.text = std::move(*text);
     return add;
 }

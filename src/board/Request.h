@@ -10,7 +10,6 @@ namespace board {
 
 constexpr size_t kMaxTargetBytes = 512;
 constexpr size_t kMaxNameBytes = 64;
-constexpr size_t kMaxTextBytes = 64;
 
 // What the server sends back: a status and a short plain text.
 struct Answer {

@@ -25,9 +25,11 @@ TEST(BoardRequest, ReadsAnAddWithItsArgumentsUnescapedPerSegment) {
     // "+" stays: the clients turn it back into a space when they show it.
     EXPECT_EQ(add->text, "Pilot+Ace_desktop\xE3\x81\x82");
 
-    auto* empty = std::get_if<AddRequest>(&(r = ParseRequest(kAdd + "n/0/0/", "/lb/")));
-    ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->text, "");
+    // A name of 32 bytes (the most a game lets a player set) with its tag is taken whole.
+    std::string longest(32, 'n');
+    auto* full = std::get_if<AddRequest>(&(r = ParseRequest(kAdd + "n/0/0/" + longest + "_desktop", "/lb/")));
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->text, longest + "_desktop");
 }
 
 TEST(BoardRequest, ReadsPipeAndHealth) {
@@ -82,6 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"EmptyName", kAdd + "/1/0/t", 400},
         Refusal{"NameTooLong", kAdd + std::string(65, 'n') + "/1/0/t", 400},
         Refusal{"TextTooLong", kAdd + "n/1/0/" + std::string(65, 't'), 400},
+        Refusal{"EmptyText", kAdd + "n/1/0/", 400},
+        Refusal{"NamePartTooLong", kAdd + "n/1/0/" + std::string(33, 't') + "_desktop", 400},
+        Refusal{"TagTooLong", kAdd + "n/1/0/t_" + std::string(17, 'd'), 400},
+        Refusal{"OverrideInText", kAdd + "n/1/0/a%E2%80%AEb_desktop", 400},
+        Refusal{"IsolateInText", kAdd + "n/1/0/a%E2%81%A6b_desktop", 400},
+        Refusal{"OnlyBlanksBeforeTag", kAdd + "n/1/0/+++_desktop", 400},
+        Refusal{"OnlyZeroWidthBeforeTag", kAdd + "n/1/0/%E2%80%8B%E3%85%A4_desktop", 400},
+        Refusal{"C1ControlInTag", kAdd + "n/1/0/a_%C2%9B", 400},
         Refusal{"UrlTooLong", kAdd + "n/1/0/t?" + std::string(600, 'q'), 414},
         Refusal{"PipeInText", kAdd + "n/1/0/a%7Cb", 400},
         Refusal{"PipeInName", kAdd + "a|b/1/0/t", 400},

@@ -228,6 +228,12 @@ int main(int argc, char** argv) {
         {"ranking_board", 0, {{records, 30}, {rankings, 30}, {[](MainMenu&) { OnlineLeaderboard::instance->OpenOriginalLeaderBoard(); }, 20}}},
         {"game", 1, {{nullptr, 240}}},
         {"ready", 1, {{nullptr, 40}}},
+        {"many_lives", 1,
+         {{nullptr, 240}, {nullptr, 20, [](GameManager& g) {
+              for (int i = 0; i < 7; ++i) g.UnlimitRecovery();
+              g.Crashed(3);
+          }}}},
+        {"tutorial_paused", 3, {{nullptr, 240}, {nullptr, 20, [](GameManager& g) { g.PauseButton(); }}}},
         {"levelup", 1, {{nullptr, 240}, {nullptr, 120, [](GameManager&) { LevelUpPanel::instance->LevelUp(); }}}},
         {"paused", 1,
          {{nullptr, 240},

@@ -23,8 +23,6 @@ void Meteorite::ActivationBase() {
     MeteoriteBase::ActivationBase();
     HpBarSetting();
     if (hpBarUI) hpBarUI->SetActive(false);
-    // Made on each activation and disposed on deactivation, so reused copies keep one watch.
-    object().Watch<float>([this] { return currentHp; }, [this](const float&) { HpBarSetting(); });
 }
 
 void Meteorite::HpBarSetting() {

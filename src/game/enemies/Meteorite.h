@@ -29,8 +29,9 @@ protected:
     // level-up panel whose skills it reads (the tutorial's meteorite names its own).
     GameManager* Manager() const override;
     virtual LevelUpPanel* SkillPanel() const;
-    // White sprite, bar set and hidden, and a watch that redraws the bar.
+    // White sprite, bar set and hidden.
     void ActivationBase() override;
+    void HpChanged() override { HpBarSetting(); }
 };
 
 }  // namespace mw

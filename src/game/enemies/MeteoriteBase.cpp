@@ -113,7 +113,7 @@ void MeteoriteBase::BeamHit() {
     // A killing hit still rolls both: the effects appear at the dying meteorite.
     if (Random::Chance(p->currentShockwaveChance)) ShockwaveEffect();
     if (Random::Chance(p->currentThreeCushionChance)) ThreeCushionEffect();
-    if (currentHp <= 0) MeteoriteDestory();
+    AfterHit();
 }
 
 float MeteoriteBase::DamageCalculate(bool _onCritical) {
@@ -138,7 +138,12 @@ float MeteoriteBase::DamageCalculate(bool _onCritical) {
 
 void MeteoriteBase::TakeDamage(float damage) {
     currentHp -= damage;
+    AfterHit();
+}
+
+void MeteoriteBase::AfterHit() {
     if (currentHp <= 0) MeteoriteDestory();
+    else HpChanged();
 }
 
 void MeteoriteBase::OnTriggerEnter2D(Collider2D& other) {
@@ -149,7 +154,7 @@ void MeteoriteBase::OnTriggerEnter2D(Collider2D& other) {
     } else if (tag == "PlanetLaser") {
         currentHp -= 4.f * UnitDamage();
         ThreeCushionHitEffect();
-        if (currentHp <= 0) MeteoriteDestory();
+        AfterHit();
     } else if (tag == "Shockwave") {
         TakeDamage(0.5f * UnitDamage());
     } else if (tag == "Blackhole") {

@@ -78,6 +78,11 @@ protected:
     virtual void ActivationBase();
     // Takes `damage` off and destroys the meteorite when nothing is left.
     void TakeDamage(float damage);
+    // After a hit it survived: the original mode redraws its hit-point bar here, where the damage
+    // is applied, instead of watching the hit points every frame.
+    virtual void HpChanged() {}
+    // Destroys the meteorite if the hit left nothing, else tells HpChanged.
+    void AfterHit();
     // The end every destruction shares: fragments, then where loot drops a coin (one in ten) or
     // else a jewel (one in a thousand) for the manager, then back to the pool.
     void DropAndLeave();

@@ -20,6 +20,7 @@ void Item::CheckSceneReferences(bool isEffect, Wiring::OnMissing onMissing) {
         .Require("ingButton", ingButton)
         .Require("buyButton", buyButton)
         .Require("price", price)
+        .Require("priceIcon", priceIcon)
         .Require("itemNameKey", itemNameKey);
     if (isEffect) w.Require("effectTransform", effectTransform);
     w.Done();
@@ -37,6 +38,9 @@ void Item::SetPhase(int32_t phase) {
     ingButton->SetActive(phase == kEquipped);
     equipButton->SetActive(phase == kOwned);
     buyButton->SetActive(phase == kNotOwned);
+    // An item the player has needs no price.
+    price->object().SetActive(phase == kNotOwned);
+    priceIcon->SetActive(phase == kNotOwned);
 }
 
 void Item::LaserEffect() {

@@ -35,6 +35,7 @@ public:
     Object* ingButton = nullptr;
     Object* buyButton = nullptr;
     Text* price = nullptr;
+    Object* priceIcon = nullptr;  // shown with the price, only while the item can be bought
     TextLocalizerUI* itemNameKey = nullptr;
     Transform* effectTransform = nullptr;  // the beam preview of an effect entry
 

@@ -139,6 +139,7 @@ void MainMenu::CheckSceneReferences(Wiring::OnMissing onMissing) {
         .Require("confirmMessagePanel", r.confirmMessagePanel)
         .Require("priceTypeImage", r.priceTypeImage)
         .Require("confirmPriceText", r.confirmPriceText)
+        .Require("confirmItemName", r.confirmItemName)
         .Done();
 }
 
@@ -170,12 +171,12 @@ void MainMenu::Start() {
     Object& owner = Owner();
     owner.Watch<int32_t>([this] { return progress.coin; },
                          [this](const int32_t& v) {
-                             if (HasScene()) scene.coinText->text = std::to_string(v);
+                             if (HasScene()) scene.coinText->text = FormatGrouped(v);
                              SaveProgress();
                          });
     owner.Watch<int32_t>([this] { return progress.jewel; },
                          [this](const int32_t& v) {
-                             if (HasScene()) scene.jewelText->text = std::to_string(v);
+                             if (HasScene()) scene.jewelText->text = FormatGrouped(v);
                              SaveProgress();
                          });
 
@@ -263,8 +264,8 @@ void MainMenu::LocalRecordSetting() {
     if (!HasScene()) return;
     const std::vector<ReplayStore::Entry> replays = ReplayStore::List();
     for (size_t i = 0; i < 3; ++i) {
-        scene.leaderBoardOriginalRankings[i]->text = std::to_string(progress.originalScores[i]);
-        scene.leaderBoardSpeedRankings[i]->text = std::to_string(progress.speedScores[i]);
+        scene.leaderBoardOriginalRankings[i]->text = FormatGrouped(progress.originalScores[i]);
+        scene.leaderBoardSpeedRankings[i]->text = FormatGrouped(progress.speedScores[i]);
         for (bool speed : {false, true}) {
             const int32_t score = (speed ? progress.speedScores : progress.originalScores)[i];
             const auto mode = speed ? ReplayStore::Mode::Speed : ReplayStore::Mode::Original;
@@ -284,12 +285,12 @@ void MainMenu::ClassGuideSetting() {
     if (static_cast<size_t>(shown) < tierSprites.size()) r.classGuideClassImage->sprite = tierSprites[shown];
     ShowTierName(r.classGuideClassText, shown);
     const int32_t om = progress.originalScores[0], sm = progress.speedScores[0];
-    r.classGuideMaxLv->text = std::to_string(levelCondition[k]);
-    r.classGuideMaxOm->text = std::to_string(omCondition[k]);
-    r.classGuideMaxSm->text = std::to_string(smCondition[k]);
-    r.classGuideCurrentLv->text = std::to_string(progress.level);
-    r.classGuideCurrentOm->text = std::to_string(om);
-    r.classGuideCurrentSm->text = std::to_string(sm);
+    r.classGuideMaxLv->text = FormatGrouped(levelCondition[k]);
+    r.classGuideMaxOm->text = FormatGrouped(omCondition[k]);
+    r.classGuideMaxSm->text = FormatGrouped(smCondition[k]);
+    r.classGuideCurrentLv->text = FormatGrouped(progress.level);
+    r.classGuideCurrentOm->text = FormatGrouped(om);
+    r.classGuideCurrentSm->text = FormatGrouped(sm);
     GuidePair(r.classGuideLvGauge, r.classGuideLvArrow, progress.level, levelCondition[k]);
     GuidePair(r.classGuideOmGauge, r.classGuideOmArrow, om, omCondition[k]);
     GuidePair(r.classGuideSmGauge, r.classGuideSmArrow, sm, smCondition[k]);
@@ -476,6 +477,7 @@ bool MainMenu::CloseTopPopUp() {
     } else if (open(scene.confirmMessagePanel)) {
         CancelPurchase();
     } else if (open(scene.tutorialMessagePanel)) {
+        promptedStart_ = -1;  // backing out of the prompt starts nothing
         CloseTutorialMessage();
     } else if (open(scene.skillDescriptionPanel)) {
         CloseSkillDescription();
@@ -563,6 +565,8 @@ void MainMenu::UINegativeSettings() {
 void MainMenu::GameStart(int sceneIndex) {
     if (sceneIndex == kTutorialScene || !settings.tutorialed) {
         Sound(1);
+        // "Not Now" goes on to the game that was asked for; from the Tutorial button it only closes.
+        promptedStart_ = sceneIndex == kTutorialScene ? -1 : sceneIndex;
         if (HasScene()) scene.tutorialMessagePanel->SetActive(true);
         return;
     }
@@ -587,6 +591,9 @@ void MainMenu::CloseTutorialMessage() {
     settings.tutorialed = true;
     SaveSettings();
     if (HasScene()) scene.tutorialMessagePanel->SetActive(false);
+    const int next = promptedStart_;
+    promptedStart_ = -1;
+    if (next >= 0) GameStart(next);
 }
 
 Sequence MainMenu::LoadingSequence(int sceneIndex) {

@@ -167,6 +167,7 @@ public:
         Object* confirmMessagePanel = nullptr;
         Image* priceTypeImage = nullptr;
         Text* confirmPriceText = nullptr;
+        TextLocalizerUI* confirmItemName = nullptr;  // the name of the item the pop-up asks about
     };
     SceneRefs scene;
 
@@ -281,7 +282,8 @@ private:
     bool started_ = false;
     bool loading_ = false;
     bool confirming_ = false;
-    bool boxShown_ = false;  // the box panel is in view (from the end of its slide in to its OK)
+    bool boxShown_ = false;
+    int promptedStart_ = -1;  // the game the tutorial prompt stands before (-1: none)  // the box panel is in view (from the end of its slide in to its OK)
     // Wall-clock seconds the world ranking's reachability check may take.
     static constexpr double kReachabilitySeconds = 3.0;
     SequenceRef reachabilityCheck_;

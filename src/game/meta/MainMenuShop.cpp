@@ -100,6 +100,10 @@ void MainMenu::PurchaseItem(bool isWeapon, int32_t index) {
     confirmIndex = index;
     if (scene.priceTypeImage) scene.priceTypeImage->sprite = goodsSprites[1];
     if (scene.confirmPriceText) scene.confirmPriceText->text = std::to_string(price);
+    if (scene.confirmItemName) {
+        scene.confirmItemName->key = (isWeapon ? "item_weapon_" : "item_effect_") + std::to_string(index);
+        scene.confirmItemName->Apply();
+    }
     confirming_ = true;
     SetActive(scene.confirmMessagePanel, true);
 }

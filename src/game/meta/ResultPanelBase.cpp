@@ -17,6 +17,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/SaveData.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/WidgetHelpers.h"
 #include "game/replay/ReplaySession.h"
 
 #include <algorithm>
@@ -231,10 +232,10 @@ Sequence ResultPanelBase::Counting(Text* text, int32_t target) {
     int32_t shown = 0;
     while (shown != target) {
         shown = CountStep(shown, target);
-        text->text = std::to_string(shown);
+        text->text = FormatGrouped(shown);
         co_await Wait(kCountWait);
     }
-    text->text = std::to_string(target);
+    text->text = FormatGrouped(target);
 }
 
 Sequence ResultPanelBase::ScoreCounting() {

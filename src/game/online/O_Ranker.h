@@ -22,6 +22,11 @@ public:
         FillSpeed();
     }
 
+    // Rows are taken by their own active flag (the board they sit on may be hidden while it fills).
+    Ranker* GetPooledObject() {
+        if (!preFilled()) ObjectPool::Start();
+        return TakeFrom(pooledObjects, parentTransform);
+    }
     Ranker* GetPooledObject_Speed() {
         FillSpeed();
         return TakeFrom(pooledObjects_speed, parentTransform_speed);

@@ -10,10 +10,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/meta/MainMenu.h"
+#include "game/online/NameNotice.h"
 #include "game/online/O_Ranker.h"
 #include "game/online/OnlineSettings.h"
 #include "game/online/RankingText.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/WidgetHelpers.h"
 
 namespace mw {
 
@@ -29,10 +31,6 @@ void Sound(int index) {
 
 void Show(Object* o, bool on) {
     if (o) o->SetActive(on);
-}
-
-void SetText(Text* t, std::string text) {
-    if (t) t->text = std::move(text);
 }
 
 }  // namespace
@@ -66,8 +64,18 @@ void OnlineLeaderboard::OnEnable() {
 void OnlineLeaderboard::OnlineLeaderboardRegist() {
     MainMenu* menu = MainMenu::instance;
     if (!menu || menu->id.empty() || menu->progress.myID.empty()) return;
-    AddNewHighscore(menu->progress.myID, menu->id, menu->progress.originalScores[0], menu->os);
-    AddNewHighscore_Speed(menu->progress.myID, menu->id, menu->progress.speedScores[0], menu->os);
+    // The server checks the display text by the same rule, so a name that fails here would only
+    // come back refused: say why instead of sending it.
+    if (names::Fault f = names::CheckDisplayText(menu->id + "_" + menu->os); f != names::Fault::None) {
+        Log::Write("World ranking: scores not uploaded: the name " + std::string(names::FaultText(f)));
+        menu->ErrorMessageOn(UploadRefusedKey(f));
+        return;
+    }
+    // A mode never played has no score to rank.
+    if (menu->progress.originalScores[0] > 0)
+        AddNewHighscore(menu->progress.myID, menu->id, menu->progress.originalScores[0], menu->os);
+    if (menu->progress.speedScores[0] > 0)
+        AddNewHighscore_Speed(menu->progress.myID, menu->id, menu->progress.speedScores[0], menu->os);
 }
 
 void OnlineLeaderboard::AddNewHighscore(const std::string& myID, const std::string& username,
@@ -95,8 +103,9 @@ void OnlineLeaderboard::StartUpload(const std::string& board, const std::string&
 namespace {
 
 // Every request to the board: its time bound and, for a private board over https, its CA file.
-HttpRequest::Options RequestOptions(double timeoutSeconds) {
-    HttpRequest::Options options{.timeoutSeconds = timeoutSeconds};
+HttpRequest::Options RequestOptions(double timeoutSeconds,
+                                    size_t maxBodyBytes = HttpRequest::kDefaultMaxBodyBytes) {
+    HttpRequest::Options options{.timeoutSeconds = timeoutSeconds, .maxBodyBytes = maxBodyBytes};
     if (const auto& settings = OnlineSettings::Current()) options.caFile = settings->caFile;
     return options;
 }
@@ -121,8 +130,16 @@ Sequence OnlineLeaderboard::Upload(std::string url, std::shared_ptr<int> pending
     std::unique_ptr<HttpRequest> request = HttpRequest::Get(std::move(url), RequestOptions(timeoutSeconds));
     HttpRequest* r = request.get();
     co_await Until([r] { return r->isDone(); });
-    if (r->error().empty()) Log::Write("Upload Successful");
-    else Log::Write("Error uploading: " + r->error());
+    if (r->error().empty()) {
+        Log::Write("Upload Successful");
+        co_return;
+    }
+    Log::Write("Error uploading: " + r->error());
+    // 400 is the service refusing what was sent, not the network: the player hears so.
+    if (r->status() == 400 && MainMenu::instance) {
+        Log::Write("World ranking: the leaderboard refused the score");
+        MainMenu::instance->ErrorMessageOn(UploadRefusedKey(names::Fault::None));
+    }
 }
 
 void OnlineLeaderboard::DownloadHighScores() { StartSequence(Download(kOriginal)); }
@@ -137,7 +154,8 @@ Sequence OnlineLeaderboard::Download(int mode) {
     const std::string& code = mode == kOriginal ? publicCode : publicCode_speed;
     std::unique_ptr<HttpRequest> request = HttpRequest::Get(
         base.empty() ? std::string() : base + code + "/pipe/",
-        RequestOptions(requestTimeoutSeconds));
+        // The largest answer the server may send is read whole.
+        RequestOptions(requestTimeoutSeconds, names::kMaxRankingAnswerBytes));
     HttpRequest* r = request.get();
     co_await Until([r] { return r->isDone(); });
     downloadEnded_[mode] = true;
@@ -151,7 +169,8 @@ Sequence OnlineLeaderboard::Download(int mode) {
 }
 
 std::vector<Highscore> OnlineLeaderboard::FormatHighscores(std::string_view text) {
-    return ParseRankingText(text, kTierCount);
+    // Only the rows a board shows are kept.
+    return ParseRankingText(text, kTierCount, kRows);
 }
 
 std::string OnlineLeaderboard::DisplayName(std::string_view username) { return RankingDisplayName(username); }
@@ -173,7 +192,7 @@ void OnlineLeaderboard::ShowRanker(int mode) {
         if (i < shown) {
             const Highscore& h = list[static_cast<size_t>(i)];
             SetText(row->usernameText, DisplayName(h.username));
-            SetText(row->scoreText, std::to_string(h.score));
+            SetText(row->scoreText, FormatGrouped(h.score));
             if (row->tierImage) {
                 row->tierImage->sprite = tierSprites[static_cast<size_t>(h.tier)];
                 row->tierImage->object().SetActive(true);

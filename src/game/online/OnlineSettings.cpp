@@ -9,13 +9,13 @@
 #include "engine/Log.h"
 #include "engine/device/Storage.h"
 #include "engine/TextTrim.h"
+#include "shared/PlayerName.h"
 
 namespace mw {
 
 namespace {
 
 constexpr size_t kMaxFileBytes = 16 * 1024;
-constexpr size_t kMaxIdBytes = 32;
 
 bool IsWriteCode(std::string_view code) {
     if (code.size() != 44) return false;
@@ -44,15 +44,6 @@ bool IsBaseUrl(std::string_view url) {
     for (char c : url) {
         auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte >= 0x7f || c == '?' || c == '#' || c == '@') return false;
-    }
-    return true;
-}
-
-bool IsIdText(std::string_view id) {
-    if (id.size() > kMaxIdBytes) return false;
-    for (char c : id) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '|') return false;
     }
     return true;
 }
@@ -115,11 +106,9 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
         } else if (key == "public_code_speed") {
             if (!code(s.publicCode_speed, false, 3)) return std::nullopt;
         } else if (key == "id") {
-            if (!IsIdText(value)) {
-                why = "id must be at most 32 bytes without \"|\" or control characters";
-                return std::nullopt;
-            }
+            // A name the leaderboard would refuse keeps the rankings readable; only uploads stop.
             s.id = value;
+            s.idFault = value.empty() ? names::Fault::None : names::CheckName(value);
         } else if (key == "ads_play_store_id" || key == "ads_app_store_id") {
             if (!IsStoreId(value)) {
                 why = key + " must be 7 decimal digits";
@@ -208,6 +197,9 @@ void OnlineSettings::LoadCurrent(const std::string& path) {
         if (file) current->caFile = (std::filesystem::path(*file).parent_path() / current->caFile).string();
     }
     Log::Write("Online settings: read " + shown);
+    if (current->idFault != names::Fault::None)
+        Log::Write("Online settings: " + shown + ": id " + std::string(names::FaultText(current->idFault)) +
+                   "; scores are not uploaded until the name is changed");
 }
 
 }  // namespace mw

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/PlayerName.h"
+
 namespace mw {
 
 struct OnlineSettings {
@@ -18,6 +20,7 @@ struct OnlineSettings {
     std::string privateCode_speed;
     std::string publicCode_speed;
     std::string id;                 // display name; empty: nothing is uploaded
+    names::Fault idFault = names::Fault::None;  // why `id` cannot go up (names::CheckName)
     std::string playStoreID;        // ads game identifiers, 7 decimal digits, may be absent
     std::string appStoreID;
     bool isTestAd = true;

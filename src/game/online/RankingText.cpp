@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "shared/PlayerName.h"
+
 namespace mw {
 
 namespace {
@@ -18,23 +20,12 @@ bool ReadInt(std::string_view field, int32_t& out) {
     return ec == std::errc() && end == field.data() + field.size();
 }
 
-// Bytes of the UTF-8 character at the start of `rest`; 1 for a byte that starts none (a stray
-// continuation byte, a bad lead or a sequence cut short), which is then shown as "?".
-size_t SequenceLength(std::string_view rest) {
-    auto lead = static_cast<unsigned char>(rest[0]);
-    size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
-    if (length > rest.size()) return 1;
-    for (size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(rest[k]) & 0xC0) != 0x80) return 1;
-    return length;
-}
-
 }  // namespace
 
-std::vector<Highscore> ParseRankingText(std::string_view text, int32_t tierCount) {
+std::vector<Highscore> ParseRankingText(std::string_view text, int32_t tierCount, size_t maxEntries) {
     std::vector<Highscore> list;
     size_t start = 0;
-    while (start < text.size()) {
+    while (start < text.size() && list.size() < maxEntries) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
@@ -62,25 +53,33 @@ std::vector<Highscore> ParseRankingText(std::string_view text, int32_t tierCount
 std::string RankingDisplayName(std::string_view username) {
     std::string shown;
     size_t columns = 0;
+    bool visible = false;
     for (size_t i = 0; i < username.size();) {
-        auto byte = static_cast<unsigned char>(username[i]);
-        size_t length = SequenceLength(username.substr(i));
+        names::Utf8Char ch = names::DecodeUtf8(username, i);
+        size_t length = ch.length ? ch.length : 1;
         // Kana, kanji and hangul (from U+1100 on, roughly) are twice as wide as Latin letters.
-        size_t width = length > 1 && byte >= 0xE1 ? 2 : 1;
+        size_t width = ch.code >= 0x1100 ? 2 : 1;
         if (columns + width > kShownNameColumns) {
             shown += "\xE2\x80\xA6";  // …
+            visible = true;
             break;
         }
         columns += width;
-        if (length == 1) {
-            // Control characters and stray bytes would only show as boxes.
-            char c = username[i];
-            shown += c == '+' ? ' ' : (byte < 0x20 || byte >= 0x7f) ? '?' : c;
+        // Controls and stray bytes would show as boxes; a direction control would reorder the
+        // rest of the row, so it shows as a mark of its own instead of acting.
+        if (ch.length == 0 || names::IsControl(ch.code) || names::IsDirectionControl(ch.code)) {
+            shown += '?';
+            visible = true;
+        } else if (ch.code == '+') {
+            shown += ' ';
         } else {
             shown.append(username.substr(i, length));
+            visible = visible || !names::IsInvisible(ch.code);
         }
         i += length;
     }
+    // A name of blanks and zero-width characters alone would leave the row looking empty.
+    if (!visible) return "?";
     return shown;
 }
 

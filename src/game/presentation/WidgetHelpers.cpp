@@ -22,10 +22,13 @@ void SetWorldY(RectTransform* r, float y) {
     r->transform().SetPosition({p.x, y, p.z});
 }
 
-std::string FormatN0(float value) {
-    long long n = std::llround(static_cast<double>(value));
-    bool negative = n < 0;
-    std::string digits = std::to_string(negative ? -n : n);
+std::string FormatN0(float value) { return FormatGrouped(std::llround(static_cast<double>(value))); }
+
+std::string FormatGrouped(int64_t value) {
+    const bool negative = value < 0;
+    // The magnitude in unsigned arithmetic, so the most negative value has one too.
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const std::string digits = std::to_string(magnitude);
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';

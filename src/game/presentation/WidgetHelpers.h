@@ -1,6 +1,7 @@
 // Small steps on scene objects and widgets that several controllers take, written once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Math.h"
@@ -31,5 +32,7 @@ void SetWorldY(RectTransform* r, float y);
 
 // "{0:N0}": rounded half away from zero, thousands grouped with commas ("-1,235").
 std::string FormatN0(float value);
+// A count as players read it: thousands grouped with commas ("12,840", "-2,147,483,648").
+std::string FormatGrouped(int64_t value);
 
 }  // namespace mw

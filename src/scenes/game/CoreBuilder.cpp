@@ -274,6 +274,14 @@ void LifePanel(Object* root, Hud& hud) {
     auto& layout = row.object().Add<LifeIconRow>();
     layout.firstPosition = {-30, 0};
     layout.spacing = 12;
+    layout.maxIcons = 6;
+    // Past six icons the row shows one of each kind with its count, from just after the icon.
+    for (Text** count : {&layout.lifeCount, &layout.voidCount}) {
+        RectTransform& r = Rect(count == &layout.lifeCount ? "LifeCount" : "VoidCount", &row.object(), {0.5f, 0.5f},
+                                {0, 0.5f}, {0, 0}, {20, 12});
+        *count = &AddText(r, "", 8, TextAlign::MiddleLeft);
+        r.object().SetActive(false);
+    }
     hud.lifeRow = &row.object();
     hud.manager.lifePanel = hud.manager.negativeLifeObj = &life;
 }
@@ -369,8 +377,9 @@ void TouchGuard(Object* root, Hud& hud) {
     hud.manager.touchGuard = &guard.object();
 }
 
-// Resume, retry, main menu, and in the modes with skills the chosen skills' icons.
-void PausePanel(Object* root, GameManagerBase& gm, Hud& hud, bool withSkills) {
+// Resume, retry, main menu, and in the modes with skills the chosen skills' icons. `retryKey`
+// says what Retry starts again (the tutorial's starts the tutorial from its first step).
+void PausePanel(Object* root, GameManagerBase& gm, Hud& hud, bool withSkills, const char* retryKey = "pause_retry") {
     RectTransform& pausePanel = Stretch("PausePanel", root);
     RectTransform& pauseBox = Window(&pausePanel.object(), "Window", {120, 150});
     AddText(HeaderTitle(pauseBox), Localised("pause_title"), 10);
@@ -382,7 +391,7 @@ void PausePanel(Object* root, GameManagerBase& gm, Hud& hud, bool withSkills) {
     }
     AddButton(&pauseBox.object(), "ResumeButton", {0, -12}, "icon_resume", Localised("pause_resume"),
               [g = &gm] { g->ResumeButton(); });
-    AddButton(&pauseBox.object(), "RetryButton", {0, -36}, "icon_retry", Localised("pause_retry"),
+    AddButton(&pauseBox.object(), "RetryButton", {0, -36}, "icon_retry", Localised(retryKey),
               [g = &gm] { g->RetryButton(); });
     AddButton(&pauseBox.object(), "MainmenuButton", {0, -60}, "icon_home", Localised("pause_main_menu"),
               [g = &gm] { g->MainmenuButton(); });
@@ -457,7 +466,7 @@ Hud BuildHud(GameManager& gm, TutorialManager* tutorial, Player& player) {
     // Under the touch guard, so that a pause covers them.
     if (tutorial) TutorialHud::Build(*tutorial, root);
     TouchGuard(root, hud);
-    PausePanel(root, gm, hud, true);
+    PausePanel(root, gm, hud, true, tutorial ? "pause_retry_tutorial" : "pause_retry");
     if (!tutorial) ResultPanelPart<ResultPanel>(root, hud);
     ReplayBannerPart(root);
     LoadingPanel(root, hud);

@@ -75,7 +75,9 @@ Template EntryTemplate(bool isWeapon) {
         item.itemName = &AddText(name, "", kListText, TextAlign::UpperLeft);
         item.itemNameKey = &name.object().Add<TextLocalizerUI>();
 
-        AddImage(Rect("PriceIcon", &o, {0, 0}, {0, 0.5f}, {41, 11}, {8, 8}), "jewel");
+        RectTransform& priceIcon = Rect("PriceIcon", &o, {0, 0}, {0, 0.5f}, {41, 11}, {8, 8});
+        AddImage(priceIcon, "jewel");
+        item.priceIcon = &priceIcon.object();
         item.price = &AddText(Rect("Price", &o, {0, 0}, {0, 0.5f}, {50, 11}, {20, 10}), "0", kListText,
                               TextAlign::MiddleLeft, kGold);
 
@@ -213,7 +215,9 @@ void BuildConfirmPopUp(MainMenu& m, Object* root) {
     Object* o = &w.object();
     AddLabel(Rect("Title", o, {0.5f, 1}, {0.5f, 1}, {0, -40}, {860, 72}), "shop_confirm_title", kLarge,
              TextAlign::MiddleCenter, kGold);
-    AddLabel(Rect("Message", o, {0.5f, 1}, {0.5f, 1}, {0, -140}, {820, 120}), "shop_confirm_message", kNormal);
+    m.scene.confirmItemName =
+        &AddLabel(Rect("ItemName", o, {0.5f, 1}, {0.5f, 1}, {0, -128}, {860, 72}), "item_weapon_0", kLarge);
+    AddLabel(Rect("Message", o, {0.5f, 1}, {0.5f, 1}, {0, -212}, {820, 96}), "shop_confirm_message", kNormal);
     RectTransform& price = Centered("Price", o, {0, 20}, {400, 96});
     m.scene.priceTypeImage = &AddImage(Rect("PriceType", &price.object(), {0.5f, 0.5f}, {1, 0.5f}, {-16, 0}, {72, 72}), "jewel");
     m.scene.confirmPriceText =

@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/device/Storage.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -163,9 +164,9 @@ TEST_F(MenuTest, ClassGuideShowsTheNextTierOrGodAtTheTop) {
     EXPECT_EQ(m.scene.classGuideClassText->text, "GOD");
     EXPECT_EQ(m.scene.classGuideClassImage->sprite, "tier_6");
     EXPECT_EQ(m.scene.classGuideMaxLv->text, "70");
-    EXPECT_EQ(m.scene.classGuideMaxOm->text, "50000");
-    EXPECT_EQ(m.scene.classGuideMaxSm->text, "4500");
-    EXPECT_EQ(m.scene.classGuideCurrentOm->text, "60000");
+    EXPECT_EQ(m.scene.classGuideMaxOm->text, "50,000");
+    EXPECT_EQ(m.scene.classGuideMaxSm->text, "4,500");
+    EXPECT_EQ(m.scene.classGuideCurrentOm->text, "60,000");
     for (RectTransform* gauge : {m.scene.classGuideLvGauge, m.scene.classGuideOmGauge, m.scene.classGuideSmGauge})
         EXPECT_FLOAT_EQ(X(gauge), 0.f);
     for (RectTransform* arrow : {m.scene.classGuideLvArrow, m.scene.classGuideOmArrow, m.scene.classGuideSmArrow})
@@ -212,29 +213,34 @@ TEST_F(MenuTest, PageMoveSlidesTheNewPageInAndTheSameTabDoesNothing) {
     EXPECT_EQ(m.currentMenuNumber(), 2);
 }
 
-TEST_F(MenuTest, GameStartShowsThePromptUntilItIsClosedThenLoadsWithTheGauge) {
+TEST_F(MenuTest, GameStartShowsThePromptAndNotNowStartsThatGameWithTheGauge) {
     MainMenu& m = OpenMenu();
     ASSERT_FALSE(m.settings.tutorialed);
+    // From the Tutorial button, and when backed out of with the back key, the prompt starts nothing.
+    m.GameStart(3);
+    EXPECT_TRUE(m.scene.tutorialMessagePanel->activeSelf()) << "the tutorial always asks first";
+    m.CloseTutorialMessage();
+    m.settings.tutorialed = false;
+    m.GameStart(1);
+    Input::PressBack();
+    Frames(5);
+    EXPECT_FALSE(m.scene.tutorialMessagePanel->activeSelf());
+    EXPECT_FALSE(m.scene.loadingPanel->activeSelf());
+    EXPECT_EQ(SceneManager::activeIndex(), 0);
+
+    m.settings.tutorialed = false;
     m.GameStart(1);
     EXPECT_TRUE(m.scene.tutorialMessagePanel->activeSelf());
     Frames(5);
     EXPECT_FALSE(m.scene.loadingPanel->activeSelf());
-    EXPECT_EQ(SceneManager::activeIndex(), 0);
-
     {
         LogCapture log;
-        m.CloseTutorialMessage();
+        m.CloseTutorialMessage();  // "Not Now"
         EXPECT_EQ(log.Count("*** Settings S A V E ***"), 1);
     }
     EXPECT_TRUE(m.settings.tutorialed);
     EXPECT_FALSE(m.scene.tutorialMessagePanel->activeSelf());
-
-    m.GameStart(3);
-    EXPECT_TRUE(m.scene.tutorialMessagePanel->activeSelf()) << "the tutorial always asks first";
-    m.CloseTutorialMessage();
-
-    m.GameStart(1);
-    ASSERT_TRUE(m.scene.loadingPanel->activeSelf());
+    ASSERT_TRUE(m.scene.loadingPanel->activeSelf()) << "the game that was asked for starts";
     EXPECT_EQ(m.scene.loadingTip->key.rfind("loading_tip_", 0), 0u);
     std::vector<std::string> shown{m.scene.loadingText->text};
     std::vector<float> gauge{X(m.scene.loadingGauge)};

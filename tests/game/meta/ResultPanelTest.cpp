@@ -179,7 +179,7 @@ TEST_F(ResultPanelTest, RecordsAreSettledAndANewBestFlashes) {
     ResultPanel& rp = EndGame(1000);
     EXPECT_EQ(menu->progress.originalScores, (std::array<int32_t, 3>{1000, 500, 300}));
     EXPECT_TRUE(rp.isNewRecord);
-    while (rp.resultScoreText->text != "1000") {
+    while (rp.resultScoreText->text != "1,000") {
         ASSERT_FALSE(rp.newRecordPanel->activeSelf()) << "the banner waits for the score counting";
         Frames(1);
         ASSERT_LT(Time::time, 60.0);
@@ -344,7 +344,7 @@ TEST_F(ResultPanelTest, WithoutTheMenuTheResultsShowAndNothingIsSaved) {
     EXPECT_TRUE(rp.isNewRecord);
     EXPECT_FALSE(std::filesystem::exists(dir / "savedata.ren"));
     Seconds(4.0);
-    EXPECT_EQ(rp.resultScoreText->text, "1000");
+    EXPECT_EQ(rp.resultScoreText->text, "1,000");
     EXPECT_EQ(rp.levelText->text, "lv3");
     EXPECT_EQ(rp.earnedCoinText->text, "4");
     EXPECT_EQ(rp.earnedJewelText->text, "1");
@@ -436,7 +436,7 @@ TEST_F(ResultPanelTest, ARecordedGameKeepsItsReplayAndAWatchedOneSettlesNothing)
     LogCapture log;
     ResultPanel& watched = EndGame(2000, 9, 4);
     Seconds(6.0);
-    EXPECT_EQ(watched.resultScoreText->text, "2000") << "the results are still shown";
+    EXPECT_EQ(watched.resultScoreText->text, "2,000") << "the results are still shown";
     EXPECT_FALSE(watched.retryButton->activeSelf());
     EXPECT_EQ(watched.mainMenuButton->Get<RectTransform>()->anchoredPosition(),
               watched.retryButton->Get<RectTransform>()->anchoredPosition())

@@ -49,6 +49,9 @@ protected:
         EXPECT_EQ(e.ingButton->activeSelf(), e.currentPhase == Item::kEquipped) << e.itemIndex;
         EXPECT_EQ(e.equipButton->activeSelf(), e.currentPhase == Item::kOwned) << e.itemIndex;
         EXPECT_EQ(e.buyButton->activeSelf(), e.currentPhase == Item::kNotOwned) << e.itemIndex;
+        // Only what can be bought shows a price.
+        EXPECT_EQ(e.price->object().activeSelf(), e.currentPhase == Item::kNotOwned) << e.itemIndex;
+        EXPECT_EQ(e.priceIcon->activeSelf(), e.currentPhase == Item::kNotOwned) << e.itemIndex;
     }
     bool ErrorShown(const std::string& text) const {
         MainMenu& m = *MainMenu::instance;
@@ -126,9 +129,9 @@ TEST_F(ShopTest, EffectPreviewPulsesThroughItsFourHeights) {
 
 TEST_F(ShopTest, PurchaseChecksThePriceAndConfirmOwnsWithoutEquipping) {
     // Effect 3 is normal (100); weapon 8 is unique (1000).
-    struct Case { bool weapon; int32_t id, jewels; bool goesThrough; };
-    for (const Case& c : {Case{false, 3, 100, true}, Case{false, 3, 99, false}, Case{true, 8, 1000, true},
-                          Case{true, 8, 999, false}}) {
+    struct Case { bool weapon; int32_t id, jewels; bool goesThrough; const char* name = ""; };
+    for (const Case& c : {Case{false, 3, 100, true, "Violet Pulse"}, Case{false, 3, 99, false},
+                          Case{true, 8, 1000, true, "Pulsar Crown"}, Case{true, 8, 999, false}}) {
         SCOPED_TRACE((c.weapon ? "weapon " : "effect ") + std::to_string(c.id) + " with " + std::to_string(c.jewels));
         MainMenu& m = OpenWithMoney(0, c.jewels);
         Item& entry = *(c.weapon ? m.scene.weaponList : m.scene.effectList)[static_cast<size_t>(c.id)];
@@ -142,6 +145,7 @@ TEST_F(ShopTest, PurchaseChecksThePriceAndConfirmOwnsWithoutEquipping) {
         ASSERT_TRUE(m.scene.confirmMessagePanel->activeSelf());
         EXPECT_EQ(m.scene.priceTypeImage->sprite, "jewel");
         EXPECT_EQ(m.scene.confirmPriceText->text, std::to_string(c.jewels));
+        EXPECT_EQ(m.scene.confirmItemName->object().Get<Text>()->text, c.name) << "the pop-up names what it sells";
         EXPECT_EQ(m.progress.jewel, c.jewels) << "nothing is paid before the confirmation";
 
         LogCapture log;

@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-enum class Behaviour { Ranking, Status500, NeverAnswers, TenMegabytes, Garbage };
+enum class Behaviour { Ranking, SlowRanking, Status400, Status500, NeverAnswers, TenMegabytes, Garbage };
 
 // A loopback server that answers the base address (the reachability check) and does `behaviour`
 // for adds and rankings.
@@ -30,6 +30,12 @@ public:
             switch (behaviour_) {
             case Behaviour::Ranking:
                 return res.set_content(pipe ? "id|1500|2|First+Pilot_desktop\n" : "OK", "text/plain");
+            case Behaviour::SlowRanking:
+                while (pipe && !release_) std::this_thread::sleep_for(2ms);
+                return res.set_content(pipe ? "id|1500|2|First+Pilot_desktop\n" : "OK", "text/plain");
+            case Behaviour::Status400:
+                res.status = 400;
+                return res.set_content(pipe ? "bad" : "text holds a control character", "text/plain");
             case Behaviour::Status500:
                 res.status = 500;
                 return res.set_content("boom", "text/plain");
@@ -70,7 +76,11 @@ class OnlineLeaderboardOddServerTest : public OnlineFixture {
 protected:
     bool OpenWith(OddServer& server, const std::string& timeout = "5") {
         UseFakeServer(server.port, "Pilot", timeout);
-        return OpenRankings([](MainMenu& m) { m.progress.myID = "0123456789abcdef0123456789abcdef"; });
+        return OpenRankings([](MainMenu& m) {
+            m.progress.myID = "0123456789abcdef0123456789abcdef";
+            m.progress.originalScores[0] = 700;
+            m.progress.speedScores[0] = 40;
+        });
     }
 };
 
@@ -146,6 +156,37 @@ TEST_F(OnlineLeaderboardOddServerTest, ABoardDownloadsOnceAcrossCloseAndReopen) 
     EXPECT_EQ(ActiveRows(false), 100) << "the rows are built once";
     EXPECT_TRUE(Board().originalLeaderBoard->activeSelf());
     EXPECT_EQ(server.adds.load(), 4) << "both scores go up at every opening";
+}
+
+// The board's rows sit under it, so while it is hidden none is active in the hierarchy: the rows
+// must still be taken one after another.
+TEST_F(OnlineLeaderboardOddServerTest, ABoardClosedDuringItsDownloadFillsAllItsRows) {
+    OddServer server(Behaviour::SlowRanking);
+    ASSERT_TRUE(OpenWith(server));
+    Board().OpenOriginalLeaderBoard();
+    ASSERT_TRUE(WaitWall([&] { return server.pipes == 1; }, 5));
+    Board().CloseOriginalLeaderBoard();
+    server.Release();
+    ASSERT_TRUE(FramesUntil([&] { return Board().downloadEnded(0); }));
+    Frames(2);
+    Board().OpenOriginalLeaderBoard();
+    Frames(2);
+    EXPECT_EQ(ActiveRows(false), 100);
+    EXPECT_EQ(Row(false, 0).usernameText->text, "First Pilot_desktop");
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Row(false, i).rankText->text, std::to_string(i + 1)) << i;
+    EXPECT_EQ(server.pipes.load(), 1);
+}
+
+// A refusal is the service saying no to what was sent, not a network failure: the player is told.
+TEST_F(OnlineLeaderboardOddServerTest, ARefusedUploadTellsThePlayer) {
+    OddServer server(Behaviour::Status400);
+    LogCapture log;
+    ASSERT_TRUE(OpenWith(server));
+    ASSERT_TRUE(FramesUntil([&] { return log.Count("Error uploading: HTTP 400") == 2; }));
+    Frames(2);
+    EXPECT_TRUE(MainMenu::instance->scene.errorMessagePanel->activeSelf());
+    EXPECT_EQ(MainMenu::instance->scene.errorMessageTextLocalizer->key, "upload_refused");
+    EXPECT_TRUE(log.Contains("World ranking: the leaderboard refused the score"));
 }
 
 TEST_F(OnlineLeaderboardOddServerTest, ARequestWhosePopUpOrSceneIsGoneIsDropped) {

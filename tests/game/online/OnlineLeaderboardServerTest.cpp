@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "game/localisation/TextLocalizerUI.h"
 #include "game/online/OnlineFixture.h"
 #include "support/BoardProcess.h"
 #include "support/GameEnder.h"
@@ -80,7 +81,7 @@ TEST_F(OnlineLeaderboardServerTest, UploadsBothBestScoresAndShowsThemBackWithThe
     EXPECT_EQ(ActiveRows(false), 100);
     EXPECT_EQ(Row(false, 0).rankText->text, "1");
     EXPECT_EQ(Row(false, 0).usernameText->text, "Ace Pilot_desktop");
-    EXPECT_EQ(Row(false, 0).scoreText->text, "1500");
+    EXPECT_EQ(Row(false, 0).scoreText->text, "1,500");
     EXPECT_EQ(Row(false, 0).tierImage->sprite, "tier_3");
     EXPECT_EQ(Row(false, 1).usernameText->text, "");
     EXPECT_FALSE(Row(false, 1).tierImage->object().activeSelf());
@@ -105,10 +106,10 @@ TEST_F(OnlineLeaderboardServerTest, ShowsTheFirstHundredOf120AndAnEmptyBoardAsHu
     ASSERT_TRUE(Downloaded(true));
     EXPECT_EQ(log.Count("Upload"), 0);
     EXPECT_EQ(ActiveRows(false), 100);
-    EXPECT_EQ(Row(false, 0).scoreText->text, "1119");
+    EXPECT_EQ(Row(false, 0).scoreText->text, "1,119");
     EXPECT_EQ(Row(false, 0).usernameText->text, "P 119");
     EXPECT_EQ(Row(false, 99).rankText->text, "100");
-    EXPECT_EQ(Row(false, 99).scoreText->text, "1020");
+    EXPECT_EQ(Row(false, 99).scoreText->text, "1,020");
     EXPECT_EQ(Row(false, 0).rankText->color, (Color{1.f, 0.92f, 0.016f, 1}));
     EXPECT_EQ(Row(false, 1).rankText->color, Color::White());
     EXPECT_EQ(Row(false, 2).rankText->color, (Color{0.9f, 0.7f, 0.3f, 1}));
@@ -122,6 +123,70 @@ TEST_F(OnlineLeaderboardServerTest, ShowsTheFirstHundredOf120AndAnEmptyBoardAsHu
     }
     ExpectNoSecretLogged(log);
 }
+
+// A mode never played has no score to put in the ranking.
+TEST_F(OnlineLeaderboardServerTest, AModeNeverPlayedIsNotUploaded) {
+    LogCapture log;
+    Use("Ace");
+    ASSERT_TRUE(OpenRankings([](MainMenu& m) {
+        m.progress.myID = "0123456789abcdef0123456789abcdef";
+        m.progress.originalScores = {1500, 0, 0};
+    }));
+    ASSERT_TRUE(FramesUntil([&] { return log.Count("Upload Successful") == 1; })) << server->Log();
+    Frames(30);
+    EXPECT_EQ(log.Count("Upload"), 1);
+    Board().OpenSpeedLeaderBoard();
+    ASSERT_TRUE(Downloaded(true));
+    EXPECT_EQ(Row(true, 0).scoreText->text, "") << "no speed score of 0 in the ranking";
+}
+
+struct RefusedName {
+    const char* name;
+    std::string id;
+    const char* key;
+};
+
+void PrintTo(const RefusedName& c, std::ostream* os) { *os << c.name; }
+
+class NamesTheServerRefuses : public OnlineLeaderboardServerTest,
+                              public ::testing::WithParamInterface<RefusedName> {};
+
+// The game checks the name by the server's own rule before sending it: nothing goes up, the
+// rankings stay readable, and the pop-up says why.
+TEST_P(NamesTheServerRefuses, AreNotSentAndThePlayerIsToldWhy) {
+    LogCapture log;
+    Use(GetParam().id);
+    ASSERT_TRUE(OpenRankings([](MainMenu& m) {
+        m.progress.myID = "0123456789abcdef0123456789abcdef";
+        m.progress.originalScores = {1500, 0, 0};
+        m.progress.speedScores = {40, 0, 0};
+    }));
+    Frames(30);
+    EXPECT_EQ(log.Count("Upload"), 0);
+    EXPECT_EQ(log.Count("Error"), 0);
+    EXPECT_TRUE(MainMenu::instance->scene.errorMessagePanel->activeSelf());
+    EXPECT_EQ(MainMenu::instance->scene.errorMessageTextLocalizer->key, GetParam().key);
+    MainMenu::instance->ErrorMessageOff();
+    Board().OpenOriginalLeaderBoard();
+    ASSERT_TRUE(Downloaded(false));
+    EXPECT_EQ(Row(false, 0).scoreText->text, "");
+
+    // What the game would have sent is what the server refuses.
+    auto r = HttpRequest::Get(server->BaseUrl() + codes["private_code"] + "/add/x/1/0/" +
+                              HttpRequest::EscapeURL(GetParam().id + "_desktop"));
+    ASSERT_TRUE(WaitWall([&] { return r->isDone(); }, 10));
+    EXPECT_EQ(r->status(), 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NamesTheServerRefuses,
+    ::testing::Values(RefusedName{"C1Control", "Ace\xC2\x85Pilot", "upload_refused_control"},
+                      RefusedName{"BrokenUtf8", "Ace\xFF", "upload_refused_utf8"},
+                      RefusedName{"DirectionOverride", "\xE2\x80\xAEtoliP", "upload_refused_direction"},
+                      RefusedName{"OnlyInvisible", "\xE2\x80\x8B\xE3\x85\xA4", "upload_refused_invisible"},
+                      RefusedName{"Bar", "a|b", "upload_refused_bar"},
+                      RefusedName{"TooLong", std::string(33, 'n'), "upload_refused_long"}),
+    [](const ::testing::TestParamInfo<RefusedName>& info) { return std::string(info.param.name); });
 
 // A menu session of the autoplay bot opens the pop-up and both boards after each game, so the
 // best score of the game just played reaches the server.
@@ -143,11 +208,12 @@ TEST_F(OnlineLeaderboardServerTest, AMenuSessionUploadsAfterEachGame) {
     int menuVisits = 0, uploads = 0;
     int32_t uploadedBest = -1;
     // The first game of a new player may be the tutorial, which has no score of its own.
-    // Both uploads of a visit (original and speed) are awaited once a game has scored.
+    // The bot plays the original mode only, so a visit after a scored game uploads that one score
+    // (a mode never played is not uploaded).
     int scoredUploads = 0;
     // The bot holds an original-mode game for many minutes: the planet falls here 60 s into each.
     GameEnder endOriginalGames(60);
-    while (Time::time < 900 && scoredUploads < 2) {
+    while (Time::time < 900 && scoredUploads < 1) {
         int before = SceneManager::activeIndex();
         runtime->Frame();
         endOriginalGames();
@@ -161,7 +227,7 @@ TEST_F(OnlineLeaderboardServerTest, AMenuSessionUploadsAfterEachGame) {
     }
     Log::SetQuiet(false);
     ASSERT_GE(menuVisits, 1);
-    ASSERT_GE(uploads, 4);
+    ASSERT_GE(uploads, 1);
     EXPECT_EQ(log.Count("Error"), 0);
     auto pipe = HttpRequest::Get(server->BaseUrl() + codes["public_code"] + "/pipe/");
     ASSERT_TRUE(WaitWall([&] { return pipe->isDone(); }, 10));

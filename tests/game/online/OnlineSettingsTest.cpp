@@ -64,6 +64,17 @@ TEST(OnlineSettings, HttpsWithThePrivateBoardsCaFile) {
     std::filesystem::remove_all(dir);
 }
 
+// A name the leaderboard would refuse stops the uploads only: the rankings can still be read.
+TEST(OnlineSettings, KeepsTheRankingsForANameTheServerWouldRefuse) {
+    std::string why;
+    auto bad = OnlineSettings::Parse(File("id = a\xC2\x9B" "b\n"), why);
+    ASSERT_TRUE(bad) << why;
+    EXPECT_EQ(bad->idFault, names::Fault::Control);
+    auto none = OnlineSettings::Parse(File("id =\n"), why);
+    ASSERT_TRUE(none) << why;
+    EXPECT_EQ(none->idFault, names::Fault::None) << "no name: nothing to upload, nothing wrong";
+}
+
 struct BadFile {
     const char* name;
     std::string text;
@@ -101,8 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NoLbTail", File("url = http://scores.example.org/\n"), "url must be"},
         BadFile{"NoHost", File("url = http:///lb/\n"), "url must be"},
         BadFile{"SpaceInUrl", File("url = http://a b/lb/\n"), "url must be"},
-        BadFile{"PipeInId", File("id = a|b\n"), "id must be"},
-        BadFile{"LongId", File("id = " + std::string(33, 'n') + "\n"), "id must be"},
         BadFile{"StoreIdLetters", File("ads_play_store_id = 12345a7\n"), "ads_play_store_id must be 7"},
         BadFile{"TestFlag", File("ads_test = yes\n"), "ads_test must be"},
         BadFile{"Timeout", File("timeout = 0\n"), "timeout must be"},

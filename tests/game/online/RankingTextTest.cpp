@@ -47,5 +47,30 @@ TEST(RankingText, ShowsPlusAsSpaceAndCutsLongNamesToFit) {
     EXPECT_EQ(OnlineLeaderboard::DisplayName(kana), twelve + "\xE2\x80\xA6");
 }
 
+struct ShownName {
+    const char* name;
+    std::string username;
+    std::string shown;
+};
+
+void PrintTo(const ShownName& c, std::ostream* os) { *os << c.name; }
+
+class RankingNames : public ::testing::TestWithParam<ShownName> {};
+
+// Every name is legible in its row, whatever another client managed to store.
+TEST_P(RankingNames, ShowLegibly) { EXPECT_EQ(OnlineLeaderboard::DisplayName(GetParam().username), GetParam().shown); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RankingNames,
+    ::testing::Values(
+        ShownName{"C1Control", "a\xC2\x85" "b", "a?b"},
+        ShownName{"Override", "\xE2\x80\xAE" "abc", "?abc"},
+        ShownName{"Isolate", "ab\xE2\x81\xA7" "c", "ab?c"},
+        ShownName{"OnlyZeroWidth", "\xE2\x80\x8B\xE2\x80\x8D", "?"},
+        ShownName{"OnlyBlanks", "++\xE3\x80\x80", "?"},
+        ShownName{"Empty", "", "?"},
+        ShownName{"KoreanWithSpace", "\xED\x95\x9C+A", "\xED\x95\x9C A"}),
+    [](const ::testing::TestParamInfo<ShownName>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace mw

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iomanip>
 #include <ostream>
 #include <string>
@@ -31,6 +32,15 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatN0Test,
                                            N0Case{"NegativeGrouped", -1234.4f, "-1,234"},
                                            N0Case{"RoundsIntoComma", 999.5f, "1,000"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Scores and counts reach the ends of 32 bits, where a float would lose digits.
+TEST(FormatGrouped, KeepsEveryDigitOfLargeCounts) {
+    EXPECT_EQ(FormatGrouped(2147483647), "2,147,483,647");
+    EXPECT_EQ(FormatGrouped(16777217), "16,777,217");
+    EXPECT_EQ(FormatGrouped(-2147483648LL), "-2,147,483,648");
+    EXPECT_EQ(FormatGrouped(INT64_MIN), "-9,223,372,036,854,775,808");
+    EXPECT_EQ(FormatGrouped(100000), "100,000");
+}
 
 }  // namespace
 }  // namespace mw

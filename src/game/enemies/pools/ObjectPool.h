@@ -61,8 +61,8 @@ public:
 
 protected:
     // A pool with a second list (the leaderboard rows of each mode) fills and takes from it
-    // through these, with the same rules as the first (a plain walk: such lists are taken from
-    // rarely).
+    // through these (a plain walk: such lists are taken from rarely). A copy counts as free by its
+    // own active flag, so rows under a hidden board are not all taken for free ones.
     void FillList(std::vector<T*>& list, Transform* under) {
         list.clear();
         list.reserve(static_cast<size_t>(pooledAmount > 0 ? pooledAmount : 0));
@@ -70,7 +70,7 @@ protected:
     }
     T* TakeFrom(std::vector<T*>& list, Transform* under) {
         for (T* t : list)
-            if (t && !ObjectOf(t).activeInHierarchy()) return t;
+            if (t && !ObjectOf(t).activeSelf()) return t;
         if (!willGrow) return nullptr;
         return MakeCopy(list, under);
     }
