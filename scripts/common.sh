@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev openssl libgtest-dev libbenchmark-dev
   fonts-unifont xvfb xauth
-  libsqlite3-dev libpq-dev postgresql
+  libsqlite3-dev libpq-dev postgresql libmicrohttpd-dev curl
   dpkg-dev file desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
 )

@@ -1,5 +1,7 @@
 // Throughput and latency of the leaderboard server on loopback: adds and ranking reads per second
 // from several client threads, with the 50th and 99th percentile latency, on each store.
+#include "BenchServer.h"
+
 #include <httplib.h>
 #include <sched.h>
 #include <signal.h>
@@ -25,6 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+using bench::Capture;
+using bench::Settings;
+using bench::StartServer;
 
 struct Options {
     double seconds = 3.0;
@@ -32,60 +37,6 @@ struct Options {
     int cpu = -1;  // the core the server is pinned to; -1: the last one this process may use
     std::vector<std::string> stores = {"sqlite", "postgresql"};
 };
-
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    pclose(pipe);
-    return out;
-}
-
-std::map<std::string, std::string> Settings(const std::string& text) {
-    std::map<std::string, std::string> values;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        size_t equals = line.find(" = ");
-        if (!line.empty() && line[0] != '#' && equals != std::string::npos)
-            values[line.substr(0, equals)] = line.substr(equals + 3);
-    }
-    return values;
-}
-
-// The server executable pinned to one core, its log in DIR/server.log.
-pid_t StartServer(const fs::path& dir, int cpu, int& port) {
-    fs::path log = dir / "server.log";
-    pid_t pid = fork();
-    if (pid == 0) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(cpu, &set);
-        sched_setaffinity(0, sizeof set, &set);
-        FILE* out = std::fopen(log.c_str(), "w");
-        if (out) dup2(fileno(out), 2);
-        std::string config = (dir / "board.ini").string();
-        execl(METEORWARD_BOARD_EXE, METEORWARD_BOARD_EXE, "--config", config.c_str(), nullptr);
-        _exit(127);
-    }
-    const auto end = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < end) {
-        std::ifstream in(log);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        size_t at = text.find("listening on http://");
-        if (at != std::string::npos) {
-            size_t colon = text.find(':', at + 20);
-            port = std::stoi(text.substr(colon + 1));
-            return pid;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    return -1;
-}
 
 struct Phase {
     double perSecond = 0;
@@ -139,16 +90,6 @@ void Report(const std::string& store, const char* what, const Phase& phase, int 
     (void)threads;
 }
 
-int DefaultCpu() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    sched_getaffinity(0, sizeof set, &set);
-    int last = 0;
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &set)) last = c;
-    return last;
-}
-
 bool RunStore(const std::string& store, const Options& options) {
     char pattern[] = "/tmp/mwboard-bench-XXXXXX";
     fs::path dir = mkdtemp(pattern);
@@ -173,7 +114,7 @@ bool RunStore(const std::string& store, const Options& options) {
     auto codes = Settings(Capture(std::string(METEORWARD_BOARD_EXE) + " --config " +
                                   (dir / "board.ini").string() + " --new-boards 2>/dev/null"));
     int port = 0;
-    int cpu = options.cpu >= 0 ? options.cpu : DefaultCpu();
+    int cpu = options.cpu >= 0 ? options.cpu : bench::LastCpu();
     pid_t pid = StartServer(dir, cpu, port);
     bool ok = pid > 0 && codes.count("private_code");
     if (ok) {

@@ -84,7 +84,7 @@ void AddResultField(std::string key, std::function<std::string()> value) {
     ResultFields().emplace_back(std::move(key), std::move(value));
 }
 
-int RunApp(const Options& o) {
+int RunApp(const Options& o, const RunHooks& hooks) {
     std::optional<ReplayFile> replay;
     if (!o.replay.empty()) {
         replay = ReplayFile::Load(o.replay);  // a refusal is logged
@@ -165,6 +165,7 @@ int RunApp(const Options& o) {
             break;
         }
         if (!runtime.Frame()) break;
+        if (hooks.afterFrame && !hooks.afterFrame()) break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     deck.EndRun();
@@ -187,8 +188,10 @@ int RunApp(const Options& o) {
         for (auto& [k, v] : ResultFields()) line += " " + k + "=" + v();
         if (deck.played())
             line += deck.divergedAt() ? " replay=diverged frame=" + std::to_string(*deck.divergedAt()) : " replay=ok";
-        std::cout << line << std::endl;
+        if (hooks.result) hooks.result(line);
+        else std::cout << line << std::endl;
     }
+    if (hooks.atEnd) hooks.atEnd();
     Runtime::ResetAll();
     EndLog();
     return 0;

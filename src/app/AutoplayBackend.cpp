@@ -59,9 +59,9 @@ Chord ChordAt(float theta, float distance) {
     float r = HoldRadius();
     // A chord may pass anywhere from the centre out to the hold circle.
     float d = Clamp(distance, 0.f, r - 2.f);
-    float half = std::acos(d / r);
-    return {{r * std::cos(theta - half), r * std::sin(theta - half)},
-            {r * std::cos(theta + half), r * std::sin(theta + half)}};
+    float half = Acos(d / r);
+    return {{r * Cos(theta - half), r * Sin(theta - half)},
+            {r * Cos(theta + half), r * Sin(theta + half)}};
 }
 
 // The planner's constants: a meteorite is lost at this distance from the centre; the beam reaches
@@ -256,9 +256,10 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
         for (float d : {0.f, 25.f, 45.f, 62.f, 76.f})
             candidates.push_back(ChordAt(theta, d));
     }
-    std::sort(threats.begin(), threats.end(), [](const Threat& x, const Threat& y) { return x.arrival < y.arrival; });
+    // Stable: meteorites of one ring arrive together, and every build must break the tie alike.
+    std::stable_sort(threats.begin(), threats.end(), [](const Threat& x, const Threat& y) { return x.arrival < y.arrival; });
     for (size_t k = 0; k < threats.size() && k < 4; ++k) {
-        float phi = std::atan2(threats[k].at.y, threats[k].at.x);
+        float phi = Atan2(threats[k].at.y, threats[k].at.x);
         for (float off : {0.f, 0.25f, -0.25f}) candidates.push_back(ChordAt(phi + 1.5707963f + off, 0.f));
         float r = threats[k].at.Length();
         if (r < HoldRadius()) candidates.push_back(ChordAt(phi, std::max(r - 4.f, 0.f)));
@@ -269,7 +270,7 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
             if (std::optional<Chord> c = ChordThrough(threats[i].at, threats[j].at)) candidates.push_back(*c);
     // Across a laser's line, on its own or through a meteorite due soon.
     for (const Laser& l : lasers) {
-        float a = std::atan2(l.direction.y, l.direction.x);
+        float a = Atan2(l.direction.y, l.direction.x);
         for (float d : {30.f, 50.f, 70.f}) candidates.push_back(ChordAt(a, d));
         for (float r : {40.f, 60.f, 80.f})
             for (size_t k = 0; k < threats.size() && k < 4; ++k)
@@ -319,8 +320,8 @@ void AutoplayBackend::Poll(BackendEvents& out) {
     }
     if (GameManagerBase* gm = LiveMode::Manager()) {
         rankingDue_ = true;
-        if (SpeedModeManager::instance) lastMode_ = 2;
-        else if (GameManager::instance) lastMode_ = 1;
+        if (const GameModeEntry* mode = ModeOfScene(SceneManager::activeIndex()); mode && mode->records)
+            lastMode_ = mode->mode;
         if (LiveMode::Game()) PickSkill(out);
         PlayGame(out, *gm);
     } else {
@@ -405,7 +406,7 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
         return;
     }
     // The two modes in turn, game after game, so one session plays both.
-    Tap(out, "StartButton", lastMode_ == 1 ? "SpeedMode" : "OriginalMode");
+    Tap(out, "StartButton", lastMode_ == GameMode::Original ? "SpeedMode" : "OriginalMode");
 }
 
 // After each game (and before the first), with online settings: opens the world ranking pop-up
@@ -445,12 +446,14 @@ bool AutoplayBackend::VisitRankings(BackendEvents& out) {
         break;
     case kOriginal: Tap(out, "OriginalBoardButton"); break;
     case kOriginalLoaded:
-        if (!waitFor(board && board->downloadEnded(0))) return true;
+        if (!waitFor(board && board->downloadEnded(ModeOf(GameMode::Original).rankingBoard))) return true;
         break;
     case kCloseOriginal: Tap(out, "OriginalBoardCloseButton"); break;
     case kSpeed: Tap(out, "SpeedBoardButton"); break;
     case kSpeedLoaded:
-        if (!waitFor(board && board->downloadEnded(1) && board->pendingUploads() == 0)) return true;
+        if (!waitFor(board && board->downloadEnded(ModeOf(GameMode::Speed).rankingBoard) &&
+                     board->pendingUploads() == 0))
+            return true;
         break;
     case kCloseSpeed: Tap(out, "SpeedBoardCloseButton"); break;
     case kClosePopUp:
@@ -500,7 +503,7 @@ std::vector<AutoplayBackend::Laser> AutoplayBackend::WatchLasers() {
             if (seen.fired && !l->laserIsOn()) continue;
             float a = l->firingAngle() / kDegrees;
             float until = l->laserIsOn() ? 0.f : static_cast<float>(seen.since + ExoticLaser::warningTime - Time::time);
-            lasers.push_back({{std::cos(a), std::sin(a)}, std::max(until, 0.f)});
+            lasers.push_back({{Cos(a), Sin(a)}, std::max(until, 0.f)});
         }
     lasersSeen_ = std::move(still);
     return lasers;

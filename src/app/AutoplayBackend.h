@@ -16,6 +16,7 @@
 
 #include "engine/Backend.h"
 #include "app/ShopBot.h"
+#include "game/modes/GameModes.h"
 #include "engine/Math.h"
 
 namespace mw {
@@ -79,7 +80,7 @@ private:
     std::optional<Vec2> dragTo_;
     ShopBot shopBot_;
     int menuWait_ = 30;
-    int lastMode_ = 2;  // the scene index of the mode played last; the menu starts the other
+    GameMode lastMode_ = GameMode::Speed;  // the mode with records played last; the menu starts the other
     bool sessionKnown_ = false;
     bool menuSession_ = false;  // the session began in the menu, so games go back there
     std::array<Finger, 2> fingers_{Finger{9001}, Finger{9002}};

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "game/modes/GameModes.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -15,10 +17,13 @@ bool ParseNumber(const std::string& s, T& out) {
 }  // namespace
 
 std::string UsageText() {
+    std::string scenes = "0 menu";
+    for (const GameModeEntry& m : GameModes()) scenes += ", " + std::to_string(m.scene) + " " + std::string(m.word);
+    scenes += ", " + std::to_string(kDemoSceneIndex) + " demo";
     return "usage: meteorward [options]\n"
            "  --headless          run without a window, as fast as possible\n"
            "  --seed N            seed of the random source (a repeatable game)\n"
-           "  --scene N           scene to start in: 0 menu, 1 original, 2 speed, 3 tutorial, 4 demo\n"
+           "  --scene N           scene to start in: " + scenes + "\n"
            "  --autoplay          a bot plays through the touch input\n"
            "  --game-seconds S    stop after S seconds of game time\n"
            "  --data-dir DIR      folder of the save files\n"

@@ -13,6 +13,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Random.h"
+#include "game/modes/GameModes.h"
 #include "game/replay/ReplayFile.h"
 
 namespace mw {
@@ -29,7 +30,7 @@ public:
     void PlayOnce(ReplayFile file);
     // The seed of the first game recorded (the run's --seed); later games draw theirs.
     void FirstSeed(uint64_t seed) { firstSeed_ = seed; }
-    static bool IsGame(int scene) { return scene >= 1 && scene <= 3; }
+    static bool IsGame(int scene) { return IsGameScene(scene); }
     // --record: every recorded game is written here when it ends (the last one stays).
     void RecordTo(std::string path) { recordPath_ = std::move(path); }
     // The run is over: a game still being recorded is written.

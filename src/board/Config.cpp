@@ -1,6 +1,6 @@
 // The server's settings file: where it listens and which store it uses.
 #include "board/Config.h"
-#include "engine/TextTrim.h"
+#include "engine/KeyValueLines.h"
 #include "shared/PlayerName.h"
 
 #include <charconv>
@@ -12,7 +12,13 @@ namespace board {
 
 namespace {
 
-using mw::TrimBlanks;
+std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 bool ReadInt(const std::string& text, int low, int high, int& out) {
     int value = 0;
@@ -27,53 +33,59 @@ bool ReadInt(const std::string& text, int low, int high, int& out) {
 
 std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
     Config config;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        std::string trimmed(TrimBlanks(line));
-        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
-        size_t equals = trimmed.find('=');
-        auto where = "line " + std::to_string(number) + ": ";
-        if (equals == std::string::npos) {
-            error = where + "expected key = value";
-            return std::nullopt;
+    bool failed = false;
+    mw::ForEachKeyValueLine(text, [&](const mw::KeyValueLine& line) {
+        if (failed) return;
+        auto where = "line " + std::to_string(line.number) + ": ";
+        if (!line.hasEquals) {
+            error = where + "expected key = value, not " + mw::QuoteForLog(line.key);
+            failed = true;
+            return;
         }
-        std::string key(TrimBlanks(std::string_view(trimmed).substr(0, equals)));
-        std::string value(TrimBlanks(std::string_view(trimmed).substr(equals + 1)));
+        std::string key(line.key), value(line.value);
         bool ok = true;
         if (key == "listen") config.listen = value;
         else if (key == "port") ok = ReadInt(value, 0, 65535, config.port);
         else if (key == "base") config.base = value;
         else if (key == "public_url") config.publicUrl = value;
-        else if (key == "store") config.store = value;
-        else if (key == "sqlite_path") config.sqlitePath = value;
+        else if (key == "store") {
+            ok = value == "sqlite" || value == "postgresql";
+            config.store = value;
+        } else if (key == "sqlite_path") config.sqlitePath = value;
         else if (key == "sqlite_sync") {
             ok = value == "full" || value == "normal";
             config.sqliteSync = value == "full";
         } else if (key == "postgres") config.postgres = value;
-        else if (key == "threads") ok = ReadInt(value, 2, 1024, config.threads);
-        else if (key == "max_rows") ok = ReadInt(value, 1, static_cast<int>(mw::names::kMaxRankingRows), config.maxRows);
+        else if (key == "threads") ok = ReadInt(value, 1, 256, config.threads);
+        else if (key == "max_rows")
+            ok = ReadInt(value, 1, static_cast<int>(mw::names::kMaxRankingRows), config.maxRows);
+        else if (key == "per_address_connections")
+            ok = ReadInt(value, 0, 100000, config.perAddressConnections);
+        else if (key == "tls_cert") config.tlsCert = value;
+        else if (key == "tls_key") config.tlsKey = value;
         else {
-            error = where + "unknown key \"" + key + "\"";
-            return std::nullopt;
+            error = where + "unknown key " + mw::QuoteForLog(key);
+            failed = true;
+            return;
         }
         if (!ok) {
-            error = where + "bad value for " + key;
-            return std::nullopt;
+            // The connection string may hold a password: it is never shown.
+            error = where + "bad value for " + key +
+                    (key == "postgres" ? std::string() : ": " + mw::QuoteForLog(value));
+            failed = true;
         }
-    }
+    });
+    if (failed) return std::nullopt;
     if (config.base.size() < 1 || config.base.front() != '/' || config.base.back() != '/') {
-        error = "base must start and end with \"/\"";
-        return std::nullopt;
-    }
-    if (config.store != "sqlite" && config.store != "postgresql") {
-        error = "store must be sqlite or postgresql";
+        error = "base must start and end with \"/\", not " + mw::QuoteForLog(config.base);
         return std::nullopt;
     }
     if (config.store == "postgresql" && config.postgres.empty()) {
         error = "store postgresql needs a postgres connection string";
+        return std::nullopt;
+    }
+    if (config.tlsCert.empty() != config.tlsKey.empty()) {
+        error = "tls_cert and tls_key go together";
         return std::nullopt;
     }
     return config;
@@ -92,9 +104,22 @@ std::optional<Config> LoadConfig(const std::string& path, std::string& error) {
         error = path + ": " + error;
         return std::nullopt;
     }
-    std::filesystem::path sqlite(config->sqlitePath);
-    if (sqlite.is_relative())
-        config->sqlitePath = (std::filesystem::path(path).parent_path() / sqlite).string();
+    auto beside = [&](const std::string& file) {
+        std::filesystem::path p(file);
+        return p.is_relative() ? (std::filesystem::path(path).parent_path() / p).string() : file;
+    };
+    config->sqlitePath = beside(config->sqlitePath);
+    if (!config->tlsCert.empty()) {
+        std::optional<std::string> cert = ReadWhole(beside(config->tlsCert));
+        std::optional<std::string> key = ReadWhole(beside(config->tlsKey));
+        if (!cert || !key) {
+            error = path + ": cannot read " + (cert ? "tls_key " + config->tlsKey
+                                                    : "tls_cert " + config->tlsCert);
+            return std::nullopt;
+        }
+        config->tlsCertPem = std::move(*cert);
+        config->tlsKeyPem = std::move(*key);
+    }
     return config;
 }
 

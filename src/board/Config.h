@@ -16,11 +16,14 @@ struct Config {
     std::string sqlitePath = "board.sqlite3";  // relative to the settings file
     bool sqliteSync = false;      // sqlite_sync = normal (default) or full
     std::string postgres;         // libpq connection string; may hold a password, never logged
-    int threads = 16;             // request threads; each open keep-alive connection holds one
+    int threads = 4;              // event loops; each serves any number of connections
     int maxRows = 1000;           // lines per ranking answer
+    int perAddressConnections = 32;  // open at once from one client address; 0: no cap
+    std::string tlsCert, tlsKey;  // PEM files, relative to the settings file; both set: https
+    std::string tlsCertPem, tlsKeyPem;  // their contents, read by LoadConfig
 };
 
-// "key = value" lines; "#" or ";" start a comment. Returns nullopt and sets `error` on an
+// "key = value" lines; "#" or ";" at a line's start or after a blank start a comment. Returns nullopt and sets `error` on an
 // unreadable file, an unknown key or a bad value.
 std::optional<Config> LoadConfig(const std::string& path, std::string& error);
 std::optional<Config> ParseConfig(const std::string& text, std::string& error);

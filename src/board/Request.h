@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 #include <variant>
 
 namespace board {
@@ -15,6 +17,8 @@ constexpr size_t kMaxNameBytes = 64;
 struct Answer {
     int status = 200;
     std::string text;
+    std::string contentType = "text/plain; charset=utf-8";
+    std::vector<std::pair<std::string, std::string>> headers;  // further answer headers
 };
 
 // {base}{writeCode}/add/{name}/{score}/{tier}/{text}

@@ -5,8 +5,6 @@
 #include "board/PostgresStore.h"
 #include "board/SqliteStore.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <ctime>
 
@@ -55,7 +53,7 @@ Server::~Server() {
     Stop();
     {
         std::lock_guard lock(queueMutex_);
-        stopping_ = true;
+        stopping_ = ending_ = true;
     }
     queueReady_.notify_all();
     writeThread_.join();
@@ -107,38 +105,65 @@ void Server::ReturnReader(std::unique_ptr<BoardStore> store) {
     readers_.push_back(std::move(store));
 }
 
-Answer Server::Handle(std::string_view target) {
-    Request request = ParseRequest(target, config_.base);
+void Server::Serve(const HttpCall& call, Respond respond) {
+    bool head = call.method == "HEAD";
+    if (call.method != "GET" && !head) {
+        log_("refused 405: method");
+        respond({405, "only GET", "text/plain; charset=utf-8", {{"Allow", "GET, HEAD"}}});
+        return;
+    }
+    Request request = ParseRequest(call.target, config_.base);
     try {
-        if (auto* add = std::get_if<AddRequest>(&request)) return Add(*add);
-        if (auto* pipe = std::get_if<PipeRequest>(&request)) return Pipe(*pipe);
+        if (auto* add = std::get_if<AddRequest>(&request)) {
+            // Only GET may change a board: a HEAD is answered as it would be, with nothing kept.
+            if (head) {
+                log_("refused 405: HEAD on an add");
+                respond({405, "only GET adds", "text/plain; charset=utf-8", {{"Allow", "GET"}}});
+                return;
+            }
+            Add(*add, std::move(respond));
+            return;
+        }
+        if (auto* pipe = std::get_if<PipeRequest>(&request)) {
+            respond(Pipe(*pipe));
+            return;
+        }
     } catch (const StoreError& e) {
         log_(std::string("storage error: ") + e.what());
-        return {503, "storage unavailable"};
+        respond({503, "storage unavailable"});
+        return;
     }
-    if (std::holds_alternative<HealthRequest>(request)) return {200, "ok"};
+    if (std::holds_alternative<HealthRequest>(request)) {
+        respond({200, "ok"});
+        return;
+    }
     Answer refused = std::get<Answer>(request);
     log_("refused " + std::to_string(refused.status) + ": " + refused.text);
-    return refused;
+    respond(std::move(refused));
 }
 
-Answer Server::Add(const AddRequest& request) {
+void Server::Add(const AddRequest& request, Respond respond) {
     int64_t board = FindBoard(request.code, true);
     if (!board) {
         log_("refused 403: unknown code");
-        return {403, "unknown code"};
+        respond({403, "unknown code"});
+        return;
     }
-    std::future<bool> written;
+    bool taken = false;
     {
         std::lock_guard lock(queueMutex_);
-        if (stopping_) return {503, "shutting down"};
-        PendingAdd& pending = queue_.emplace_back();
-        pending.add = {board, request.name, request.score, request.tier, request.text, Now()};
-        written = pending.done.get_future();
+        if (!stopping_) {
+            PendingAdd& pending = queue_.emplace_back();
+            pending.add = {board, request.name, request.score, request.tier, request.text, Now()};
+            pending.respond = std::move(respond);
+            taken = true;
+        }
+    }
+    if (!taken) {
+        respond({503, "shutting down"});
+        return;
     }
     queueReady_.notify_one();
-    if (!written.get()) return {503, "storage unavailable"};
-    return {200, "OK"};
 }
 
 void Server::WriteLoop() {
@@ -147,10 +172,13 @@ void Server::WriteLoop() {
     while (true) {
         {
             std::unique_lock lock(queueMutex_);
-            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            writing_ = false;
+            if (queue_.empty()) queueDrained_.notify_all();
+            queueReady_.wait(lock, [this] { return ending_ || !queue_.empty(); });
             if (queue_.empty()) return;
             for (PendingAdd& pending : queue_) batch.push_back(std::move(pending));
             queue_.clear();
+            writing_ = true;
         }
         adds.clear();
         for (const PendingAdd& pending : batch) adds.push_back(pending.add);
@@ -168,7 +196,8 @@ void Server::WriteLoop() {
             writer_.reset();  // a fresh connection next time
             ok = false;
         }
-        for (PendingAdd& pending : batch) pending.done.set_value(ok);
+        for (PendingAdd& pending : batch)
+            pending.respond(ok ? Answer{200, "OK"} : Answer{503, "storage unavailable"});
         batch.clear();
     }
 }
@@ -213,35 +242,39 @@ Answer Server::Pipe(const PipeRequest& request) {
 }
 
 int Server::Bind() {
-    http_ = std::make_unique<httplib::Server>();
-    int threads = config_.threads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http_->set_tcp_nodelay(true);
-    http_->set_keep_alive_max_count(1000);
-    http_->set_keep_alive_timeout(2);
-    http_->set_read_timeout(5, 0);
-    http_->set_write_timeout(5, 0);
-    http_->set_payload_max_length(1024);
-    // Every request is answered here, before the library's own routing: its patterns match the
-    // unescaped path and would answer some requests (an escaped line feed) on their own.
-    http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        Answer answer = req.method == "GET" || req.method == "HEAD"
-                            ? Handle(req.target)
-                            : Answer{405, "only GET"};
-        res.status = answer.status;
-        res.set_content(answer.text, "text/plain; charset=utf-8");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    if (config_.port == 0) return http_->bind_to_any_port(config_.listen);
-    return http_->bind_to_port(config_.listen, config_.port) ? config_.port : -1;
+    HttpLimits limits;
+    limits.threads = static_cast<unsigned>(config_.threads);
+    limits.perAddress = static_cast<unsigned>(config_.perAddressConnections);
+    limits.tlsCertPem = config_.tlsCertPem;
+    limits.tlsKeyPem = config_.tlsKeyPem;
+    http_ = std::make_unique<HttpLayer>(
+        limits, [this](const HttpCall& call, Respond respond) { Serve(call, std::move(respond)); },
+        log_);
+    std::string error;
+    int port = http_->Start(config_.listen, config_.port, error);
+    if (port < 0) {
+        log_(error);
+        http_.reset();
+    }
+    return port;
 }
 
 void Server::Run() {
-    if (http_) http_->listen_after_bind();
+    std::unique_lock lock(runMutex_);
+    stopped_.wait(lock, [this] { return stopRequested_; });
 }
 
 void Server::Stop() {
-    if (http_) http_->stop();
+    if (http_) {
+        http_->Quiesce();
+        std::unique_lock lock(queueMutex_);
+        stopping_ = true;
+        queueDrained_.wait(lock, [this] { return queue_.empty() && !writing_; });
+    }
+    if (http_) http_->Stop();
+    std::lock_guard lock(runMutex_);
+    stopRequested_ = true;
+    stopped_.notify_all();
 }
 
 }  // namespace board

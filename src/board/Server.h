@@ -3,13 +3,13 @@
 
 #include "board/BoardStore.h"
 #include "board/Config.h"
+#include "board/HttpLayer.h"
 #include "board/Request.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,13 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
-
 namespace board {
-
-using LogLine = std::function<void(const std::string&)>;
 
 class Server {
 public:
@@ -33,22 +27,24 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Answers one raw request target. Safe from several threads; used by the HTTP layer.
-    Answer Handle(std::string_view target);
+    // Routes one request to its answer; an add answers once it is durable. Safe from several
+    // threads; the HTTP layer calls it.
+    void Serve(const HttpCall& call, Respond respond);
 
     // Binds the configured address (port 0 picks a free one) and returns the port, or -1.
     int Bind();
     // Serves until Stop() is called from another thread or a signal handler thread.
     void Run();
+    // Takes no more connections, answers every add already taken, then closes every connection.
     void Stop();
 
 private:
     struct PendingAdd {
         ScoreAdd add;
-        std::promise<bool> done;
+        Respond respond;
     };
 
-    Answer Add(const AddRequest& request);
+    void Add(const AddRequest& request, Respond respond);
     Answer Pipe(const PipeRequest& request);
     // The board whose code is `code`, or 0. Every known code of that kind is compared in full.
     int64_t FindBoard(const std::string& code, bool write);
@@ -84,11 +80,17 @@ private:
     std::mutex queueMutex_;
     std::condition_variable queueReady_;
     std::deque<PendingAdd> queue_;
-    bool stopping_ = false;
+    std::condition_variable queueDrained_;
+    bool stopping_ = false;  // adds are refused
+    bool ending_ = false;    // the writer ends once the queue is empty
+    bool writing_ = false;   // a batch is being written
     std::unique_ptr<BoardStore> writer_;
     std::thread writeThread_;
 
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<HttpLayer> http_;
+    std::mutex runMutex_;
+    std::condition_variable stopped_;
+    bool stopRequested_ = false;
 };
 
 // Builds the store factory a configuration names.

@@ -32,7 +32,7 @@ void Log(const std::string& line) {
 }
 
 std::string DefaultUrl(const board::Config& config, int port) {
-    return "http://" + config.listen + ":" + std::to_string(port) + config.base;
+    return (config.tlsCert.empty() ? "http://" : "https://") + config.listen + ":" + std::to_string(port) + config.base;
 }
 
 int NewBoards(const board::Config& config, std::string url, const std::string& id) {

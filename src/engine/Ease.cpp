@@ -1,6 +1,6 @@
 #include "engine/Ease.h"
 
-#include <cmath>
+#include "engine/FloatMath.h"
 
 namespace mw {
 
@@ -9,12 +9,12 @@ float Evaluate(Ease ease, float t) {
     if (t >= 1.f) return 1.f;
     switch (ease) {
         case Ease::Linear: return t;
-        case Ease::EaseOutExpo: return 1.f - std::pow(2.f, -10.f * t);
-        case Ease::EaseInExpo: return std::pow(2.f, 10.f * (t - 1.f));
+        case Ease::EaseOutExpo: return 1.f - Exp2(-10.f * t);
+        case Ease::EaseInExpo: return Exp2(10.f * (t - 1.f));
         case Ease::EaseOutElastic: {
             constexpr float period = 0.3f;
             constexpr float twoPi = 6.2831853f;
-            return std::pow(2.f, -10.f * t) * std::sin((t - period / 4.f) * twoPi / period) + 1.f;
+            return Exp2(-10.f * t) * Sin((t - period / 4.f) * twoPi / period) + 1.f;
         }
     }
     return t;

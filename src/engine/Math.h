@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/FloatMath.h"
+
 namespace mw {
 
 // Degrees to radians, as the game uses it.
@@ -96,7 +98,7 @@ inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline float Vec2::Angle(Vec2 a, Vec2 b) {
     float d = std::sqrt(a.SqrLength() * b.SqrLength());
     if (d < 1e-15f) return 0.f;
-    return std::acos(Clamp(Dot(a, b) / d, -1.f, 1.f)) * 57.29578f;
+    return Acos(Clamp(Dot(a, b) / d, -1.f, 1.f)) * 57.29578f;
 }
 
 }  // namespace mw

@@ -93,8 +93,7 @@ Affine Transform::LocalMatrix() const {
     // Most objects keep their rotation from frame to frame: reuse its sine and cosine.
     if (localRotation != cachedRotation_) {
         float r = localRotation * radian;
-        cachedCos_ = std::cos(r);
-        cachedSin_ = std::sin(r);
+        SinCos(r, cachedSin_, cachedCos_);
         cachedRotation_ = localRotation;
     }
     float c = cachedCos_, s = cachedSin_;

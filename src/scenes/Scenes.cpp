@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "game/core/BackKey.h"
+#include "game/modes/GameModes.h"
 #include "scenes/common/SaveBuilder.h"
 #include "scenes/DemoScene.h"
 #include "scenes/game/GameScene.h"
@@ -31,14 +32,34 @@ void BuildGameSceneWithHint() {
     BuildGameScene();
     BuildControlHint();
 }
+
+// The builder of each game mode's scene, in the order of the table of modes.
+struct ModeBuilder {
+    GameMode mode;
+    void (*build)();
+};
+constexpr std::array kModeBuilders{
+    ModeBuilder{GameMode::Original, WithBackKey<BuildGameSceneWithHint>},
+    ModeBuilder{GameMode::Speed, WithBackKey<BuildSpeedScene>},
+    ModeBuilder{GameMode::Tutorial, WithBackKey<BuildTutorialScene>},
+};
+
+constexpr bool EveryModeHasItsBuilder() {
+    if (kModeBuilders.size() != kGameModeCount) return false;
+    for (size_t i = 0; i < kModeBuilders.size(); ++i)
+        if (static_cast<size_t>(kModeBuilders[i].mode) != i) return false;
+    return true;
+}
+static_assert(EveryModeHasItsBuilder(), "every entry of the table of modes has its scene builder, in table order");
 }  // namespace
 
 void RegisterScenes() {
-    SceneManager::Register(0, "MainScene", WithBackKey<BuildMenuScene>);
-    SceneManager::Register(1, "GameScene", WithBackKey<BuildGameSceneWithHint>);
-    SceneManager::Register(2, "SpeedScene", WithBackKey<BuildSpeedScene>);
-    SceneManager::Register(3, "TutorialScene", WithBackKey<BuildTutorialScene>);
-    SceneManager::Register(4, "DemoScene", BuildDemoScene);
+    SceneManager::Register(kMenuSceneIndex, "MainScene", WithBackKey<BuildMenuScene>);
+    for (const ModeBuilder& b : kModeBuilders) {
+        const GameModeEntry& mode = ModeOf(b.mode);
+        SceneManager::Register(mode.scene, std::string(mode.sceneName), b.build);
+    }
+    SceneManager::Register(kDemoSceneIndex, "DemoScene", BuildDemoScene);
 }
 
 }  // namespace mw

@@ -7,20 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayBackend.h"
+#include "app/App.h"
+#include "app/Options.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/device/Storage.h"
-#include "engine/headless/HeadlessBackend.h"
 #include "game/enemies/Meteorite.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SettingsSaveClass.h"
 #include "scenes/Scenes.h"
 #include "scenes/game/GameResultProbe.h"
 #include "support/GameEnder.h"
+#include "support/ResultLine.h"
 
 namespace mw {
 namespace {
@@ -33,33 +34,44 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-// A whole session as `meteorward --headless --autoplay` plays it, for `seconds` or until scene
-// `stopAt` is entered; `betweenFrames` runs after each frame.
+// A whole session as `meteorward --headless --autoplay --seed S --scene N` plays it (the same
+// loop, replay deck and seeding), for `seconds` or until scene `stopAt` is entered;
+// `betweenFrames` runs after each frame.
 Outcome Play(int scene, uint64_t seed, double seconds, const std::string& dataDir,
-             const std::function<void()>& betweenFrames = {}, int stopAt = -1) {
+             const std::function<void()>& betweenFrames = {}, int stopAt = -1, std::string* resultLine = nullptr) {
     Runtime::ResetAll();
-    Storage::SetDataDir(dataDir);
-    Random::Seed(seed);
-    HeadlessBackend headless;
-    AutoplayBackend bot(headless);
-    Runtime runtime(bot);
-    RegisterScenes();
-    SceneManager::LoadNow(scene);
-    int menuLoads = 0, last = scene;
-    std::vector<int> scenes{scene};
-    while (Time::time + 1e-9 < seconds) {
-        runtime.Frame();
+    Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.scene = scene;
+    options.seed = seed;
+    options.seedGiven = true;
+    options.gameSeconds = seconds;
+    options.dataDir = dataDir;
+    Outcome o{};
+    int last = scene;
+    o.scenes = {scene};
+    RunHooks hooks;
+    hooks.afterFrame = [&] {
         if (betweenFrames) betweenFrames();
-        if (SceneManager::activeIndex() != last) {
-            last = SceneManager::activeIndex();
-            scenes.push_back(last);
-            if (last == 0) ++menuLoads;
-            if (last == stopAt) break;
-        }
-    }
-    Outcome o{GameResultProbe::score, GameResultProbe::level, GameResultProbe::lives, Meteorite::destroyedCount,
-              Meteorite::crashedCount, menuLoads, scenes, Time::time};
-    Runtime::ResetAll();
+        if (SceneManager::activeIndex() == last) return true;
+        last = SceneManager::activeIndex();
+        o.scenes.push_back(last);
+        if (last == 0) ++o.menuLoads;
+        return last != stopAt;
+    };
+    hooks.atEnd = [&] {
+        o.score = GameResultProbe::score;
+        o.level = GameResultProbe::level;
+        o.lives = GameResultProbe::lives;
+        o.kills = Meteorite::destroyedCount;
+        o.crashes = Meteorite::crashedCount;
+        o.endTime = Time::time;
+    };
+    hooks.result = [&](const std::string& line) {
+        if (resultLine) *resultLine = line;
+    };
+    EXPECT_EQ(RunApp(options, hooks), 0);
     return o;
 }
 
@@ -88,6 +100,19 @@ TEST_F(HeadlessRunTest, SameSeedPlaysTheSameGame) {
     EXPECT_GT(a.level, 1);
     Outcome c = Play(1, 4, 90, dir.string());
     EXPECT_NE(a, c) << "another seed, another game";
+}
+
+TEST_F(HeadlessRunTest, PlaysTheGameTheCommandLinePlaysForTheSeed) {
+    std::string inTest;
+    Outcome o = Play(1, 1, 120, dir.string(), {}, -1, &inTest);
+    std::string fromCommandLine = test::ResultLine(
+        {"--headless", "--scene", "1", "--seed", "1", "--game-seconds", "120", "--autoplay", "--data-dir", dir.string()});
+    const size_t at = inTest.find(" wall_seconds=");
+    ASSERT_NE(at, std::string::npos) << inTest;
+    inTest.erase(at, inTest.find(' ', at + 1) - at);
+    EXPECT_EQ(inTest + "\n", fromCommandLine);
+    EXPECT_NE(fromCommandLine.find(" score=" + std::to_string(o.score) + " "), std::string::npos);
+    EXPECT_NE(fromCommandLine.find(" kills=" + std::to_string(o.kills) + " "), std::string::npos);
 }
 
 TEST_F(HeadlessRunTest, LookOnlyDrawsLeaveTheSeedsGameAlone) {
@@ -157,16 +182,8 @@ TEST_F(HeadlessRunTest, MenuBotSpendsItsWinningsBeforeItPlays) {
     ASSERT_TRUE(Storage::WriteFile("settingssavedata.ren", SettingsSaveClass::Encode(settings)));
 
     // Stop as the first game starts: by then the shopping is done.
-    Runtime::ResetAll();
-    Random::Seed(3);
-    HeadlessBackend headless;
-    AutoplayBackend bot(headless);
-    Runtime runtime(bot);
-    RegisterScenes();
-    SceneManager::LoadNow(0);
-    while (SceneManager::activeIndex() == 0 && Time::time < 120) runtime.Frame();
-    EXPECT_EQ(SceneManager::activeIndex(), 1);
-    Runtime::ResetAll();
+    Outcome o = Play(0, 3, 120, dir.string(), {}, 1);
+    EXPECT_EQ(o.scenes.back(), 1);
 
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(Storage::ReadFile("savedata.ren", bytes));

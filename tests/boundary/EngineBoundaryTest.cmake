@@ -35,6 +35,30 @@ foreach(c IN LISTS cases)
   file(WRITE "${WORK}/${path}" "// fixture\n#include <vector>\n#include ${target}\n")
 endforeach()
 
+# Maths whose bits differ between C libraries, in code that feeds play: path | line 3 | forbidden?
+set(maths_cases
+  "src/game/m/Heading.cpp|float h = std::atan2(y, x)|yes"
+  "src/game/m/Cfloat.cpp|float s = sinf(a)|yes"
+  "src/game/m/Global.cpp|return ::cos(a)|yes"
+  "src/scenes/m/Ease.cpp|return std::pow(2.f, t)|yes"
+  "src/app/m/Bot.cpp|float h = std::acos(d)|yes"
+  "src/engine/m/Turn.cpp|xf.q.Set(angle)|yes"
+  "src/engine/m/Rot.cpp|b2Rot r(angle)|yes"
+  "src/engine/m/Box.cpp|box.SetAsBox(hx, hy, c, angle)|yes"
+  "src/game/m/Ours.cpp|float h = Atan2(y, x) + Sin(a) * Exp2(t)|no"
+  "src/game/m/Exact.cpp|float l = std::sqrt(x) + std::floor(y) + std::fabs(z)|no"
+  "src/game/m/Member.cpp|float v = curve.cos(a) + Trig::sin(b) + cosine(c)|no"
+  "src/game/m/Commented.cpp|float s = Sin(a) // not std::sin(a)|no"
+  "src/engine/m/Plain.cpp|box.SetAsBox(hx, hy) + r.SetIdentity()|no"
+  "src/engine/render/Draw.cpp|float a = std::atan2(m.y, m.x)|no"
+  "src/engine/sdl/Blit.cpp|float s = std::sin(a)|no")
+foreach(c IN LISTS maths_cases)
+  string(REPLACE "|" ";" parts "${c}")
+  list(GET parts 0 path)
+  list(GET parts 1 code)
+  file(WRITE "${WORK}/${path}" "// fixture\n#include <cmath>\n${code}\n")
+endforeach()
+
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${WORK} -P ${CHECK}
   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
 if(rc EQUAL 0)
@@ -42,17 +66,23 @@ if(rc EQUAL 0)
 endif()
 
 set(failures "")
-foreach(c IN LISTS cases)
-  string(REPLACE "|" ";" parts "${c}")
-  list(GET parts 0 path)
-  list(GET parts 2 forbidden)
-  string(FIND "${err}" "${path}:3: includes" at)
-  if(forbidden STREQUAL "yes" AND at EQUAL -1)
-    list(APPEND failures "not reported: ${path}")
-  elseif(forbidden STREQUAL "no" AND NOT at EQUAL -1)
-    list(APPEND failures "reported but allowed: ${path}")
-  endif()
-endforeach()
+# Each case of `list` must be reported as `what` on line 3 exactly when it is forbidden.
+function(expect_reports list what)
+  foreach(c IN LISTS ${list})
+    string(REPLACE "|" ";" parts "${c}")
+    list(GET parts 0 path)
+    list(GET parts 2 forbidden)
+    string(FIND "${err}" "${path}:3: ${what}" at)
+    if(forbidden STREQUAL "yes" AND at EQUAL -1)
+      list(APPEND failures "${what} not reported: ${path}")
+    elseif(forbidden STREQUAL "no" AND NOT at EQUAL -1)
+      list(APPEND failures "${what} reported but allowed: ${path}")
+    endif()
+  endforeach()
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+expect_reports(cases "includes")
+expect_reports(maths_cases "platform maths")
 if(failures)
   list(JOIN failures "\n" text)
   message(FATAL_ERROR "${text}\n--- check output:\n${err}")

@@ -94,8 +94,9 @@ public:
         while (std::chrono::steady_clock::now() < end) {
             {
                 std::lock_guard lock(mutex_);
-                size_t at = log_.find("listening on http://", from);
-                size_t colon = at == std::string::npos ? at : log_.find(':', at + 20);
+                size_t at = log_.find("listening on http", from);
+                size_t scheme = at == std::string::npos ? at : log_.find("://", at);
+                size_t colon = scheme == std::string::npos ? scheme : log_.find(':', scheme + 3);
                 if (colon != std::string::npos && log_.find('/', colon) != std::string::npos)
                     return port_ = std::stoi(log_.substr(colon + 1));
             }
@@ -120,7 +121,24 @@ public:
         if (reader_.joinable()) reader_.join();
     }
 
+    // Sends `signal` and waits up to `limit` for the process to end; kills it and returns false
+    // when it is still running then.
+    bool EndsWithin(int signal, std::chrono::milliseconds limit) {
+        if (pid_ <= 0) return true;
+        kill(pid_, signal);
+        const auto end = std::chrono::steady_clock::now() + limit;
+        int status;
+        bool ended = false;
+        while (!(ended = waitpid(pid_, &status, WNOHANG) == pid_) &&
+               std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (ended) pid_ = -1;
+        Kill(SIGKILL);
+        return ended;
+    }
+
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/lb/"; }
     std::string Log() {
         std::lock_guard lock(mutex_);
@@ -150,6 +168,15 @@ private:
     std::mutex mutex_;
     std::string log_;
 };
+
+// The resident memory of a process in KB, from /proc; -1 when it is gone.
+inline long ResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
 
 // "key = value" lines of a settings file.
 inline std::map<std::string, std::string> ReadSettings(const std::string& text) {

@@ -46,9 +46,9 @@ float Canvas::scaleFactor() const {
     float m = Clamp01(match_);
     if (m == 0) return w / referenceResolution_.x;
     if (m == 1) return h / referenceResolution_.y;
-    float lw = std::log2(w / referenceResolution_.x);
-    float lh = std::log2(h / referenceResolution_.y);
-    return std::exp2(Lerp(lw, lh, m));
+    float lw = Log2(w / referenceResolution_.x);
+    float lh = Log2(h / referenceResolution_.y);
+    return Exp2(Lerp(lw, lh, m));
 }
 
 Vec2 Canvas::size() const {

@@ -40,7 +40,7 @@ protected:
     virtual bool& UpgradeFlag() { return onUpgrade; }
     virtual LevelUpPanel* Panel() const;
     virtual void LeveledUp() {}
-    int32_t OwnSceneIndex() const override { return 1; }
+    GameMode OwnMode() const override { return GameMode::Original; }
     void ShowResults() override;
     void PrepareModeHud(float height, float sign) override;
     void WatchModeValues() override;

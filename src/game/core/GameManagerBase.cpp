@@ -404,13 +404,13 @@ void GameManagerBase::OnBackKey() {
 void GameManagerBase::RetryButton() {
     AudioManager::Play(1);
     Time::timeScale = 1.f;
-    StartSequence(LoadAsynchronously(OwnSceneIndex()));
+    StartSequence(LoadAsynchronously(ModeHere(OwnMode()).retryScene));
 }
 
 void GameManagerBase::MainmenuButton() {
     AudioManager::Play(1);
     Time::timeScale = 1.f;
-    StartSequence(LoadAsynchronously(0));
+    StartSequence(LoadAsynchronously(kMenuSceneIndex));
 }
 
 void GameManagerBase::OnApplicationPause(bool paused) {

@@ -16,6 +16,7 @@
 #include "engine/Sequence.h"
 #include "engine/Wiring.h"
 #include "game/core/GameHud.h"
+#include "game/modes/GameModes.h"
 
 namespace mw {
 
@@ -111,8 +112,9 @@ protected:
     virtual void OnPausedChanged(bool /*paused*/) {}
     // Moves a HUD element's world position by (dx, dy).
     static void ShiftWorld(RectTransform* r, float dx, float dy);
-    // The build index of this mode's scene (what Retry reloads).
-    virtual int32_t OwnSceneIndex() const = 0;
+    // The mode this manager plays when its scene is none of the table of modes (a test's fixture);
+    // in a mode's scene, Retry loads what that mode's entry says.
+    virtual GameMode OwnMode() const = 0;
     // Called once the game-over effect has ended, with the result panel shown.
     virtual void ShowResults() = 0;
     // The mode's own HUD on the first frame, after the life and score panels have been placed:

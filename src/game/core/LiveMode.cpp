@@ -1,6 +1,7 @@
 #include "game/core/LiveMode.h"
 
 #include "game/core/GameManager.h"
+#include "game/modes/GameModes.h"
 #include "game/modes/speed/SpeedModeManager.h"
 #include "game/modes/tutorial/TutorialLevelUpPanel.h"
 #include "game/modes/tutorial/TutorialManager.h"
@@ -9,15 +10,14 @@
 namespace mw::LiveMode {
 
 GameManagerBase* Manager() {
-    if (GameManager::instance) return GameManager::instance;
-    if (SpeedModeManager::instance) return SpeedModeManager::instance;
-    return TutorialManager::instance;
+    for (const GameModeEntry& mode : GameModes())
+        if (GameManagerBase* gm = mode.manager()) return gm;
+    return nullptr;
 }
 
 int Index() {
-    if (GameManager::instance) return 0;
-    if (SpeedModeManager::instance) return 1;
-    if (TutorialManager::instance) return 2;
+    for (const GameModeEntry& mode : GameModes())
+        if (mode.manager()) return static_cast<int>(mode.mode);
     return -1;
 }
 

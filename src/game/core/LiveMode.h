@@ -1,5 +1,5 @@
 // The game this scene plays, for the components every mode shares: the first manager whose
-// instance is set, in the order original, speed, tutorial (the tutorial's manager and level-up panel
+// instance is set, in the order of the table of modes (original, speed, tutorial) (the tutorial's manager and level-up panel
 // are built on the original mode's). Looked up at each call, so nothing holds on to a manager whose
 // scene is gone.
 #pragma once

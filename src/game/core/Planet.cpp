@@ -55,7 +55,7 @@ void Planet::PlanetLaserOn() {
     Collider2D* target = Physics2D::OverlapCircle(centre, WeaponController::maxDistance, meteoriteLayer);
     if (!target || !LiveMode::OnGame()) return;
     Vec3 p = target->object().transform.position();
-    float theta = std::atan2(p.y, p.x);
+    float theta = Atan2(p.y, p.x);
     if (laserTransform) laserTransform->localRotation = theta * multipleRadian - 90.f;
     if (laser) {
         // A shot while the last one still shows starts it over.

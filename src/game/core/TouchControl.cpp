@@ -42,7 +42,7 @@ Vec3 TouchControl::DragTarget(Vec2 screen) const {
     Vec2 v = screen - iniPosition.xy();
     float alpha = Vec2::Angle(v, {1, 0});
     float beta = Vec2::Angle(v, {0, 1});
-    return {r * std::cos(alpha * radian), r * std::cos(beta * radian), -5.f};
+    return {r * Cos(alpha * radian), r * Cos(beta * radian), -5.f};
 }
 
 void TouchControl::Update() {

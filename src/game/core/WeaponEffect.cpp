@@ -32,7 +32,7 @@ void WeaponEffect::Update() {
     } else if (weaponA && weaponB) {
         Vec3 a = weaponA->transform.position();
         Vec3 b = weaponB->transform.position();
-        effectRotation = std::atan2(b.y - a.y, b.x - a.x) * multipleRadian;
+        effectRotation = Atan2(b.y - a.y, b.x - a.x) * multipleRadian;
         effectWidth = Vec2::Distance(a.xy(), b.xy()) * widthCorrection;
         t.localPosition = {(a.x + b.x) / 2.f, (a.y + b.y) / 2.f, 0};
         t.localScale = {effectWidth, t.localScale.y, 1};

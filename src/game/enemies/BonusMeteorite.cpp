@@ -28,7 +28,7 @@ void BonusMeteorite::OnEnable() {
 Sequence BonusMeteorite::MeteoriteMoving() {
     co_await Wait(firstDelay);
     float heading = (originalRotation + 180.f + Random::Range(-2.f, 2.f)) * radian;
-    direction_ = {std::cos(heading), std::sin(heading), 0};
+    direction_ = {Cos(heading), Sin(heading), 0};
     if (rb) rb->velocity = direction_.xy() * static_cast<float>(speed);
     co_await Wait(lifeTime);
     object().SetActive(false);

@@ -50,12 +50,12 @@ void ExoticLaser::OnEnable() {
 void ExoticLaser::Targetting() {
     rot = static_cast<float>(Random::Range(0, 359));
     float r = rot * radian;
-    vector2 = {-std::cos(r), -std::sin(r)};
-    transform().SetPosition({radius * std::cos(r), radius * std::sin(r), 0});
+    vector2 = {-Cos(r), -Sin(r)};
+    transform().SetPosition({radius * Cos(r), radius * Sin(r), 0});
     Vec3 from = transform().position();
     Vec3 to = targetTransform ? targetTransform->position() : Vec3{};
-    if (effectTransform) effectTransform->SetRotation(std::atan2(to.y - from.y, to.x - from.x) * multipleRadian);
-    if (warningSign) warningSign->SetPosition({warningRadius * std::cos(r), warningRadius * std::sin(r), 0});
+    if (effectTransform) effectTransform->SetRotation(Atan2(to.y - from.y, to.x - from.x) * multipleRadian);
+    if (warningSign) warningSign->SetPosition({warningRadius * Cos(r), warningRadius * Sin(r), 0});
     if (warningSignAxis) warningSignAxis->SetRotation(rot - 90.f);
     StartSequence(LaserOn());
 }

@@ -15,7 +15,7 @@ namespace mw {
 template <class Base>
 Vec2 HomingMover<Base>::Up() const {
     float r = this->transform().rotation() * Base::radian;
-    return {-std::sin(r), std::cos(r)};
+    return {-Sin(r), Cos(r)};
 }
 
 template <class Base>

@@ -30,7 +30,7 @@ public:
     Sequence MeteoriteMoving() {
         co_await Wait(Kind::firstDelay);
         float heading = (this->originalRotation + 180.f + Random::Range(-2.f, 2.f)) * Kind::radian;
-        direction_ = {std::cos(heading), std::sin(heading), 0};
+        direction_ = {Cos(heading), Sin(heading), 0};
         if (this->rb) this->rb->velocity = direction_.xy() * this->speed;
     }
 

@@ -266,12 +266,11 @@ void MainMenu::LocalRecordSetting() {
     for (size_t i = 0; i < 3; ++i) {
         scene.leaderBoardOriginalRankings[i]->text = FormatGrouped(progress.originalScores[i]);
         scene.leaderBoardSpeedRankings[i]->text = FormatGrouped(progress.speedScores[i]);
-        for (bool speed : {false, true}) {
-            const int32_t score = (speed ? progress.speedScores : progress.originalScores)[i];
-            const auto mode = speed ? ReplayStore::Mode::Speed : ReplayStore::Mode::Original;
-            std::string& path = replayPaths_[speed][i];
+        for (GameMode mode : {GameMode::Original, GameMode::Speed}) {
+            const int32_t score = (progress.*ModeOf(mode).records)[i];
+            std::string& path = replayPaths_[static_cast<size_t>(mode)][i];
             path = ReplayStore::Find(replays, mode, score).value_or("");
-            (speed ? scene.speedWatchButtons : scene.originalWatchButtons)[i]->SetActive(!path.empty());
+            (mode == GameMode::Speed ? scene.speedWatchButtons : scene.originalWatchButtons)[i]->SetActive(!path.empty());
         }
     }
 }
@@ -573,13 +572,13 @@ void MainMenu::GameStart(int sceneIndex) {
     if (!loading_) Owner().StartSequence(LoadingSequence(sceneIndex));
 }
 
-void MainMenu::WatchReplay(bool speedMode, int rank) {
+void MainMenu::WatchReplay(GameMode mode, int rank) {
     if (loading_ || onMoving || rank < 0 || rank >= 3) return;
-    const std::string& path = replayPaths_[speedMode][static_cast<size_t>(rank)];
+    const std::string& path = replayPaths_[static_cast<size_t>(mode)][static_cast<size_t>(rank)];
     if (path.empty()) return;
     Sound(1);
     ReplaySession::RequestWatch(path);
-    Owner().StartSequence(LoadingSequence(speedMode ? 2 : 1));
+    Owner().StartSequence(LoadingSequence(ModeOf(mode).scene));
 }
 
 void MainMenu::OpenTutorialScene() {

@@ -14,6 +14,7 @@
 #include "engine/Wiring.h"
 #include "game/localisation/Language.h"
 #include "game/meta/ExtraSettings.h"
+#include "game/modes/GameModes.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SettingsSaveClass.h"
 
@@ -43,8 +44,8 @@ public:
     // Seconds (scaled) of a page move.
     static constexpr float movingTime = 0.3f;
     // The scene index a game start or a language change goes to.
-    static constexpr int kMenuScene = 0;
-    static constexpr int kTutorialScene = 3;
+    static constexpr int kMenuScene = kMenuSceneIndex;
+    static constexpr int kTutorialScene = ModeOf(GameMode::Tutorial).scene;
 
     // ---- what survives the menu scene: the two files' records, loaded and saved whole ----
     // The progress file's record (level 1, item 0 of each kind owned, until a file is loaded).
@@ -201,7 +202,7 @@ public:
     void ErrorMessageOff();
     // Watches the replay of record `rank` (0 best) of the original (false) or the speed mode
     // (true): the game's scene loads behind the loading panel as for a game.
-    void WatchReplay(bool speedMode, int rank);
+    void WatchReplay(GameMode mode, int rank);
     // The back key in the menu: closes the pop-up on top, if one is open (false when none was).
     bool CloseTopPopUp();
     void PurchaseItem(bool isWeapon, int32_t index);
@@ -288,7 +289,7 @@ private:
     static constexpr double kReachabilitySeconds = 3.0;
     SequenceRef reachabilityCheck_;
     // The replay each record row links to (full paths; empty for none), set by LocalRecordSetting.
-    std::array<std::array<std::string, 3>, 2> replayPaths_{};
+    std::array<std::array<std::string, 3>, kGameModeCount> replayPaths_{};
 };
 
 }  // namespace mw

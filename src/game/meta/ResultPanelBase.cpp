@@ -138,17 +138,17 @@ void ResultPanelBase::ScoreCheck() {
     resultScore = gm ? gm->currentScore : 0;
     const bool settles = menu && !ReplaySession::watching();
     if (menu && !settles) {
-        shownScores_ = rules_.records(*menu);
+        shownScores_ = Records(*menu);
         shownLevel_ = menu->progress.level;
         shownExp_ = menu->progress.exp;
     }
-    std::array<int32_t, 3>& scores = settles ? rules_.records(*menu) : shownScores_;
+    std::array<int32_t, 3>& scores = settles ? Records(*menu) : shownScores_;
     int32_t& level = settles ? menu->progress.level : shownLevel_;
     int32_t& exp = settles ? menu->progress.exp : shownExp_;
 
     isNewRecord = InsertScore(scores, resultScore);
 
-    earnedExp = rules_.experience(resultScore);
+    earnedExp = Mode().experience(resultScore);
     Log::Write(std::to_string(earnedExp));
 
     beforeExp = exp;
@@ -196,8 +196,13 @@ void ResultPanelBase::KeepReplay() {
         Log::Write("ResultPanel: no menu store, the replay is not kept");
         return;
     }
-    ReplayStore::Keep(rules_.replayMode, resultScore, *replay,
-                      {menu->progress.originalScores, menu->progress.speedScores});
+    if (!Mode().keepsReplays) return;
+    ReplayStore::Keep(Mode().mode, resultScore, *replay, ReplayStore::RecordsOf(menu->progress));
+}
+
+std::array<int32_t, SaveClass::kScoreSlots>& ResultPanelBase::Records(MainMenu& menu) {
+    // A mode that keeps no records counts against a copy that is never saved.
+    return Mode().records ? menu.progress.*Mode().records : shownScores_;
 }
 
 void ResultPanelBase::PlaceGauge(int32_t exp, int32_t max) {
@@ -314,7 +319,7 @@ void ResultPanelBase::RetryButton() {
         return;
     }
     Time::timeScale = 1.f;
-    rules_.loadOwnScene();
+    SceneManager::LoadScene(Mode().retryScene);
 }
 
 void ResultPanelBase::MainMenuButton() {

@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 #include "engine/Wiring.h"
+#include "game/modes/GameModes.h"
 #include "game/replay/ReplayStore.h"
 
 namespace mw {
@@ -90,16 +91,14 @@ public:
     // The experience gauge's step while `shown` of `earned` has been shown.
     static int32_t ExpStep(int32_t shown, int32_t earned);
 
-    // What a mode's panel says of its own game.
+    // What a mode's panel says of its own game. Manager, records, experience, Retry and
+    // replays come from the entry of the mode being played (the table of modes); `mode` is the one
+    // taken where the scene is none of the table's.
     struct Rules {
-        GameManagerBase* (*manager)();                    // the mode's game manager, or null
-        std::array<int32_t, 3>& (*records)(MainMenu&);   // its best three scores in the store
-        int32_t (*experience)(int32_t score);            // the player experience a score is worth
-        void (*loadOwnScene)();                          // loads its game scene again, at once
+        GameMode mode;
         // Plays its rewarded advertisement; empty while the ads flow is switched off, and then
         // the revive offer asks for jewels.
         const std::function<void()>* rewardedAd;
-        ReplayStore::Mode replayMode;  // where its finished games' replays are kept
     };
 
 protected:
@@ -122,7 +121,9 @@ private:
     Sequence CloseRevive();
     static Sequence Bobbing(Object* target);
 
-    GameManagerBase* Manager() const { return rules_.manager(); }
+    const GameModeEntry& Mode() const { return ModeHere(rules_.mode); }
+    GameManagerBase* Manager() const { return Mode().manager(); }
+    std::array<int32_t, SaveClass::kScoreSlots>& Records(MainMenu& menu);
 
     const Rules& rules_;
     int32_t earnedCoin_ = 0;

@@ -97,7 +97,7 @@ Sequence BackgroundManager::CometFlight() {
         const int32_t wait = LookRange(4, 15);
         Place(*comet, kEntryX, static_cast<float>(LookRange(-150, 149)));
         const float a = static_cast<float>(LookRange(135, 224)) * radian;
-        if (body) body->velocity = {-kCometSpeed, kCometSpeed * std::sin(a)};
+        if (body) body->velocity = {-kCometSpeed, kCometSpeed * Sin(a)};
         co_await Wait(static_cast<float>(wait));
         // Parked below the view between flights.
         if (body) body->velocity = {};

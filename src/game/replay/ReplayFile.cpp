@@ -4,12 +4,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/Log.h"
+#include "game/modes/GameModes.h"
 #include "engine/Version.h"
 
 namespace mw {
@@ -354,8 +356,8 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes) {
     if (r.ok() && !Printable(f.gameVersion)) r.Fail("its version is not text");
     if (r.ok() && f.gameVersion != kGameVersion)
         return refuse("it was recorded by build " + f.gameVersion + "; this is build " + kGameVersion);
-    f.scene = static_cast<int32_t>(r.Var(3, "the scene"));
-    if (r.ok() && f.scene < 1) r.Fail("scene 0 is not a game");
+    f.scene = static_cast<int32_t>(r.Var(INT32_MAX, "the scene"));
+    if (r.ok() && !IsGameScene(f.scene)) r.Fail("scene " + std::to_string(f.scene) + " is not a game");
     f.seed = r.Fixed(8);
     const uint64_t flags = r.Var(3, "the settings' flags");
     f.settings.uiNegative = flags & 1;

@@ -1,5 +1,5 @@
 // The player's kept replays: the "replays" folder of the data folder holds the replay of each of
-// the three best local scores of the original and the speed mode, and nothing more.
+// the three best local scores of every mode that keeps replays, and nothing more.
 #include "game/replay/ReplayStore.h"
 
 #include "engine/Log.h"
@@ -17,17 +17,11 @@ namespace {
 
 constexpr std::string_view kExtension = ".replay";
 
-std::string_view ModeWord(ReplayStore::Mode mode) {
-    return mode == ReplayStore::Mode::Original ? "original" : "speed";
-}
-
-const std::array<int32_t, 3>& RecordsOf(const ReplayStore::Records& r, ReplayStore::Mode mode) {
-    return mode == ReplayStore::Mode::Original ? r.original : r.speed;
-}
+std::string_view ModeWord(ReplayStore::Mode mode) { return ModeOf(mode).word; }
 
 // A record of 0 is an empty place: no game is linked to it.
 bool IsRecord(const ReplayStore::Records& r, ReplayStore::Mode mode, int32_t score) {
-    const auto& s = RecordsOf(r, mode);
+    const auto& s = r.of(mode);
     return score > 0 && std::find(s.begin(), s.end(), score) != s.end();
 }
 
@@ -53,7 +47,7 @@ bool Accepts(ReplayStore::Mode mode, std::span<const uint8_t> bytes, std::string
         why = "refused (" + read.error + ")";
         return false;
     }
-    const int32_t scene = mode == ReplayStore::Mode::Original ? 1 : 2;
+    const int32_t scene = ModeOf(mode).scene;
     if (read.file->scene != scene) {
         why = "of scene " + std::to_string(read.file->scene) + ", not of its mode's scene " + std::to_string(scene);
         return false;
@@ -87,13 +81,9 @@ std::optional<ReplayStore::Entry> ReplayStore::Parse(std::string_view name) {
     const size_t b = stem.rfind('-');
     if (a == std::string_view::npos || a == b) return std::nullopt;
     Entry e;
-    const std::string_view word = stem.substr(0, a);
-    if (word == ModeWord(Mode::Original))
-        e.mode = Mode::Original;
-    else if (word == ModeWord(Mode::Speed))
-        e.mode = Mode::Speed;
-    else
-        return std::nullopt;
+    const GameModeEntry* mode = ModeOfWord(stem.substr(0, a));
+    if (!mode || !mode->keepsReplays) return std::nullopt;
+    e.mode = mode->mode;
     std::optional<int32_t> score = Number<int32_t>(stem.substr(a + 1, b - a - 1));
     std::optional<uint64_t> serial = Number<uint64_t>(stem.substr(b + 1));
     if (!score || !serial || *serial == 0) return std::nullopt;
@@ -119,6 +109,13 @@ std::vector<ReplayStore::Scanned> ReplayStore::Scan() {
     std::sort(found.begin(), found.end(),
               [](const Scanned& x, const Scanned& y) { return x.entry.serial < y.entry.serial; });
     return found;
+}
+
+ReplayStore::Records ReplayStore::RecordsOf(const SaveClass& progress) {
+    Records r;
+    for (const GameModeEntry& m : GameModes())
+        if (m.records) r.of(m.mode) = progress.*m.records;
+    return r;
 }
 
 std::vector<ReplayStore::Entry> ReplayStore::List() {

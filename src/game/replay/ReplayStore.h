@@ -1,5 +1,5 @@
 // The player's kept replays: the "replays" folder of the data folder holds the replay of each of
-// the three best local scores of the original and the speed mode, and nothing more.
+// the three best local scores of every mode that keeps replays (the table of modes), and nothing more.
 #pragma once
 
 #include <array>
@@ -10,21 +10,25 @@
 #include <string_view>
 #include <vector>
 
+#include "game/modes/GameModes.h"
+
 namespace mw {
 
 class ReplayStore {
 public:
-    enum class Mode { Original, Speed };
+    using Mode = GameMode;
 
     // The folder inside the data folder.
     static constexpr std::string_view kFolder = "replays";
 
-    // The best three scores of each mode, as the progress file keeps them (best first; 0 is an
-    // empty place).
+    // The best three scores of each mode, by its place in the table of modes, as the progress file
+    // keeps them (best first; 0 is an empty place; a mode without records keeps zeros).
     struct Records {
-        std::array<int32_t, 3> original{};
-        std::array<int32_t, 3> speed{};
+        std::array<std::array<int32_t, SaveClass::kScoreSlots>, kGameModeCount> best{};
+        std::array<int32_t, SaveClass::kScoreSlots>& of(Mode m) { return best[static_cast<size_t>(m)]; }
+        const std::array<int32_t, SaveClass::kScoreSlots>& of(Mode m) const { return best[static_cast<size_t>(m)]; }
     };
+    static Records RecordsOf(const SaveClass& progress);
 
     // One replay file of the folder: "<mode>-<score>-<serial>.replay", the serial one more than the
     // highest in the folder when it was written, so the oldest of equal scores has the lowest.

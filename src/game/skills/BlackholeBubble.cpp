@@ -20,7 +20,7 @@ Sequence BlackholeBubble::Inflow() {
     height = 36;
     while (height > 16) {
         const float h = static_cast<float>(height);
-        transform().localPosition = {std::cos(originalRotation) * h, std::sin(originalRotation) * h, 0.f};
+        transform().localPosition = {Cos(originalRotation) * h, Sin(originalRotation) * h, 0.f};
         co_await Wait(delay);
         height -= 2;
     }

@@ -26,7 +26,7 @@ Sequence FreezeOn(Planet& planet) {
         if (field) {
             const float r = static_cast<float>(kBandCentre + Random::Range(-kBandHalfWidth, kBandHalfWidth));
             const float theta = Random::Range(0.f, 360.f) * Planet::radian;
-            field->object().transform.SetPosition({r * std::cos(theta), r * std::sin(theta), 0.f});
+            field->object().transform.SetPosition({r * Cos(theta), r * Sin(theta), 0.f});
             planet.freezes.push_back(&field->object());
             field->object().SetActive(true);
         }

@@ -30,7 +30,7 @@ void ThirdParty::Update() {
     for (size_t i = 0; i < lasers.size(); ++i) {
         if (!lasers[i] || !weapons[i]) continue;
         const Vec3 q = weapons[i]->transform.position();
-        effectRotations[i] = std::atan2(q.y - p.y, q.x - p.x) * multipleRadian;
+        effectRotations[i] = Atan2(q.y - p.y, q.x - p.x) * multipleRadian;
         effectWidths[i] = Vec2::Distance(p.xy(), q.xy()) * widthCorrection;
         Transform& t = lasers[i]->transform;
         t.SetPosition({(p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f, 10.f});

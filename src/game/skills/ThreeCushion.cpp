@@ -19,7 +19,7 @@ constexpr float kRadian = 0.017453292f;
 // The sphere's local +y in the world.
 Vec2 UpOf(const Transform& t) {
     const float a = t.rotation() * kRadian;
-    return {-std::sin(a), std::cos(a)};
+    return {-Sin(a), Cos(a)};
 }
 }  // namespace
 

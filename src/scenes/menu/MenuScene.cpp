@@ -117,7 +117,9 @@ RectTransform& Page(Object* root, const std::string& name) {
 
 // A mode card with its scrolling strip of ground: two 64-unit tiles that wrap at 128.
 Object* ModeCard(MainMenu& m, Object* page, const std::string& name, float y, const std::string& tile, Color groundColor,
-                 const std::string& titleKey, int scene, Transform*& groundA, Transform*& groundB) {
+                 GameMode mode, Transform*& groundA, Transform*& groundB) {
+    const std::string titleKey(ModeOf(mode).nameKey);
+    const int scene = ModeOf(mode).scene;
     RectTransform& card = Rect(name, page, {0.5f, 1}, {0.5f, 1}, {0, y}, {960, 520});
     AddImage(card, "", kCardColor, true);
     RectTransform& strip = Rect("Ground", &card.object(), {0.5f, 1}, {0, 0.5f}, {-448, -132}, {64, 16});
@@ -139,9 +141,9 @@ Object* ModeCard(MainMenu& m, Object* page, const std::string& name, float y, co
 void BuildPlayPage(MainMenu& m, Object* root) {
     RectTransform& page = Page(root, "PlayPage");
     Object* p = &page.object();
-    ModeCard(m, p, "OriginalMode", -40, "planet_surface", {0.16f, 0.36f, 0.78f, 1}, "menu_mode_original", 1, m.scene.originalModeGroundA,
+    ModeCard(m, p, "OriginalMode", -40, "planet_surface", {0.16f, 0.36f, 0.78f, 1}, GameMode::Original, m.scene.originalModeGroundA,
              m.scene.originalModeGroundB);
-    ModeCard(m, p, "SpeedMode", -600, "planet_speed_surface", {0.30f, 0.16f, 0.10f, 1}, "menu_mode_speed", 2, m.scene.speedModeGroundA,
+    ModeCard(m, p, "SpeedMode", -600, "planet_speed_surface", {0.30f, 0.16f, 0.10f, 1}, GameMode::Speed, m.scene.speedModeGroundA,
              m.scene.speedModeGroundB);
     RectTransform& row = Rect("MoreButtons", p, {0.5f, 0}, {0.5f, 0}, {0, 60}, {960, 320});
     Object* r = &row.object();
@@ -188,7 +190,7 @@ void BuildRecordsPage(MainMenu& m, Object* root) {
             (mode == 0 ? m.scene.leaderBoardOriginalRankings : m.scene.leaderBoardSpeedRankings)[i] = &score;
             // At the row's end, shown when the record has a replay.
             Button& watch = AddButton(&row.object(), "WatchButton" + n, {340, 0}, {200, 96}, "button", "records_watch",
-                                      [mm = &m, speed = mode == 1, i] { mm->WatchReplay(speed, i); });
+                                      [mm = &m, mode, i] { mm->WatchReplay(mode == 0 ? GameMode::Original : GameMode::Speed, i); });
             (mode == 0 ? m.scene.originalWatchButtons : m.scene.speedWatchButtons)[i] = &watch.object();
         }
     }

@@ -41,8 +41,8 @@ protected:
     // A game of `mode` ends with `score`: the records take it as the result panel does, then
     // the store gets its replay (its seed counts the games, so a kept file can be told apart).
     void Finish(Mode mode, int32_t score) {
-        ResultPanelBase::InsertScore(mode == Mode::Original ? records.original : records.speed, score);
-        ReplayStore::Keep(mode, score, ReplayBytes(mode == Mode::Original ? 1 : 2, ++games), records);
+        ResultPanelBase::InsertScore(records.of(mode), score);
+        ReplayStore::Keep(mode, score, ReplayBytes(ModeOf(mode).scene, ++games), records);
     }
     void Put(const std::string& name, const std::vector<uint8_t>& contents) {
         fs::create_directories(dir / "replays");
@@ -91,7 +91,7 @@ TEST_P(KeptThree, OnlyTheRecordsReplaysStay) {
     // Every record above 0 links to a replay of its own score, and the replay is the oldest game
     // of that score (the one that set the record).
     for (Mode mode : {O, S}) {
-        for (int32_t score : mode == O ? records.original : records.speed) {
+        for (int32_t score : records.of(mode)) {
             std::optional<std::string> path = ReplayStore::Find(mode, score);
             EXPECT_EQ(path.has_value(), score > 0) << score;
             if (path) {
@@ -141,7 +141,7 @@ TEST_F(ReplayStoreFolder, DamagedAndForeignFilesAreIgnoredWithALogLine) {
     Put("original-500-13.replay", ReplayBytes(2));  // a speed game under an original name
     Put("replay.tmp-1-1", "a write that never finished");
     fs::create_directories(dir / "replays" / "original-400-3.replay");  // a folder, not a file
-    records.original = {500, 0, 0};
+    records.of(O) = {500, 0, 0};
 
     std::vector<std::string> lines;
     Log::SetCapture(&lines);

@@ -35,6 +35,14 @@ bool Finite(Vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
 
 bool IsCircle(const b2Shape& s) { return s.GetType() == b2Shape::e_circle; }
 
+// A pose at `p`, unturned (b2Rot from an angle would use the C library's sine and cosine).
+b2Transform Unturned(Vec2 p) {
+    b2Transform xf;
+    xf.p.Set(p.x, p.y);
+    xf.q.SetIdentity();
+    return xf;
+}
+
 // How far the shape reaches from the object's origin: a turn moves its points at most this much
 // per radian.
 float Reach(const b2Shape& s) {
@@ -233,7 +241,7 @@ bool PhysicsWorld::MeetsCircle(const Collider2D& c, Vec2 centre, float radius) {
     }
     b2CircleShape probe;
     probe.m_radius = radius;
-    return b2TestOverlap(&probe, 0, &s, 0, b2Transform(b2Vec2(centre.x, centre.y), b2Rot(0.f)), PoseOf(c));
+    return b2TestOverlap(&probe, 0, &s, 0, Unturned(centre), PoseOf(c));
 }
 
 uint64_t PhysicsWorld::Key(const Collider2D& a, const Collider2D& b) {
@@ -422,8 +430,7 @@ void PhysicsWorld::DisableRigidbody(Rigidbody2D& rb) {
 void PhysicsWorld::SetAngle(Collider2D& c, float degrees) {
     c.angle_ = degrees;
     float r = degrees * radian;
-    c.sin_ = std::sin(r);
-    c.cos_ = std::cos(r);
+    SinCos(r, c.sin_, c.cos_);
 }
 
 void PhysicsWorld::PlaceShape(Collider2D& c) {
@@ -844,7 +851,8 @@ void PhysicsWorld::Sweep(Collider2D& c) {
     const b2Shape& shape = *c.shape_;
     b2Transform from;
     from.p.Set(c.sweepFrom_.x, c.sweepFrom_.y);
-    from.q.Set(c.sweepFromAngle_ * radian);
+    // Box2D would turn an angle into a rotation with the C library's sine and cosine.
+    SinCos(c.sweepFromAngle_ * radian, from.q.s, from.q.c);
     b2Transform to = PoseOf(c);
 
     // The region the shape covered: the hull of the shape at both ends (a capsule for a circle).

@@ -27,7 +27,7 @@ void Send(Bonus* m, Vec3 at, float rotation, int32_t speed) {
 }  // namespace
 
 Vec3 RingSpawner::RingPoint(float degrees) const {
-    return {radius * std::cos(degrees * radian), radius * std::sin(degrees * radian), 0};
+    return {radius * Cos(degrees * radian), radius * Sin(degrees * radian), 0};
 }
 
 void RingSpawner::MakeLifeorite(float _rotation, int32_t _speed) {

@@ -18,7 +18,7 @@ public:
     Sequence ScoreCalculate();
 
 protected:
-    int32_t OwnSceneIndex() const override { return 2; }
+    GameMode OwnMode() const override { return GameMode::Speed; }
     void ShowResults() override;
     void OnCountdownEnd() override;
     bool PlacesInfoText() const override { return true; }

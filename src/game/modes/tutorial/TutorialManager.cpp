@@ -203,7 +203,7 @@ Sequence TutorialManager::Tutorial() {
 
     ShowTextBox(false);
     Time::timeScale = 1.f;
-    StartSequence(LoadAsynchronously(0));
+    StartSequence(LoadAsynchronously(kMenuSceneIndex));
 }
 
 }  // namespace mw

@@ -48,6 +48,7 @@ protected:
     bool& UpgradeFlag() override { return onUpgrade; }
     LevelUpPanel* Panel() const override;
     void LeveledUp() override { waiting = false; }
+    GameMode OwnMode() const override { return GameMode::Tutorial; }
     // No game over: the lives may stay at 0 until a recovery.
     void LastLifeLost() override {}
     void PlaceCornerButtons() override;

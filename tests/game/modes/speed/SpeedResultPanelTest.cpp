@@ -25,33 +25,15 @@
 #include "scenes/common/SaveBuilder.h"
 #include "scenes/game/CoreBuilder.h"
 #include "scenes/game/EnemyTemplates.h"
-#include "support/EngineFixture.h"
+#include "support/GameDataFixture.h"
 #include "support/ReplayBytes.h"
 
 namespace mw::test {
 namespace {
 
-class SpeedResultPanelTest : public EngineFixture {
+class SpeedResultPanelTest : public GameDataFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Log::SetQuiet(true);
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-speed-result-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        Storage::SetDataDir(dir.string());
-        Device::SetPreferredLocales({"en_US"});
-    }
-    void TearDown() override {
-        ReplaySession::Reset();
-        ReplaySession::finisher = nullptr;
-        EngineFixture::TearDown();
-        Log::SetQuiet(false);
-        Storage::SetDataDir("");
-        Device::SetPreferredLocales({});
-        std::filesystem::remove_all(dir);
-    }
+    SpeedResultPanelTest() : GameDataFixture("mw-speed-result-") {}
     // A menu scene of stand-in widgets and a speed scene without a spawn director.
     void RegisterFixtureScenes() {
         SceneManager::Register(0, "MainScene", [] {
@@ -79,8 +61,6 @@ protected:
         for (int i = 0; i < 120 && !gm->hud.resultPanel->activeSelf(); ++i) Frames(1);
         Frames(1);
     }
-
-    std::filesystem::path dir;
 };
 
 TEST_F(SpeedResultPanelTest, SettlesSpeedRecordsAndTheScoreAsExperienceAndSavesOnce) {

@@ -1,0 +1,49 @@
+// An engine fixture for tests that play game scenes against a data folder of their own: quiet log,
+// English locale, a fresh temporary folder per test, the replay session back to idle afterwards.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/Storage.h"
+#include "game/replay/ReplaySession.h"
+#include "support/EngineFixture.h"
+
+namespace mw::test {
+
+class GameDataFixture : public EngineFixture {
+protected:
+    explicit GameDataFixture(std::string prefix) : prefix_(std::move(prefix)) {}
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Log::SetQuiet(true);
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '-';  // a parameterised test's name
+        dir = std::filesystem::temp_directory_path() / (prefix_ + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(dir);
+        Storage::SetDataDir(dir.string());
+        Device::SetPreferredLocales({"en_US"});
+    }
+    void TearDown() override {
+        ReplaySession::Reset();
+        ReplaySession::finisher = nullptr;
+        EngineFixture::TearDown();
+        Log::SetQuiet(false);
+        Storage::SetDataDir("");
+        Device::SetPreferredLocales({});
+        std::filesystem::remove_all(dir);
+    }
+
+    std::filesystem::path dir;
+
+private:
+    std::string prefix_;
+};
+
+}  // namespace mw::test
