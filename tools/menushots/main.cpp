@@ -49,6 +49,9 @@ struct Step {
     std::function<void(GameManager&)> play = nullptr;  // run in a game scene
 };
 
+// The window of the shot being made, for steps that press keys or resize it.
+SdlBackend* g_window = nullptr;
+
 struct Shot {
     std::string name;
     int scene;
@@ -115,6 +118,7 @@ bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
     Random::Seed(7);
     auto backend = SdlBackend::Create();
     if (!backend) return false;
+    g_window = backend.get();
     // MENUSHOTS_SIZE=900x900 sets the window; MENUSHOTS_TRIP=420x1100 resizes the started menu
     // to that size and back before the shot.
     const auto size = [](const char* name, int& w, int& h) {
@@ -228,6 +232,10 @@ int main(int argc, char** argv) {
         {"ranking_board", 0, {{records, 30}, {rankings, 30}, {[](MainMenu&) { OnlineLeaderboard::instance->OpenOriginalLeaderBoard(); }, 20}}},
         {"game", 1, {{nullptr, 240}}},
         {"ready", 1, {{nullptr, 40}}},
+        // Full screen pressed during the countdown, then the opening plays at the new size.
+        {"fullscreen_countdown", 1, {{nullptr, 60}, {[](MainMenu&) {}, 300, [](GameManager&) { g_window->PressKey("F11"); }}}},
+        {"resized_opening", 1,
+         {{nullptr, 170}, {[](MainMenu&) {}, 150, [](GameManager&) { g_window->ResizeWindow(420, 900); }}}},
         {"many_lives", 1,
          {{nullptr, 240}, {nullptr, 20, [](GameManager& g) {
               for (int i = 0; i < 7; ++i) g.UnlimitRecovery();

@@ -268,11 +268,14 @@ const std::string& Storage::DataDir() {
         Log::Warn("Storage: " + g_writesBlocked);
         return g_dataDir;
     }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
+    // The warning names the error of the step that failed: making the folder (a permission,
+    // say), or else finding a folder there.
+    std::error_code made, ec;
+    fs::create_directories(dir, made);
     if (!fs::is_directory(dir, ec)) {
+        const std::error_code& why = made ? made : ec;
         Log::Warn("Storage: cannot use data folder " + Quoted(dir) +
-                   (ec ? ": " + ec.message() : std::string()));
+                   (why ? ": " + why.message() : std::string(": not a folder")));
         g_writesBlocked = "no usable data folder at " + Quoted(dir);
         g_dataDir.clear();
         return g_dataDir;

@@ -281,6 +281,20 @@ struct SdlBackend::Impl {
     }
 };
 
+// With no display SDL falls back to a driver that draws nowhere, and the game would run unseen
+// for ever. That is only right when the player asked for such a driver by name.
+static bool NoDisplayAskedFor() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    const std::string current = driver;
+    if (current != "offscreen" && current != "dummy") return true;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && std::string(asked).find(current) != std::string::npos) return true;
+    Log::Error("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset or unreachable); "
+               "run with --headless, or set SDL_VIDEODRIVER=" + current + " to draw without one");
+    return false;
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create() {
     // A mouse drag must arrive once: as mouse events only, and real touches as finger events only.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -289,6 +303,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("no video (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    if (!NoDisplayAskedFor()) {
+        SDL_Quit();
         return nullptr;
     }
     // The desktop's preferred languages, most preferred first, for a first launch's language.

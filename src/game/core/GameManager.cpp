@@ -46,15 +46,45 @@ void GameManager::PrepareModeHud(float height, float sign) {
         panel->uiNegative = uiNegative;
     }
     // The bottom panels start on the other side of the screen from the top ones.
-    SetWorldY(hud.expPanel, expPanelPosition.y - sign * height);
-    SetWorldY(hud.skillsPanel, skillsPanelPosition.y - sign * height);
+    AddSlide(hud.expPanel, -sign, kPanels);
+    AddSlide(hud.skillsPanel, -sign, kPanels);
+    (void)height;
 
     if (hud.comboBonusText && hud.levelUpText) {
         infoTextBefore = WorldXY(hud.comboBonusText).x;
         infoTextAfter = WorldXY(hud.levelUpText).x;
         infoTextDistance = infoTextBefore - infoTextAfter;
+        infoTextUnits_ = infoTextDistance / PixelsPerUnit(hud.comboBonusText);
         Vec3 p = hud.levelUpText->transform().position();
         hud.levelUpText->transform().SetPosition({infoTextBefore, p.y, p.z});
+    }
+}
+
+float GameManager::PixelsPerUnit(RectTransform* r) {
+    const Vec2 a = WorldXY(r);
+    const Vec2 anchored = r->anchoredPosition();
+    r->SetAnchoredPosition({anchored.x + 1.f, anchored.y});
+    const float ppu = WorldXY(r).x - a.x;
+    r->SetAnchoredPosition(anchored);
+    return ppu > 0.f ? ppu : 1.f;
+}
+
+void GameManager::OnPlayAreaChanged() {
+    expPanelPosition = SlideHome(hud.expPanel);
+    skillsPanelPosition = SlideHome(hud.skillsPanel);
+    // The level-up panel brings its blocks back to homes inside these panels.
+    auto homeIn = [this](RectTransform* place, RectTransform* panel) {
+        const Vec2 at = WorldXY(place), panelAt = WorldXY(panel), panelHome = SlideHome(panel);
+        return Vec2{at.x - panelAt.x + panelHome.x, at.y - panelAt.y + panelHome.y};
+    };
+    if (LevelUpPanel* panel = Panel()) {
+        if (hud.expGaugePosition) panel->originalExpPosition = homeIn(hud.expGaugePosition, hud.expPanel);
+        if (hud.skillsIconPosition) panel->originalSkillPosition = homeIn(hud.skillsIconPosition, hud.skillsPanel);
+    }
+    if (hud.comboBonusText) {
+        infoTextBefore = WorldXY(hud.comboBonusText).x;
+        infoTextDistance = infoTextUnits_ * PixelsPerUnit(hud.comboBonusText);
+        infoTextAfter = infoTextBefore - infoTextDistance;
     }
 }
 
@@ -78,18 +108,13 @@ void GameManager::ExpBarSetting() {
 }
 
 void GameManager::MoveModePanels(bool opening, float height, float sign) {
-    const float d = opening ? sign * height : -sign * height;
-    const Ease ease = opening ? Ease::EaseOutExpo : Ease::EaseInExpo;
-    MoveY(hud.expPanel, d, 2.f, ease);
-    MoveY(hud.skillsPanel, d, 2.f, ease);
+    // The experience and skill panels slide with the life and score panels (see AddSlide).
+    (void)sign;
     if (!opening && Player::instance && Player::instance->comboPanel)
         Tween::MoveXBy(*Player::instance->comboPanel, height, 2.f, Ease::EaseInExpo);
 }
 
-void GameManager::SettleModePanels() {
-    SetWorld(hud.expPanel, expPanelPosition);
-    SetWorld(hud.skillsPanel, skillsPanelPosition);
-}
+void GameManager::SettleModePanels() {}
 
 void GameManager::ShowSkillObjects(bool on) {
     if (Subweapon::instance && Subweapon::instance->currentSubweaponLevel > 0) SetActive(subweapon, on);

@@ -48,9 +48,13 @@ protected:
     void SettleModePanels() override;
     void ShowSkillObjects(bool on) override;
     void OnPausedChanged(bool paused) override;
+    void OnPlayAreaChanged() override;
 
 private:
+    // Play-area pixels per canvas unit of a HUD element's parent.
+    static float PixelsPerUnit(RectTransform* r);
     std::shared_ptr<WatchBase> expWatch_;
+    float infoTextUnits_ = 0.f;  // the info texts' travel in canvas units
 };
 
 }  // namespace mw

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -164,10 +165,14 @@ void GameManagerBase::Start() {
 
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
+    fittedWidth_ = screenWidth;
+    fittedHeight_ = screenHeight;
     PrepareModeHud(h, s);
-    SetWorldY(hud.lifePanel, lifePanelPosition.y + s * h);
-    SetWorldY(hud.scorePanel, scorePanelPosition.y + s * h);
+    AddSlide(hud.lifePanel, s, kPanels);
+    AddSlide(hud.scorePanel, s, kPanels);
     PlaceCornerButtons();
+    AddSlide(hud.pauseButton, 1.f, kCorner, true);
+    SetGroupAway(kPanels, 1.f);
 
     WatchModeValues();
     scoreWatch_ = object().Watch<int32_t>([this] { return currentScore; }, [this](const int32_t&) { ScoreSetting(); });
@@ -331,24 +336,84 @@ Sequence GameManagerBase::UIOpening() {
     hudShown_ = true;  // the pause button slides in from now on and takes taps at once
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
-    MoveY(hud.lifePanel, -s * h, 2.f, Ease::EaseOutExpo);
-    MoveY(hud.scorePanel, -s * h, 2.f, Ease::EaseOutExpo);
+    SlideGroupTo(kPanels, 0.f, 2.f, Ease::EaseOutExpo);
     MoveModePanels(true, h, s);
-    MoveY(hud.pauseButton, -h, 2.f, Ease::EaseOutExpo);
+    SlideGroupTo(kCorner, 0.f, 2.f, Ease::EaseOutExpo);
     co_await Wait(2.1f);
-    SetWorld(hud.lifePanel, lifePanelPosition);
-    SetWorld(hud.scorePanel, scorePanelPosition);
+    SetGroupAway(kPanels, 0.f);
     SettleModePanels();
 }
 
 Sequence GameManagerBase::UIClosing() {
     const float h = static_cast<float>(realHeight);
     const float s = LayoutSign();
-    MoveY(hud.lifePanel, s * h, 2.f, Ease::EaseInExpo);
-    MoveY(hud.scorePanel, s * h, 2.f, Ease::EaseInExpo);
+    SlideGroupTo(kPanels, 1.f, 2.f, Ease::EaseInExpo);
     MoveModePanels(false, h, s);
-    MoveY(hud.pauseButton, h, 2.f, Ease::EaseOutExpo);
+    SlideGroupTo(kCorner, 1.f, 2.f, Ease::EaseOutExpo);
     co_await Wait(2.1f);
+}
+
+// ---- the sliding HUD ----
+
+float GameManagerBase::HeightUnits(const RectTransform* r) {
+    const RectTransform* top = r;
+    while (top && top->parentRect()) top = top->parentRect();
+    const auto* canvas = dynamic_cast<const Canvas*>(top);
+    const float scale = canvas ? canvas->scaleFactor() : 1.f;
+    return static_cast<float>(LetterBox::realHeight) / (scale > 0.f ? scale : 1.f);
+}
+
+void GameManagerBase::AddSlide(RectTransform* r, float dir, SlideGroup group, bool parked) {
+    if (!r) return;
+    r->ApplyChain();
+    Vec2 home = r->anchoredPosition();
+    if (parked) home.y -= dir * HeightUnits(r);
+    slides_.push_back({r, home, dir, group});
+}
+
+void GameManagerBase::ApplySlides() {
+    for (const Slide& sl : slides_)
+        sl.rect->SetAnchoredPosition({sl.home.x, sl.home.y + sl.dir * away_[sl.group] * HeightUnits(sl.rect)});
+}
+
+void GameManagerBase::SetGroupAway(SlideGroup group, float away) {
+    Tween::Handle{slideTween_[group]}.Cancel();
+    away_[group] = away;
+    ApplySlides();
+}
+
+void GameManagerBase::SlideGroupTo(SlideGroup group, float away, float seconds, Ease ease) {
+    Tween::Handle{slideTween_[group]}.Cancel();
+    slideTween_[group] = Tween::Value(object(), away_[group], away, seconds, ease, [this, group](float v) {
+                             away_[group] = v;
+                             ApplySlides();
+                         }).id;
+}
+
+Vec2 GameManagerBase::SlideHome(RectTransform* r) const {
+    for (const Slide& sl : slides_)
+        if (sl.rect == r) {
+            const Vec2 at = WorldXY(r);
+            const float pixels = sl.dir * away_[sl.group] * static_cast<float>(LetterBox::realHeight);
+            return {at.x, at.y - pixels};
+        }
+    return WorldXY(r);
+}
+
+void GameManagerBase::FollowPlayArea() {
+    if (slides_.empty() || (Screen::width == fittedWidth_ && Screen::height == fittedHeight_)) return;
+    fittedWidth_ = Screen::width;
+    fittedHeight_ = Screen::height;
+    screenWidth = Screen::width;
+    screenHeight = Screen::height;
+    realWidth = LetterBox::realWidth;
+    realHeight = LetterBox::realHeight;
+    intervalWidth = static_cast<int32_t>((screenWidth - realWidth) * 0.5f);
+    intervalHeight = static_cast<int32_t>((screenHeight - realHeight) * 0.5f);
+    ApplySlides();
+    lifePanelPosition = SlideHome(hud.lifePanel);
+    scorePanelPosition = SlideHome(hud.scorePanel);
+    OnPlayAreaChanged();
 }
 
 Sequence GameManagerBase::StartingCountdown() {

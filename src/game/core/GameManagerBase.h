@@ -99,6 +99,12 @@ public:
     // The loading gauge and text for a load progress (0 to 0.9 while loading).
     void ShowLoadProgress(float progress);
 
+    // Called each frame after the letterbox has fitted the screen: when the play area changed
+    // size (a resized window, full screen), every sliding HUD element is put back on its way
+    // between its home and its waiting place of the new size, whatever moment of its slide it
+    // is at.
+    void FollowPlayArea();
+
 protected:
     // The references every mode built on this manager needs besides the HUD, and the HUD's parts
     // this mode has (by default those of a mode with results and no levels).
@@ -134,7 +140,37 @@ protected:
 
     float LayoutSign() const { return uiNegative ? -1.f : 1.f; }
 
+    // The HUD elements that slide in at the start and out at the end. Each waits `dir` play-area
+    // heights from its home (+1 above, -1 below) and moves as a fraction of that height, so its
+    // place follows its anchors when the screen changes size. The panels and the corner buttons
+    // move with their own eases.
+    enum SlideGroup { kPanels = 0, kCorner = 1 };
+    // Registers an element standing at its home now (or, with `parked`, one height away already).
+    void AddSlide(RectTransform* r, float dir, SlideGroup group, bool parked = false);
+    // Slides a group from its current place to `away` (0 home, 1 waiting) over `seconds`.
+    void SlideGroupTo(SlideGroup group, float away, float seconds, Ease ease);
+    // Puts a group exactly at `away`.
+    void SetGroupAway(SlideGroup group, float away);
+    // Where a registered element's home is in the world now (its x and y in play-area pixels).
+    Vec2 SlideHome(RectTransform* r) const;
+    // The play area changed size: the mode refreshes what it keeps in pixels.
+    virtual void OnPlayAreaChanged() {}
+
 private:
+    struct Slide {
+        RectTransform* rect;
+        Vec2 home;  // anchored position at home, canvas units
+        float dir;
+        SlideGroup group;
+    };
+    std::vector<Slide> slides_;
+    std::array<float, 2> away_{1.f, 1.f};
+    std::array<uint64_t, 2> slideTween_{};
+    int32_t fittedWidth_ = 0, fittedHeight_ = 0;
+    void ApplySlides();
+    // Canvas units in one play-area height at the current scale.
+    static float HeightUnits(const RectTransform* r);
+
     std::shared_ptr<WatchBase> scoreWatch_;
     bool hudShown_ = false;  // the countdown is over and the HUD came in
 };

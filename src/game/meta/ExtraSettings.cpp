@@ -2,7 +2,7 @@
 #include "game/meta/ExtraSettings.h"
 
 #include "engine/Log.h"
-#include "engine/TextTrim.h"
+#include "engine/KeyValueLines.h"
 
 namespace mw {
 
@@ -10,6 +10,17 @@ namespace {
 
 // One pair per type a setting can have; a setting of a new type adds its pair.
 std::string ToText(bool v) { return v ? "true" : "false"; }
+// Unknown keys and values keep only printable text: a control character could break the file's
+// lines apart or reach a terminal through the log.
+std::string WithoutControls(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) out += c;
+    }
+    return out;
+}
+
 bool FromText(std::string_view t, bool& out) {
     if (t == "true") out = true;
     else if (t == "false") out = false;
@@ -28,31 +39,41 @@ std::string ExtraSettings::Encode(const ExtraSettings& s) {
 
 ExtraSettings ExtraSettings::Decode(std::string_view text) {
     ExtraSettings s;
-    int notRead = 0;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = TrimBlanks(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line.front() == '#') continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) {
-            ++notRead;
-            continue;
-        }
-        const std::string_view key = TrimBlanks(line.substr(0, eq));
-        const std::string_view value = TrimBlanks(line.substr(eq + 1));
+    int notRead = 0, dropped = 0;
+    std::string firstBad;
+    size_t unknownBytes = 0;
+    ForEachKeyValueLine(text, [&](const KeyValueLine& line) {
+        auto bad = [&] {
+            if (notRead++ == 0) firstBad = "line " + std::to_string(line.number) + " " +
+                                           QuoteForLog(std::string(line.key) + (line.hasEquals ? "=" : "") +
+                                                       std::string(line.value));
+        };
+        if (!line.hasEquals) return bad();
         bool known = false;
         Fields(s, [&](const char* name, auto& field) {
-            if (known || key != name) return;
+            if (known || line.key != name) return;
             known = true;
-            if (!FromText(value, field)) ++notRead;
+            if (!FromText(line.value, field)) bad();
         });
-        if (!known) s.unknown.emplace_back(std::string(key), std::string(value));
-    }
+        if (known) return;
+        // Keys of a later version are kept for it, within bounds and without control characters.
+        std::string key = WithoutControls(line.key), value = WithoutControls(line.value);
+        if (key.empty()) return bad();
+        if (s.unknown.size() >= kMaxUnknownLines || unknownBytes + key.size() + value.size() > kMaxUnknownBytes) {
+            ++dropped;
+            return;
+        }
+        unknownBytes += key.size() + value.size();
+        s.unknown.emplace_back(std::move(key), std::move(value));
+    });
     // A damaged file costs only the settings it damaged, and says so once.
+    const std::string file(kFileName.substr(1));
     if (notRead > 0)
-        Log::Write(std::string(kFileName.substr(1)) + ": " + std::to_string(notRead) +
-                   " line(s) not read, their settings keep their defaults");
+        Log::Write(file + ": " + std::to_string(notRead) + " line(s) not read (the first: " + firstBad +
+                   "), their settings keep their defaults");
+    if (dropped > 0)
+        Log::Write(file + ": " + std::to_string(dropped) + " line(s) of unknown settings past the first " +
+                   std::to_string(s.unknown.size()) + " are dropped");
     return s;
 }
 

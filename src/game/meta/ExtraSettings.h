@@ -31,10 +31,15 @@ struct ExtraSettings {
     // "key=value" lines; keys this version does not know are kept and written back as they were.
     static std::string Encode(const ExtraSettings& s);
     // Tolerant, never fails: a line that is not "key=value" or a value that does not read keeps
-    // that setting's default; one log line says how many lines were not read.
+    // that setting's default; one log line says how many lines were not read and shows the first.
+    // Comments as in every settings file of ours: "#" or ";" at a line's start or after a blank.
     static ExtraSettings Decode(std::string_view text);
 
-    // Lines of keys this version does not know, in file order.
+    // Lines of keys this version does not know, in file order: at most this many, of at most this
+    // many bytes of keys and values together; more are dropped (a damaged or hostile file must not
+    // cost memory or a large rewrite at every save).
+    static constexpr size_t kMaxUnknownLines = 32;
+    static constexpr size_t kMaxUnknownBytes = 4096;
     std::vector<std::pair<std::string, std::string>> unknown;
 
     bool operator==(const ExtraSettings&) const = default;

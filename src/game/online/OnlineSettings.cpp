@@ -8,7 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/device/Storage.h"
-#include "engine/TextTrim.h"
+#include "engine/KeyValueLines.h"
 #include "shared/PlayerName.h"
 
 namespace mw {
@@ -16,6 +16,8 @@ namespace mw {
 namespace {
 
 constexpr size_t kMaxFileBytes = 16 * 1024;
+// Longer keys are not shown: no setting's name is this long, a code is.
+constexpr size_t kMaxKeyShown = 20;
 
 bool IsWriteCode(std::string_view code) {
     if (code.size() != 44) return false;
@@ -66,62 +68,48 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
     OnlineSettings s;
     bool hasUrl = false, hasUrlSpeed = false;
     bool has[4] = {};
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        std::string trimmed(TrimBlanks(line));
-        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
-        size_t equals = trimmed.find('=');
-        if (equals == std::string::npos) {
-            why = "line " + std::to_string(number) + " is not \"key = value\"";
-            return std::nullopt;
-        }
-        std::string key(TrimBlanks(std::string_view(trimmed).substr(0, equals)));
-        std::string value(TrimBlanks(std::string_view(trimmed).substr(equals + 1)));
+    bool failed = false;
+    ForEachKeyValueLine(text, [&](const KeyValueLine& line) {
+        if (failed) return;
+        auto fail = [&](std::string reason) {
+            why = std::move(reason);
+            failed = true;
+        };
+        // A line that is not a setting may be a pasted code: it is named by its number only.
+        if (!line.hasEquals) return fail("line " + std::to_string(line.number) + " is not \"key = value\"");
+        const std::string key(line.key), value(line.value);
+        // A code is never written to the log, not even a damaged one: only its form is named.
         auto code = [&](std::string& field, bool write, int slot) {
-            if (write ? !IsWriteCode(value) : !IsReadCode(value)) {
-                why = key + (write ? " must be 44 letters, digits, - or _"
-                                   : " must be 24 lower-case hexadecimal digits");
-                return false;
-            }
+            if (write ? !IsWriteCode(value) : !IsReadCode(value))
+                return fail(key + (write ? " must be 44 letters, digits, - or _" : " must be 24 lower-case hexadecimal digits") +
+                            " (it is " + std::to_string(value.size()) + " characters long)");
             field = value;
             has[slot] = true;
-            return true;
         };
         if (key == "url" || key == "url_speed") {
-            if (!IsBaseUrl(value)) {
-                why = key + " must be an http:// or https:// address ending in /lb/";
-                return std::nullopt;
-            }
+            if (!IsBaseUrl(value)) return fail(key + " must be an http:// or https:// address ending in /lb/, not " + QuoteForLog(value));
             (key == "url" ? s.webURL : s.webURL_speed) = value;
             (key == "url" ? hasUrl : hasUrlSpeed) = true;
         } else if (key == "private_code") {
-            if (!code(s.privateCode, true, 0)) return std::nullopt;
+            code(s.privateCode, true, 0);
         } else if (key == "public_code") {
-            if (!code(s.publicCode, false, 1)) return std::nullopt;
+            code(s.publicCode, false, 1);
         } else if (key == "private_code_speed") {
-            if (!code(s.privateCode_speed, true, 2)) return std::nullopt;
+            code(s.privateCode_speed, true, 2);
         } else if (key == "public_code_speed") {
-            if (!code(s.publicCode_speed, false, 3)) return std::nullopt;
+            code(s.publicCode_speed, false, 3);
         } else if (key == "id") {
             // A name the leaderboard would refuse keeps the rankings readable; only uploads stop.
             s.id = value;
             s.idFault = value.empty() ? names::Fault::None : names::CheckName(value);
         } else if (key == "ads_play_store_id" || key == "ads_app_store_id") {
-            if (!IsStoreId(value)) {
-                why = key + " must be 7 decimal digits";
-                return std::nullopt;
-            }
+            if (!IsStoreId(value)) return fail(key + " must be 7 decimal digits, not " + QuoteForLog(value));
             (key == "ads_play_store_id" ? s.playStoreID : s.appStoreID) = value;
         } else if (key == "timeout") {
             char* end = nullptr;
             double seconds = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end || !(seconds >= 0.1 && seconds <= 60)) {
-                why = "timeout must be a number of seconds from 0.1 to 60";
-                return std::nullopt;
-            }
+            if (value.empty() || *end || !(seconds >= 0.1 && seconds <= 60))
+                return fail("timeout must be a number of seconds from 0.1 to 60, not " + QuoteForLog(value));
             s.timeoutSeconds = seconds;
         } else if (key == "ca_file") {
             if (value.empty() || value.size() > 4096 || value.find('\0') != std::string::npos) {
@@ -130,16 +118,14 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
             }
             s.caFile = value;
         } else if (key == "ads_test") {
-            if (value != "true" && value != "false") {
-                why = "ads_test must be true or false";
-                return std::nullopt;
-            }
+            if (value != "true" && value != "false") return fail("ads_test must be true or false, not " + QuoteForLog(value));
             s.isTestAd = value == "true";
         } else {
-            why = "line " + std::to_string(number) + " holds an unknown setting";
-            return std::nullopt;
+            fail("line " + std::to_string(line.number) + " holds an unknown setting" +
+                 (key.size() <= kMaxKeyShown ? " " + QuoteForLog(key) : std::string()));
         }
-    }
+    });
+    if (failed) return std::nullopt;
     static constexpr const char* kCodeNames[] = {"private_code", "public_code",
                                                   "private_code_speed", "public_code_speed"};
     if (!hasUrl) {
@@ -173,6 +159,13 @@ void OnlineSettings::LoadCurrent(const std::string& path) {
         }
         text.assign(bytes.begin(), bytes.end());
     } else {
+        // Before opening: a pipe or a device would wait for a writer or never end.
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            Log::Write("Online settings: " + shown + " is not a file; world rankings are off");
+            return;
+        }
         std::ifstream file(path, std::ios::binary);
         if (!file) {
             Log::Write("Online settings: " + shown + " cannot be read; world rankings are off");

@@ -20,6 +20,7 @@
 #include "scenes/common/BuildHelpers.h"
 #include "game/core/GameHud.h"
 #include "game/core/GameManager.h"
+#include "game/core/HudFit.h"
 #include "game/core/LifeIconRow.h"
 #include "game/core/Planet.h"
 #include "game/core/Player.h"
@@ -636,6 +637,7 @@ void FinishCore(CoreObjects& out, GameManagerBase& gm, const Hud& hud) {
     out.hud = hud.canvas;
     out.lifeRow = hud.lifeRow;
     CreateObject("LetterBox").Add<LetterBox>().mainCanvasScaler = hud.canvas;
+    hud.canvas->object().Add<HudFit>();
     WireManager(gm, out, hud);
 }
 

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -194,6 +196,27 @@ TEST_F(StorageTest, StrayTemporariesOfAKilledWriterAreRemovedByTheLockHolder) {
     Storage::RemoveStrayTemporaries();
     EXPECT_FALSE(fs::exists(dir_ / "savedata.ren.tmp-4242-7"));
     EXPECT_TRUE(fs::exists(dir_ / "keep.txt"));
+}
+
+// The first warning names why the folder could not be made, not what a later look found.
+TEST_F(StorageTest, AFolderThatCannotBeMadeIsReportedWithTheErrorOfMakingIt) {
+    // A place where making a folder is refused even for root; a read-only parent does for others.
+    fs::path parent = ::geteuid() == 0 ? fs::path("/sys") : root_ / "locked";
+    if (::geteuid() != 0) {
+        fs::create_directories(parent);
+        fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    if (!fs::is_directory(parent)) GTEST_SKIP() << parent << " is not here";
+    const fs::path dir = parent / ("mw-denied-" + std::to_string(::getpid())) / "data";
+    ASSERT_NE(::mkdir(dir.parent_path().c_str(), 0755), 0);
+    const std::string expected = std::strerror(errno);
+    LogCapture log;
+    Storage::SetDataDir(dir.string());
+    EXPECT_EQ(Storage::DataDir(), "");
+    EXPECT_TRUE(log.Contains("cannot use data folder")) << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_TRUE(log.Contains(expected)) << log.lines()[0];
+    EXPECT_FALSE(log.Contains("No such file or directory")) << log.lines()[0];
+    if (::geteuid() != 0) fs::permissions(parent, fs::perms::owner_all);
 }
 
 TEST_F(StorageTest, ReadFailuresReportFalseAndEmptyBytes) {

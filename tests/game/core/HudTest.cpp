@@ -1,6 +1,9 @@
-// The game HUD's life row: however many lives there are, the hearts stay on the life panel, clear
-// of the score and the pause button.
+// The game HUD: however many lives there are, the hearts stay on the life panel; a change of the
+// screen's size at any moment leaves every panel where the new size puts it.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
 
 #include <ostream>
 #include <string>
@@ -12,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/LifeIconRow.h"
+#include "game/meta/MainMenu.h"
 #include "game/core/CoreSceneFixture.h"
 
 namespace mw {
@@ -100,6 +104,81 @@ TEST_F(LifeRowTest, LivesWonBackLeaveTheCountForTheRow) {
     EXPECT_EQ(s.hearts, 6);
     EXPECT_EQ(s.lifeCount, "");
 }
+
+}  // namespace
+}  // namespace mw
+
+namespace mw {
+namespace {
+
+// A game started at one size and resized at a given frame ends with the HUD a game started at the
+// new size has: each sliding element where the new layout puts it, none over another.
+struct ResizeCase {
+    const char* name;
+    int fromW, fromH, toW, toH;
+    bool inverted;
+};
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
+
+class HudResize : public test::EngineFixture, public ::testing::WithParamInterface<ResizeCase> {
+protected:
+    struct Rects {
+        Rect life, score, pause, exp, skills;
+    };
+    // A fresh game at w x h; resized to the case's new size at frame `resizeAt` (never when 0),
+    // then played until the opening has long ended.
+    Rects Play(int w, int h, int resizeAt) {
+        Runtime::ResetAll();
+        backend.Resize(w, h);
+        runtime = std::make_unique<Runtime>(backend);
+        if (GetParam().inverted) {
+            Scene::BuildScope scope;
+            CreateObject("Menu").Add<MainMenu>().settings.uiNegative = true;
+        }
+        test::BuildCoreScene();
+        for (int f = 1; f <= kFrames; ++f) {
+            if (f == resizeAt) backend.Resize(GetParam().toW, GetParam().toH);
+            Frames(1);
+        }
+        GameManager& gm = *GameManager::instance;
+        return {gm.hud.lifePanel->worldRect(), gm.hud.scorePanel->worldRect(), gm.hud.pauseButton->worldRect(),
+                gm.hud.expPanel->worldRect(), gm.hud.skillsPanel->worldRect()};
+    }
+    static constexpr int kFrames = 60 * 7;  // the countdown and the opening take under 5 s
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_P(HudResize, EveryMomentOfTheOpeningEndsWithTheHudOfTheNewSize) {
+    const ResizeCase& c = GetParam();
+    const Rects want = Play(c.toW, c.toH, 0);
+    ASSERT_FALSE(Overlap(want.score, want.pause));
+    ASSERT_FALSE(Overlap(want.life, want.score));
+    auto same = [](const Rect& a, const Rect& b) {
+        return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f && std::abs(a.width - b.width) < 0.5f &&
+               std::abs(a.height - b.height) < 0.5f;
+    };
+    // From the first frame to past the end of the opening slide (about 4.7 s).
+    int wrong = 0;
+    for (int at = 1; at <= 60 * 5; ++at) {
+        const Rects got = Play(c.fromW, c.fromH, at);
+        const bool ok = same(got.life, want.life) && same(got.score, want.score) && same(got.pause, want.pause) &&
+                        same(got.exp, want.exp) && same(got.skills, want.skills);
+        if (!ok && ++wrong <= 3)
+            ADD_FAILURE() << "resized at frame " << at << ": pause at " << got.pause.x << "," << got.pause.y
+                          << " (want " << want.pause.x << "," << want.pause.y << "), life at " << got.life.y
+                          << " (want " << want.life.y << ")";
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HudResize,
+                         ::testing::Values(ResizeCase{"WindowToFullScreen", 540, 1080, 608, 1080, false},
+                                           ResizeCase{"FullScreenToWindow", 608, 1080, 540, 1080, false},
+                                           ResizeCase{"PhoneTurnsTaller", 1080, 1920, 1080, 2160, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mw

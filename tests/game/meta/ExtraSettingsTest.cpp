@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Log.h"
@@ -63,6 +64,8 @@ TEST(ExtraSettingsDecode, DamagedFilesGiveDefaultsSettingBySettingAndAtMostOneLo
         {"no equals sign", "controlHintSeen\nscreenShake=false\n", false, false},
         {"spaces and CRLF", "  screenShake = false \r\n# a comment\r\n", false, false},
         {"last value of a repeated key", "screenShake=false\nscreenShake=true\n", false, true},
+        {"inline comment", "screenShake=false  # no shaking\ncontrolHintSeen=true ; seen\n", true, false},
+        {"byte-order mark", "\xEF\xBB\xBFscreenShake=false\n", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +75,32 @@ TEST(ExtraSettingsDecode, DamagedFilesGiveDefaultsSettingBySettingAndAtMostOneLo
         EXPECT_EQ(s.screenShake, c.shake);
         EXPECT_LE(log.Count("settingsextra.txt"), 1);
     }
+}
+
+TEST(ExtraSettingsDecode, TheLogLineShowsTheFirstLineNotRead) {
+    LogCapture log;
+    ExtraSettings::Decode("controlHintSeen=true\nscreenShake=maybe\nscreenShake=\x1b[2J\n");
+    EXPECT_EQ(log.Count("2 line(s) not read (the first: line 2 \"screenShake=maybe\")"), 1);
+}
+
+// A huge or hostile file of unknown keys costs a few KB, and what is kept holds no control
+// characters, so the rewrite at each save stays small and clean.
+TEST(ExtraSettingsDecode, UnknownLinesAreBoundedAndKeepNoControlCharacters) {
+    std::string text = "screenShake=false\n";
+    const std::string tail("\x1b\x07=v\0x\n", 7);
+    for (int i = 0; i < 200000; ++i) text += "k" + std::to_string(i) + tail;
+    LogCapture log;
+    const ExtraSettings s = ExtraSettings::Decode(text);
+    EXPECT_FALSE(s.screenShake);
+    ASSERT_FALSE(s.unknown.empty());
+    EXPECT_LE(s.unknown.size(), ExtraSettings::kMaxUnknownLines);
+    EXPECT_EQ(s.unknown.front(), (std::pair<std::string, std::string>{"k0", "vx"}));
+    const std::string saved = ExtraSettings::Encode(s);
+    EXPECT_LE(saved.size(), ExtraSettings::kMaxUnknownBytes + 512);
+    EXPECT_EQ(std::count_if(saved.begin(), saved.end(),
+                            [](char c) { return c != '\n' && static_cast<unsigned char>(c) < 0x20; }),
+              0);
+    EXPECT_EQ(log.Count("are dropped"), 1);
 }
 
 TEST_F(ExtraSettingsTest, KeysOfANewerVersionAreKeptWhenSaving) {
