@@ -112,10 +112,8 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
                 return fail("timeout must be a number of seconds from 0.1 to 60, not " + QuoteForLog(value));
             s.timeoutSeconds = seconds;
         } else if (key == "ca_file") {
-            if (value.empty() || value.size() > 4096 || value.find('\0') != std::string::npos) {
-                why = "ca_file must name a file";
-                return std::nullopt;
-            }
+            if (value.empty() || value.size() > 4096 || value.find('\0') != std::string::npos)
+                return fail("ca_file must name a file");
             s.caFile = value;
         } else if (key == "ads_test") {
             if (value != "true" && value != "false") return fail("ads_test must be true or false, not " + QuoteForLog(value));
