@@ -11,7 +11,11 @@
 // Pass values as parameters: a capturing lambda must not be a coroutine (its captures die).
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include "engine/StdCompat.h"
+#endif
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "app/App.h"
 #include "app/Options.h"
 #include "engine/Version.h"
+#include "support/StreamCapture.h"
 
 namespace mw {
 namespace {
@@ -47,15 +50,15 @@ TEST(OptionsTest, BadInputIsRejectedWithExitStatusTwo) {
 
 TEST(OptionsTest, VersionIsPrintedAndNothingRuns) {
     ASSERT_TRUE(ParseOptions({"--version"}).options.version);
-    testing::internal::CaptureStdout();
+    test::StreamCapture out(std::cout);
     EXPECT_EQ(Main({"--version", "--headless"}), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("meteorward ") + kGameVersion + "\n");
+    EXPECT_EQ(out.text(), std::string("meteorward ") + kGameVersion + "\n");
 }
 
 TEST(OptionsTest, UnknownSceneExitsWithTwo) {
-    testing::internal::CaptureStderr();
+    test::StreamCapture err(std::cerr);
     EXPECT_EQ(Main({"--headless", "--scene", "99"}), 2);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("there is no scene 99"), std::string::npos);
+    EXPECT_NE(err.text().find("there is no scene 99"), std::string::npos);
 }
 
 }  // namespace

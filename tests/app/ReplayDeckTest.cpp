@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@
 #include "support/ReplayBytes.h"
 #include "support/ReplayFixture.h"
 #include "support/ResultLine.h"
+#include "support/StreamCapture.h"
 
 namespace mw {
 namespace {
@@ -417,9 +419,9 @@ TEST_F(ReplayDeckTest, TheCommandLineRecordsAndReplaysAndRefusesADamagedFile) {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     LogCapture log;
-    testing::internal::CaptureStdout();
+    test::StreamCapture out(std::cout);
     EXPECT_EQ(Main({"--headless", "--replay", file}), 2);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no game is played";
+    EXPECT_EQ(out.text(), "") << "no game is played";
     EXPECT_TRUE(log.Contains("replay " + file + " refused: it is damaged"));
 }
 

@@ -4,17 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "support/StreamCapture.h"
 
 namespace mw::test {
 
 inline std::string ResultLine(const std::vector<std::string>& args) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(Main(args), 0);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    {
+        StreamCapture cout(std::cout);
+        EXPECT_EQ(Main(args), 0);
+        out = cout.text();
+    }
     const size_t at = out.find(" wall_seconds=");
     if (at != std::string::npos) out.erase(at, out.find(' ', at + 1) - at);
     return out;

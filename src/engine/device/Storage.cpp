@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
 
 namespace mw {
@@ -145,6 +146,54 @@ bool LockFolder(const std::string& dir) {
     }
     g_lock = {dir, fd};
     return true;
+}
+
+// File systems without hard links say so with one of these (the browser's says EMLINK).
+bool NoHardLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == EXDEV || error == EMLINK || error == ENOSYS;
+}
+
+// A second copy of a file under a new name, flushed, for file systems without hard links.
+bool CopyFile(const std::string& from, const std::string& to) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    uint8_t buffer[16384];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        std::string why;
+        if (!WriteAll(out, buffer, static_cast<size_t>(n), why)) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (!ok) ::unlink(to.c_str());
+    return ok;
+}
+
+// Tells this process's temporaries from another's. Not the process id alone: in the browser every
+// page has the same one.
+const std::string& ProcessToken() {
+    static const std::string token = [] {
+        std::random_device device;
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%d-%08x", static_cast<int>(::getpid()), device());
+        return std::string(buffer);
+    }();
+    return token;
 }
 
 bool NamesNothing(const std::string& path) {
@@ -377,8 +426,7 @@ bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes, s
     std::optional<std::string> backupPath;
     if (!backup.empty() && !(backupPath = PathOf(backup))) return false;
     // A name of its own per process and write, so two writers never share a temporary.
-    const std::string temp = *path + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
-                             std::to_string(++g_tempCounter);
+    const std::string temp = *path + std::string(kTempMark) + ProcessToken() + "-" + std::to_string(++g_tempCounter);
     std::string why;
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -399,7 +447,8 @@ bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes, s
     if (ok && backupPath && !NamesNothing(*path)) {
         // The backup becomes a second name of the file being replaced; the old backup goes first.
         const std::string backupTemp = temp + ".bak";
-        if (::link(path->c_str(), backupTemp.c_str()) == 0) {
+        if (::link(path->c_str(), backupTemp.c_str()) == 0 ||
+            (NoHardLinks(errno) && CopyFile(*path, backupTemp))) {
             if (::rename(backupTemp.c_str(), backupPath->c_str()) != 0) ::unlink(backupTemp.c_str());
         } else {
             Log::Warn("Storage: no backup of " + Quoted(name) + " kept: " + ErrnoText());
@@ -454,7 +503,7 @@ std::optional<std::string> Storage::RenameToFreeName(std::string_view from, std:
         if (errno == EEXIST) continue;
         lastError = ErrnoText();
         // File systems without hard links: a plain rename to a name that was just seen free.
-        if (errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) {
+        if (NoHardLinks(errno)) {
             if (::rename(source->c_str(), target->c_str()) == 0) return name;
             lastError = ErrnoText();
         }

@@ -1,5 +1,6 @@
 // The native transfer of an HttpRequest: libcurl on a detached worker thread, driven in 50 ms
-// steps so a dropped request ends its worker promptly.
+// steps so a dropped request ends its worker promptly. (The browser build's is BrowserHttp.cpp.)
+#ifndef __EMSCRIPTEN__
 #include "engine/net/internal/HttpTransfer.h"
 
 #include <curl/curl.h>
@@ -223,3 +224,5 @@ void StartHttpTransfer(std::shared_ptr<HttpRequestState> state, HttpTarget targe
 }
 
 }  // namespace mw
+
+#endif  // __EMSCRIPTEN__

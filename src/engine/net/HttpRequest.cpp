@@ -1,6 +1,6 @@
 // One HTTP GET run off the main thread and polled each frame (the online leaderboard's requests).
 // This file checks the URL and keeps the request's side; the transfer itself lives apart
-// (CurlTransfer.cpp natively).
+// (CurlTransfer.cpp natively, BrowserHttp.cpp in the browser).
 #include "engine/net/HttpRequest.h"
 
 #include "engine/net/internal/HttpTransfer.h"

@@ -1,0 +1,81 @@
+# The browser build's commands, sourced by ./web and ./test.
+WEB_BUILD="$ROOT/build-web"
+WEB_CMAKE="$WEB_BUILD/cmake"
+WEB_DIST="$WEB_BUILD/dist"
+WEB_PACKAGES=(emscripten binaryen chromium dpkg-dev fonts-unifont python3)
+source "$ROOT/scripts/web/deps.sh"
+
+web_env() {
+  # Debian's emscripten needs Debian's node modules (acorn) at -O1 and above.
+  export NODE_PATH=/usr/share/nodejs
+  export EMCC_SKIP_SANITY_CHECK=1
+  # em++ is a script that ccache cannot see through.
+  unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
+  local p missing=()
+  for p in "${WEB_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  # Debian's node or another one already there (with its own npm) will do.
+  command -v npm >/dev/null || missing+=(nodejs npm)
+  if [ ${#missing[@]} -gt 0 ]; then
+    local saved=("${PACKAGES[@]}")
+    PACKAGES=("${missing[@]}")
+    ensure_packages
+    PACKAGES=("${saved[@]}")
+  fi
+}
+
+# Node 20's own fetch breaks loading the .wasm; the game's flags pass through.
+web_node_run() {
+  node --no-experimental-fetch --stack-size=4000 "$@"
+}
+
+web_compile() {
+  web_env
+  deps_all
+  if [ ! -f "$WEB_CMAKE/build.ninja" ]; then
+    emcmake cmake -S "$ROOT" -B "$WEB_CMAKE" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" >&2
+  fi
+  cmake --build "$WEB_CMAKE" -j "$JOBS" --target "$@" >&2
+}
+
+web_dist() {
+  web_compile meteorward
+}
+
+web_main() {
+  local cmd="${1:-}"
+  [ $# -gt 0 ] && shift
+  case "$cmd" in
+    build) web_dist ;;
+    node)
+      web_compile meteorward-node
+      web_node_run "$WEB_CMAKE/meteorward-node.js" "$@" ;;
+    unit)
+      web_compile meteorward_tests
+      "$ROOT/tests/web/node-tests.sh" "$WEB_CMAKE/meteorward_tests.js" ;;
+    serve)
+      local port=8080
+      while [ $# -gt 0 ]; do
+        case "$1" in
+          --port) port="$2"; shift 2 ;;
+          *) echo "web serve: unknown option $1" >&2; return 2 ;;
+        esac
+      done
+      web_dist
+      exec python3 "$ROOT/scripts/web/serve.py" --root "$WEB_DIST" --port "$port" ;;
+    test) web_test "$@" ;;
+    *)
+      echo "usage: ./web build | serve [--port N] | node ARGS... | unit | test" >&2
+      return 2 ;;
+  esac
+}
+
+# Everything ./test runs for the browser build.
+web_test() {
+  web_compile meteorward-node meteorward_tests
+  "$ROOT/tests/web/node-tests.sh" "$WEB_CMAKE/meteorward_tests.js"
+  [ -x "$ROOT/build/meteorward" ] || { echo "web test: build the native game first (./test does)" >&2; return 1; }
+  "$ROOT/tests/web/parity.sh" "$ROOT/build/meteorward" "$WEB_CMAKE/meteorward-node.js" 60 15
+}

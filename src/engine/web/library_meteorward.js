@@ -1,0 +1,3 @@
+// The page's side of the browser platform layer, linked into the browser build.
+mergeInto(LibraryManager.library, {
+});
