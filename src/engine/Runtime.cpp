@@ -1,5 +1,8 @@
 #include "engine/Runtime.h"
 
+#include "engine/OnceFlag.h"
+#include "engine/Random.h"
+
 #include <algorithm>
 
 #include "engine/Backend.h"
@@ -31,16 +34,20 @@ void Runtime::ResetAll() {
     Tween::Clear();
     Input::Reset();
     quitRequested_ = false;
+    closeHandler_ = nullptr;
     EventSystem::Reset();
     Physics2D::Reset();
     Time::Reset();
     Camera::Reset();
+    RunMemory::ResetAll();
+    Random::Reset();
 }
 
 bool Runtime::Frame() {
     BackendEvents events;
     backend_.Poll(events);
     if (events.quit || quitRequested_) return false;
+    if (events.close && !(closeHandler_ && closeHandler_())) return false;
 
     double real = std::min(backend_.FrameSeconds(), kMaxFrameSeconds);
     double scaled = real * static_cast<double>(Time::timeScale);
@@ -78,6 +85,7 @@ bool Runtime::Frame() {
     Time::deltaTime = static_cast<float>(scaled);
 
     // 4. input
+    if (events.device) Input::NoteDevice(*events.device);
     Input::Apply(events.touches, events.scroll, events.back);
     EventSystem::Process();
 

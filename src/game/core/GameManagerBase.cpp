@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/OnceFlag.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
@@ -27,6 +28,7 @@
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/ResultPanelBase.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "game/presentation/WidgetHelpers.h"
@@ -61,9 +63,8 @@ namespace {
 template <class Pool>
 Object* Take(const char* poolName) {
     if (!Pool::instance) {
-        static bool warned = false;
-        if (!warned) Log::Write(std::string("no pool ") + poolName + " in this scene");
-        warned = true;
+        static OnceFlag warned;
+        if (warned.First()) Log::Write(std::string("no pool ") + poolName + " in this scene");
         return nullptr;
     }
     return Pool::instance->GetPooledObject();
@@ -209,6 +210,7 @@ Sequence GameManagerBase::InfoText(RectTransform* rect) {
 }
 
 void GameManagerBase::Crashed(int32_t damage) {
+    ++hitsTaken;
     // A crash with no life left (a second hit in the same step) does nothing.
     if (currentLife <= 0) return;
     for (int32_t n = 0; n < damage; ++n) {
@@ -461,6 +463,9 @@ void GameManagerBase::ResumeButton() {
 void GameManagerBase::OnBackKey() {
     if (hud.pausePanel->activeSelf()) {
         ResumeButton();
+    } else if (!onGame && hud.resultPanel && hud.resultPanel->activeSelf()) {
+        // On the results the back key is their Main Menu button.
+        if (auto* results = hud.resultPanel->Get<ResultPanelBase>()) results->MainMenuButton();
     } else if (onGame && hudShown_ && Time::timeScale > 0.f && hud.pauseButton->object().activeInHierarchy()) {
         PauseButton();
     }

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/device/Device.h"
 #include "engine/device/Storage.h"
 #include "game/localisation/CSVLoader.h"
@@ -15,6 +17,7 @@
 #include "game/meta/MainMenu.h"
 #include "scenes/Scenes.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 namespace mw::test {
 
@@ -22,9 +25,7 @@ class MenuSceneFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-menu-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = TestFolder("mw-menu-");
         std::filesystem::remove_all(dir);
         Storage::SetDataDir(dir.string());
         Device::SetPreferredLocales({"en_US"});
@@ -51,6 +52,17 @@ protected:
     }
 
     int Sounds(const std::string& clip) const { return backend.recorder.Count(clip); }
+
+    // A finger on the middle of the live object of that name, and off again, as a player taps.
+    void Press(const char* name) {
+        Object* o = Scene::Live().Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const Vec2 c = o->Get<RectTransform>()->worldRect().center();
+        backend.Down(7, c.x, c.y);
+        Frames(1);
+        backend.Up(7, c.x, c.y);
+        Frames(1);
+    }
 
     std::filesystem::path dir;
 };

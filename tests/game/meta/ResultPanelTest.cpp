@@ -31,6 +31,7 @@
 #include "scenes/common/SaveBuilder.h"
 #include "game/core/CoreSceneFixture.h"
 #include "support/ReplayBytes.h"
+#include "support/TestFolder.h"
 
 namespace mw::test {
 namespace {
@@ -41,9 +42,7 @@ class ResultPanelTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-result-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = TestFolder("mw-result-");
         std::filesystem::remove_all(dir);
         Storage::SetDataDir(dir.string());
         Device::SetPreferredLocales({"en_US"});
@@ -363,6 +362,19 @@ TEST_F(ResultPanelTest, TheReviveOfferIsDormant) {
 }
 
 // The offer's contract, for when something clears `revived`.
+TEST_F(ResultPanelTest, TheBackKeyPausesTheGameAndIsMainMenuOnTheResults) {
+    StartFromMenu({});
+    Seconds(3.0);
+    gm->OnBackKey();
+    EXPECT_TRUE(gm->hud.pausePanel->activeSelf()) << "during the game the back key pauses";
+    gm->OnBackKey();
+    ASSERT_FALSE(gm->hud.pausePanel->activeSelf());
+    EndGame(40);
+    gm->OnBackKey();
+    Frames(2);
+    EXPECT_EQ(SceneManager::activeIndex(), 0) << "Main Menu";
+}
+
 TEST_F(ResultPanelTest, ReviveOfferPaysWithJewelsOrTimesOutIntoTheResults) {
     Device::SetInternetOverride(false);
     StartFromMenu({.jewel = 5});
