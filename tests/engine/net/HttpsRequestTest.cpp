@@ -1,9 +1,12 @@
-// https requests against a loopback TLS server whose certificate a throwaway CA signed: the
-// certificate and the host name are checked, and each refusal says why.
+// https requests against the leaderboard server on loopback with a certificate a throwaway CA
+// signed: scores go up and come back, the certificate and the host name are checked, and each
+// refusal says why.
 #include "engine/net/HttpRequest.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include "support/BoardProcess.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -33,40 +36,47 @@ protected:
     static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
 
     void SetUp() override {
-        server_ = std::make_unique<httplib::SSLServer>(File("server.pem").c_str(), File("server.key").c_str());
-        ASSERT_TRUE(server_->is_valid());
-        server_->Get("/lb/code/pipe/", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("a|1500|3|Pilot\n", "text/plain");
-        });
-        port_ = server_->bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
-        const auto end = Clock::now() + 5s;
-        while (!server_->is_running() && Clock::now() < end) std::this_thread::sleep_for(1ms);
+        board_ = std::make_unique<test::BoardProcess>(
+            board_dir_.path, "listen = 127.0.0.1\nstore = sqlite\nsqlite_path = board.sqlite3\ntls_cert = " +
+                                 File("server.pem") + "\ntls_key = " + File("server.key") + "\n");
+        settings_ = board_->NewBoards();
+        port_ = board_->Start();
+        ASSERT_GT(port_, 0) << "the board did not start over TLS";
     }
     void TearDown() override {
-        server_->stop();
-        thread_.join();
+        board_.reset();
         const auto end = Clock::now() + 5s;
         while (HttpRequest::RunningWorkers() > 0 && Clock::now() < end) std::this_thread::sleep_for(1ms);
     }
+    // A code from the settings --new-boards printed.
+    std::string Code(const std::string& key) const {
+        const size_t at = settings_.find("\n" + key + " = ");
+        if (at == std::string::npos) return "";
+        const size_t from = at + key.size() + 4;
+        return settings_.substr(from, settings_.find('\n', from) - from);
+    }
 
     static std::string File(const char* name) { return (dir_ / name).string(); }
-    std::string Url(const char* host) const {
-        return std::string("https://") + host + ":" + std::to_string(port_) + "/lb/code/pipe/";
+    std::string Url(const char* host, const std::string& path = "") const {
+        return std::string("https://") + host + ":" + std::to_string(port_) + "/lb/" + path;
     }
 
     static inline std::filesystem::path dir_;
-    std::unique_ptr<httplib::SSLServer> server_;
-    std::thread thread_;
+    test::ScratchDir board_dir_;
+    std::unique_ptr<test::BoardProcess> board_;
+    std::string settings_;
     int port_ = 0;
 };
 
-TEST_F(HttpsRequestTest, TheBoardsOwnCaIsTrusted) {
-    auto request = HttpRequest::Get(Url("localhost"), {.timeoutSeconds = 5.0, .caFile = File("ca.pem")});
-    ASSERT_TRUE(WaitDone(*request));
-    EXPECT_EQ(request->error(), "");
-    EXPECT_EQ(request->text(), "a|1500|3|Pilot\n");
+TEST_F(HttpsRequestTest, AScoreGoesUpAndComesBackWithTheBoardsOwnCa) {
+    const HttpRequest::Options trusted{.timeoutSeconds = 5.0, .caFile = File("ca.pem")};
+    auto add = HttpRequest::Get(Url("localhost", Code("private_code") + "/add/p1/1500/3/Ace+Pilot_desktop"), trusted);
+    ASSERT_TRUE(WaitDone(*add));
+    ASSERT_EQ(add->error(), "");
+    auto read = HttpRequest::Get(Url("localhost", Code("public_code") + "/pipe/"), trusted);
+    ASSERT_TRUE(WaitDone(*read));
+    EXPECT_EQ(read->error(), "");
+    EXPECT_TRUE(read->text().starts_with("p1|1500|3|Ace+Pilot_desktop|")) << read->text();
 }
 
 TEST_F(HttpsRequestTest, UntrustedOrMisnamedCertificatesAreRefused) {
@@ -93,8 +103,7 @@ TEST_F(HttpsRequestTest, UntrustedOrMisnamedCertificatesAreRefused) {
 }
 
 TEST_F(HttpsRequestTest, PlainHttpToATlsServerOrTlsToAPlainOneFails) {
-    auto plain = HttpRequest::Get("http://localhost:" + std::to_string(port_) + "/lb/code/pipe/",
-                                  {.timeoutSeconds = 5.0});
+    auto plain = HttpRequest::Get("http://localhost:" + std::to_string(port_) + "/lb/", {.timeoutSeconds = 5.0});
     ASSERT_TRUE(WaitDone(*plain));
     EXPECT_NE(plain->error(), "");
 
