@@ -31,16 +31,17 @@ void Build(TutorialManager& tm, Object* root) {
     tm.tutorialTextObject = &box.object();
 
     // Top right, under the score panel; it leaves for the menu like the pause panel's button.
-    RectTransform& skip = Rect("SkipButton", root, {1, 1}, {1, 1}, {-4, -21}, {34, 13});
+    // Its label keeps four units clear of the button's edges in every language.
+    RectTransform& skip = Rect("SkipButton", root, {1, 1}, {1, 1}, {-4, -21}, {42, 15});
     AddImage(skip, "button", Color::White(), true);
     skip.object().Add<Button>().onClick.AddListener([m = &tm] { m->MainmenuButton(); });
-    RectTransform& label = Rect("Label", &skip.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {32, 11});
+    RectTransform& label = Rect("Label", &skip.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {34, 11});
     auto& skipText = label.object().Add<Text>();
     skipText.fontSize = kTextSize;
     label.object().Add<TextLocalizerUI>("tutorial_skip");
     tm.skipButton = &skip;
     // Bottom right above the score panel in the inverted layout, clear of the skill buttons.
-    tm.negativeSkipPosition = &Rect("NegativeSkipPosition", root, {1, 0}, {1, 0}, {-4, 21}, {34, 13});
+    tm.negativeSkipPosition = &Rect("NegativeSkipPosition", root, {1, 0}, {1, 0}, {-4, 21}, {42, 15});
 }
 
 }  // namespace mw::TutorialHud
