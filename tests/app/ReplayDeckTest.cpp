@@ -317,8 +317,9 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
         rec.outcome = Now();
         Runtime::ResetAll();
     }
-    const std::string path = (dir / "game.replay").string();
-    ASSERT_TRUE(ReplayFile::Decode(rec.bytes).file->Save(path));
+    // Kept as the replay of the best original score, which the records page offers to watch.
+    ASSERT_TRUE(Storage::MakeFolder("replays"));
+    ASSERT_TRUE(Storage::WriteFile("replays/original-777-1.replay", rec.bytes));
 
     HeadlessBackend headless;
     ReplayDeck deck(headless);
@@ -327,21 +328,32 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
     SceneManager::LoadNow(0);
     ASSERT_NE(MainMenu::instance, nullptr);
     MainMenu::instance->settings.uiNegative = false;
+    MainMenu::instance->progress.originalScores = {777, 0, 0};
+    runtime.Frame();
+    MainMenu::instance->LocalRecordSetting();
+    MainMenu::instance->MenuToMenu(2);
+    for (int i = 0; i < 30; ++i) runtime.Frame();
     // The menu's stream stands elsewhere than where the recorded game left it.
     Random::NextUInt();
     const uint64_t menuStream = Random::PlayFingerprint();
-    ReplaySession::RequestWatch(path);
-    SceneManager::LoadSceneAsync(1);
+    ASSERT_TRUE(MainMenu::instance->scene.originalWatchButtons[0]->activeInHierarchy());
+    MainMenu::instance->scene.originalWatchButtons[0]->Get<Button>()->onClick.Invoke();
     bool watched = false;
     for (int i = 0; i < 60 * 60 && !(watched && SceneManager::activeIndex() == 0); ++i) {
         runtime.Frame();
-        if (ReplaySession::watching()) {
+        if (ReplaySession::watching() && GameManager::instance) {
             watched = true;
             EXPECT_TRUE(MainMenu::instance->settings.uiNegative) << "the game plays in its own layout";
+            // The banner has the watch's controls: no pause button or control hint of the game's.
+            EXPECT_EQ(GameManager::instance->hud.pauseButton->object().Get<Image>()->color.a, 0.f);
+            const Object* hint = Scene::Live().Find("ControlHintBand");
+            EXPECT_TRUE(hint == nullptr || !hint->activeInHierarchy());
         }
     }
     ASSERT_TRUE(watched);
     EXPECT_EQ(SceneManager::activeIndex(), 0) << "the watch ends in the menu";
+    runtime.Frame();
+    EXPECT_EQ(MainMenu::instance->currentMenuNumber(), 2) << "on the records page it was watched from";
     EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
     EXPECT_EQ(GameResultProbe::score, rec.outcome.score);
     EXPECT_EQ(deck.divergedAt(), std::nullopt);
@@ -423,6 +435,38 @@ TEST_F(ReplayDeckTest, TheCommandLineRecordsAndReplaysAndRefusesADamagedFile) {
     EXPECT_EQ(Main({"--headless", "--replay", file}), 2);
     EXPECT_EQ(out.text(), "") << "no game is played";
     EXPECT_TRUE(log.Contains("replay " + file + " refused: it is damaged"));
+}
+
+// Only a replay whose checksums reach its end vouches for its result line: one without them is
+// "unchecked", and an edit behind the last block checksum is found at the end.
+TEST_F(ReplayDeckTest, AReplayIsOkOnlyWhenItsChecksumsCoverItsEnd) {
+    const std::string made = (dir / "made.replay").string();
+    ResultLine({"--headless", "--autoplay", "--scene", "1", "--seed", "3", "--game-seconds", "20.5", "--data-dir",
+                dir.string(), "--record", made});
+    const ReplayFile recorded = ReplayFile::Load(made).value();
+    ASSERT_NE(recorded.frames.size() % ReplayFile::kChecksumFrames, 0u) << "the last frames lie past a block";
+    ASSERT_TRUE(recorded.FullyChecked());
+
+    struct Case {
+        const char* name;
+        void (*edit)(ReplayFile&);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"as recorded", [](ReplayFile&) {}, " replay=ok"},
+        {"no checksums", [](ReplayFile& f) { f.checksums.clear(), f.finalChecksum.reset(); }, " replay=unchecked"},
+        {"no final checksum", [](ReplayFile& f) { f.finalChecksum.reset(); }, " replay=unchecked"},
+        {"last frame edited", [](ReplayFile& f) { f.frames.back().stepTicks += 5000; }, " replay=diverged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayFile f = recorded;
+        c.edit(f);
+        const std::string file = (dir / "edited.replay").string();
+        ASSERT_TRUE(f.Save(file));
+        EXPECT_NE(ResultLine({"--headless", "--replay", file, "--data-dir", dir.string()}).find(c.says),
+                  std::string::npos);
+    }
 }
 
 // A replay played with --replay on a player's own data folder changes none of its files, though
