@@ -2,6 +2,9 @@
 
 #include "engine/Log.h"
 #include "engine/device/Device.h"
+#include "engine/device/Resources.h"
+#include "engine/device/Screenshots.h"
+#include "engine/device/Storage.h"
 #include "engine/input/Input.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -23,7 +26,9 @@
 #include <cmath>
 #include <set>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace mw {
@@ -59,6 +64,20 @@ std::string GlRendererName() {
     constexpr unsigned kGlRenderer = 0x1F01;
     const unsigned char* name = get ? get(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Whether OpenGL could run on a GPU here. Without a render node (/dev/dri) or with Mesa told to
+// rasterise in software it cannot, and loading the GL driver stack only to find that out costs
+// tens of megabytes and a pool of rasteriser threads.
+bool GpuPossible() {
+    const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (software && *software && std::string(software) != "0") return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
 }
 
 // Whether OpenGL is one of Mesa's CPU rasterisers rather than a GPU.
@@ -243,9 +262,11 @@ struct SdlBackend::Impl {
                 out.device = InputDevice::Keys;
                 break;
             case SDLK_F11: ToggleFullScreen(); break;
+            case SDLK_F12: screenshotAsked = true; break;  // taken once the events are read
             default: break;
         }
     }
+    bool screenshotAsked = false;
 
     void PadButton(const SDL_ControllerButtonEvent& b, BackendEvents& out) {
         out.device = InputDevice::Pad;
@@ -335,9 +356,13 @@ struct SdlBackend::Impl {
 
     // Desktop full screen on and off. Leaving it gives the window back the size it had, which a
     // window manager would do but a bare display (a virtual one) does not.
+    bool FullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
     void ToggleFullScreen() {
-        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        if (!full) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        const bool full = FullScreen();
+        if (!full) {
+            SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+            SDL_GetWindowPosition(window, &windowedX, &windowedY);
+        }
         if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             Log::Warn(std::string("full screen could not be changed (") + SDL_GetError() + ")");
             return;
@@ -348,7 +373,7 @@ struct SdlBackend::Impl {
                    std::to_string(windowHeight) + ", play area " + std::to_string(area.width) + "x" +
                    std::to_string(area.height));
     }
-    int windowedWidth = 0, windowedHeight = 0;
+    int windowedWidth = 0, windowedHeight = 0, windowedX = 0, windowedY = 0;
 
     // A fixed play area: the scene is drawn at its size into a texture, which is scaled into the
     // window's play area. False when the renderer has no such textures (then it is drawn as usual).
@@ -456,19 +481,35 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
         h = std::max(320, (usable.h - 64) / 2 * 2);
         w = h / 2;
     }
-    s.window = SDL_CreateWindow("Meteorward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+    // On a high-density display the window is drawn at its real pixel size (Layout reads both).
+    s.window = SDL_CreateWindow("Meteorward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         Log::Error(std::string("no window (") + SDL_GetError() + ")");
         return nullptr;
     }
     SDL_SetWindowMinimumSize(s.window, 180, 360);
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (SDL_Surface* icon = IMG_Load((Resources::AssetDir() + "/icon.png").c_str())) {
+        SDL_SetWindowIcon(s.window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        Log::Warn(std::string("window icon not loaded (") + IMG_GetError() + ")");
+    }
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool driverChosen = chosen && *chosen;
+    if (!driverChosen && !GpuPossible()) {
+        // The window's surface goes to the display as it is, without OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+        Log::Write("no GPU here (no render node in /dev/dri); drawing with the software renderer");
+    } else {
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (s.renderer && RasterisesOnCpu()) {
         // OpenGL without a GPU: SDL's own renderer blitting into the window's surface costs far
         // less CPU than a software rasteriser running shaders, unless the player chose a driver.
         const std::string gl = GlRendererName();
-        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        if (!chosen || !*chosen) {
+        if (!driverChosen) {
             SDL_DestroyRenderer(s.renderer);
             // The window's surface goes to the display as it is, not through OpenGL again.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -591,6 +632,10 @@ void SdlBackend::Poll(BackendEvents& out) {
         }
     }
     s.ReadHeld(out);
+    if (s.screenshotAsked) {
+        s.screenshotAsked = false;
+        TakeScreenshot();
+    }
 }
 
 double SdlBackend::FrameSeconds() {
@@ -650,6 +695,65 @@ void SdlBackend::SendKey(const std::string& name, bool down) {
         e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         SDL_PushEvent(&e);
     }
+}
+
+WindowPlacement SdlBackend::Placement() const {
+    const Impl& s = *impl_;
+    WindowPlacement p;
+    p.fullScreen = s.FullScreen();
+    if (p.fullScreen && s.windowedWidth > 0) {
+        p = {s.windowedX, s.windowedY, s.windowedWidth, s.windowedHeight, true};
+        return p;
+    }
+    SDL_GetWindowPosition(s.window, &p.x, &p.y);
+    SDL_GetWindowSize(s.window, &p.width, &p.height);
+    return p;
+}
+
+void SdlBackend::Restore(const WindowPlacement& p) {
+    Impl& s = *impl_;
+    int w = p.width, h = p.height, x = p.x, y = p.y;
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        w = std::min(w, usable.w);
+        h = std::min(h, usable.h);
+    }
+    // A place on no display (one unplugged since) would hide the window: centre it instead.
+    bool seen = false;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect b{};
+        if (SDL_GetDisplayBounds(d, &b) == 0 && x < b.x + b.w - 32 && x + w > b.x + 32 && y >= b.y - 8 && y < b.y + b.h - 32)
+            seen = true;
+    }
+    if (!seen) x = y = SDL_WINDOWPOS_CENTERED;
+    SDL_SetWindowSize(s.window, w, h);
+    SDL_SetWindowPosition(s.window, x, y);
+    SDL_PumpEvents();
+    if (p.fullScreen && !s.FullScreen()) s.ToggleFullScreen();
+    s.Layout();
+    Log::Write("window placed at " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
+               std::to_string(h) + (p.fullScreen ? ", full screen" : ""));
+}
+
+void SdlBackend::TakeScreenshot() {
+    ++Screenshots::taken;
+    Screenshots::lastPath.clear();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string folder = Screenshots::kFolder;
+    // Two pictures in one second get a number after the time.
+    std::string name = folder + "/meteorward-" + stamp + ".png";
+    for (int n = 2; Storage::Exists(name) && n < 100; ++n) name = folder + "/meteorward-" + stamp + "-" + std::to_string(n) + ".png";
+    const std::optional<std::string> path = Storage::PathOf(name);
+    if (!Storage::MakeFolder(folder) || !path) {
+        Log::Warn("screenshot not saved: no data folder to keep it in");
+        return;
+    }
+    if (SaveScreenshot(*path)) Screenshots::lastPath = *path;
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {
