@@ -1,10 +1,12 @@
 #include "app/App.h"
 
 #include "app/AutoplayBackend.h"
+#include "app/DeviceFingers.h"
 #include "app/FastForwardBackend.h"
 #include "app/ReplayDeck.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -21,6 +23,8 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "game/enemies/MeteoriteBase.h"
+#include "game/meta/ExtraSettings.h"
+#include "game/meta/SettingsSaveData.h"
 #include "scenes/Scenes.h"
 #include "game/online/OnlineSettings.h"
 #include "scenes/game/GameResultProbe.h"
@@ -33,9 +37,36 @@ std::vector<std::pair<std::string, std::function<std::string()>>>& ResultFields(
     return f;
 }
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// SIGINT and SIGTERM end the run after the frame in progress, the way closing the window does; a
+// second one ends the process at once. Installed before the window opens, so the window library
+// leaves them to us.
+void CatchStopSignals(bool on) {
+    g_stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = on ? OnStopSignal : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 void EndLog() {
+    CatchStopSignals(false);
     Log::CloseFile();
     Log::SetTerminalLevel(Log::Level::Info);
+}
+
+// Settings and the online settings (they hold write codes) are configuration; the log is state;
+// progress and replays stay in the data folder.
+void PlaceFiles() {
+    Storage::PlaceIn(Storage::Folder::Config, SettingsSaveData::kFileName);
+    Storage::PlaceIn(Storage::Folder::Config, ExtraSettings::kFileName);
+    Storage::PlaceIn(Storage::Folder::Config, OnlineSettings::kFileName);
+    Storage::PlaceIn(Storage::Folder::State, kLogFileName);
 }
 
 std::string Seconds(double s) {
@@ -66,17 +97,21 @@ int RunApp(const Options& o, const RunHooks& hooks) {
     const uint64_t seed = replay ? replay->seed : o.seedGiven ? o.seed : std::random_device{}();
     const int startScene = replay ? replay->scene : o.scene;
     Random::Seed(seed);
+    PlaceFiles();
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
     if (!o.headless) {
-        // The window build keeps its whole log in the data folder; the terminal gets what is wrong.
+        // The window build keeps its whole log in the state folder; the terminal gets what is wrong.
         if (!o.verbose) Log::SetTerminalLevel(Log::Level::Warning);
-        if (!Storage::DataDir().empty()) Log::OpenFile(Storage::DataDir() + "/" + kLogFileName);
+        const std::string logFolder = Storage::FolderPath(Storage::Folder::State);
+        if (!logFolder.empty()) Log::OpenFile(logFolder + "/" + kLogFileName);
     }
     Log::Write("meteorward " + std::string(kGameVersion) + "; assets: " + Resources::AssetDir() +
-               "; data: " + Storage::DataDir());
+               "; data: " + Storage::DataDir() + "; config: " + Storage::FolderPath(Storage::Folder::Config) +
+               "; state: " + Storage::FolderPath(Storage::Folder::State));
     AppSettings().autoplay = o.autoplay;
     OnlineSettings::LoadCurrent(o.onlineSettings);
 
+    CatchStopSignals(true);
     std::unique_ptr<Backend> backend;
     SdlBackend* window = nullptr;
     if (o.headless) {
@@ -89,6 +124,8 @@ int RunApp(const Options& o, const RunHooks& hooks) {
             return 1;
         }
         window = sdl.get();
+        // The window comes back where the player left it, as large, in full screen if it was.
+        if (std::optional<WindowPlacement> kept = WindowPlacement::Load()) window->Restore(*kept);
         backend = std::move(sdl);
     }
     std::unique_ptr<Backend> skip;
@@ -97,10 +134,12 @@ int RunApp(const Options& o, const RunHooks& hooks) {
         backend.swap(skip);  // the window stays owned by `skip`, below the wrapper
     }
 
+    // Keys and pads play as fingers, below the bot and the recorder.
+    DeviceFingers devices(*backend);
     std::unique_ptr<Backend> bot;
-    if (o.autoplay && !replay) bot = std::make_unique<AutoplayBackend>(*backend);
+    if (o.autoplay && !replay) bot = std::make_unique<AutoplayBackend>(devices);
     // Every game played is recorded; a replay is played instead of the player's or the bot's input.
-    ReplayDeck deck(bot ? *bot : *backend);
+    ReplayDeck deck(bot ? *bot : static_cast<Backend&>(devices));
     deck.FirstSeed(seed);
     if (!o.record.empty()) deck.RecordTo(o.record);
     if (replay) deck.PlayOnce(std::move(*replay));
@@ -126,12 +165,17 @@ int RunApp(const Options& o, const RunHooks& hooks) {
         }
         // A game left paused must not run forever headless.
         if (o.headless && o.gameSeconds && Time::unscaledTime > *o.gameSeconds + 600) break;
+        if (g_stopSignal) {
+            Log::Write(g_stopSignal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM");
+            break;
+        }
         if (!runtime.Frame()) break;
         if (hooks.afterFrame && !hooks.afterFrame()) break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     deck.EndRun();
 
+    if (window) WindowPlacement::Save(window->Placement());
     if (window && !o.screenshot.empty()) window->SaveScreenshot(o.screenshot);
     // A window run stopped by --game-seconds, or a replay watched, reports as a headless run does,
     // so the two compare.

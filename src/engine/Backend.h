@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/input/Controls.h"
 #include "engine/input/Touch.h"
 
 namespace mw {
@@ -22,6 +23,11 @@ struct BackendEvents {
     bool quit = false;
     bool close = false;  // the window's close button: the game may ask first (Runtime::SetCloseHandler)
     std::optional<bool> appPaused;  // set when the app went to the background (true) or came back
+    // Keyboard and gamepad, by meaning. The game sees them only as the touches a wrapper makes of
+    // them, so a recorded game holds all it was given.
+    Controls controls;
+    // The kind of device that gave the last input of this poll, if any did.
+    std::optional<InputDevice> device;
 };
 
 class Backend {

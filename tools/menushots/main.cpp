@@ -13,6 +13,8 @@
 
 #include "app/ReplayDeck.h"
 #include "engine/Random.h"
+#include "engine/input/Input.h"
+#include "game/localisation/DeviceText.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -23,6 +25,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
@@ -111,6 +114,8 @@ void WriteFiles(int language) {
     t.language = language;
     t.tutorialed = true;
     Storage::WriteFile("settingssavedata.ren", SettingsSaveClass::Encode(t));
+    // Every shot is of a first game, with its control hint.
+    Storage::Remove("settingsextra.txt");
 }
 
 bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
@@ -128,6 +133,10 @@ bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
     };
     int w = 0, h = 0;
     if (size("MENUSHOTS_SIZE", w, h)) backend->ResizeWindow(w, h);
+    // MENUSHOTS_DEVICE=touch, keys or pad: the hints speak of that device instead of the mouse.
+    if (const char* device = std::getenv("MENUSHOTS_DEVICE"))
+        for (InputDevice d : kInputDevices)
+            if (std::string(device) == DeviceName(d)) Input::NoteDevice(d);
     // The replay deck records each game and plays the watched one, as in the app.
     ReplayDeck deck(*backend);
     Runtime runtime(deck);
@@ -232,7 +241,12 @@ int main(int argc, char** argv) {
         {"ranking", 0, {{records, 30}, {rankings, 30}}},
         {"ranking_board", 0, {{records, 30}, {rankings, 30}, {[](MainMenu&) { OnlineLeaderboard::instance->OpenOriginalLeaderBoard(); }, 20}}},
         {"game", 1, {{nullptr, 240}}},
+        {"hint", 1, {{nullptr, 330}}},
+        // The keys' or pad's focus on the play page (with MENUSHOTS_DEVICE=keys or pad).
+        {"focus", 0, {{[](MainMenu&) { for (int i = 0; i < 3; ++i) EventSystem::MoveFocus(UiMove::Down); }, 10}}},
         {"ready", 1, {{nullptr, 40}}},
+        {"class_guide", 0, {{[](MainMenu& m) { m.ClassGuideOpen(); }, 20}}},
+        {"settings", 0, {{[](MainMenu& m) { m.MenuToMenu(MainMenu::kSettingsPage); }, 40}}},
         {"quit_menu", 0, {{[](MainMenu&) { QuitPrompt::instance->Ask(); }, 10}}},
         {"quit_game", 1, {{nullptr, 300}, {nullptr, 10, [](GameManager&) { QuitPrompt::instance->Ask(); }}}},
         // Full screen pressed during the countdown, then the opening plays at the new size.

@@ -43,7 +43,9 @@ protected:
         Log::SetQuiet(false);
     }
 
-    std::string Key() const { return tm && tm->tutorialText ? tm->tutorialText->key : std::string(); }
+    // The script's key of the text shown (the box may show a variant of it).
+    std::string Key() const { return tm ? tm->stepKey : std::string(); }
+    std::string ShownKey() const { return tm && tm->tutorialText ? tm->tutorialText->key : std::string(); }
     bool BoxShown() const { return tm && tm->tutorialTextObject && tm->tutorialTextObject->activeSelf(); }
 
     // Steps frames until `done` holds or `limit` seconds of scaled time have passed; true if it held.
