@@ -7,7 +7,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/core/TouchControl.h"
 #include "game/localisation/DeviceText.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
@@ -20,23 +19,21 @@ namespace mw {
 
 void ControlHint::Start() {
     MainMenu* menu = MainMenu::instance;
-    if (!menu || menu->extraSettings.controlHintSeen) {
+    // A watched replay has its controls on its banner: no hint of how to play over it.
+    if (!menu || menu->extraSettings.controlHintSeen || ReplaySession::watching()) {
         band->SetActive(false);
         return;
     }
     ShowText(AsCard());
     band->SetActive(true);
     left_ = kShowSeconds;
-    // A watched replay shows the hint as its game did, but saves nothing: it is not the player's game.
-    if (ReplaySession::watching()) return;
     menu->extraSettings.controlHintSeen = true;
     SettingsSaveData::SaveSettings();
 }
 
 bool ControlHint::AsCard() const {
     const GameManager* gm = GameManager::instance;
-    if (!gm) return false;
-    return !gm->hudShown() || (cardLeft_ > 0.f && TouchControl::tc <= 0 && !GivesWay());
+    return gm && !gm->hudShown();
 }
 
 // The device's two lines (the card puts a title over them), in the band's size or the card's.
@@ -97,7 +94,6 @@ void ControlHint::Update() {
     if (!textShown_ || card != shownAsCard_ || Input::lastDevice() != shownFor_) ShowText(card);
     const bool show = card || !GivesWay();
     if (band->activeSelf() != show) band->SetActive(show);
-    if (const GameManager* gm = GameManager::instance; gm && gm->hudShown()) cardLeft_ -= Time::unscaledDeltaTime;
     if (!show || card) return;
     left_ -= Time::unscaledDeltaTime;
     if (left_ <= 0.f) band->SetActive(false);

@@ -41,6 +41,7 @@ public:
     std::vector<Image*> skillButtonsImage;          // scene; its length is the number of choices
     std::vector<Button*> skillButtons;              // scene, same order
     std::vector<Text*> skillButtonsName;            // scene, same order: the skill's short name
+    std::vector<Text*> skillButtonsEffect;          // scene, same order: its effect in one line (optional)
     RectTransform* levelUpEffect = nullptr;         // scene
     RectTransform* negativeLevelUpEffectPosition = nullptr;  // scene
     RectTransform* skillIconContent = nullptr;      // scene: the pause panel's list
@@ -125,6 +126,14 @@ protected:
     virtual bool Acts(Skill) const { return true; }
 
 private:
+    static constexpr int kSlideSteps = 17;
+    void StartSlide(Sequence slide);
+    void PlaceSlide(int steps, float gaugeHome, float buttonsHome);
+    float GaugeHome() const;
+    float ButtonsHome() const;
+    SequenceRef slide_;
+    int slideSteps_ = 0;  // how far the blocks stand from their homes, in slide steps
+
     void ShowInfo(bool showing);
     bool infoShowing = false;
     bool infoHidden = false;

@@ -2,11 +2,14 @@
 // store outlives it (leaving for the game and coming back reads nothing that was freed).
 #include "scenes/menu/MenuScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -18,6 +21,8 @@
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/QuitPrompt.h"
+#include "game/meta/ExtraSettings.h"
+#include "game/presentation/CameraShake.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
 #include "engine/net/HttpRequest.h"
@@ -27,6 +32,7 @@
 #include "game/meta/SaveData.h"
 #include "game/core/ControlHint.h"
 #include "game/core/GameManager.h"
+#include "game/localisation/LocalizationSystem.h"
 #include "engine/device/Storage.h"
 #include "game/meta/SettingsSaveClass.h"
 #include "game/meta/SettingsSaveData.h"
@@ -72,6 +78,8 @@ TEST_F(MenuSceneTest, RunsForSecondsWithNoInput) {
 
 TEST_F(MenuSceneTest, LanguageArrowsChangeOnlyTheSelectorUntilApplyReloadsEveryText) {
     MainMenu& m = OpenMenu();
+    m.MenuToMenu(MainMenu::kSettingsPage);
+    Seconds(1);
     EXPECT_FALSE(m.scene.applyButton->activeSelf());
     m.LanguageChangeLeft();  // English wraps to Korean
     EXPECT_EQ(m.scene.languageValue->text, "한국어");
@@ -88,6 +96,9 @@ TEST_F(MenuSceneTest, LanguageArrowsChangeOnlyTheSelectorUntilApplyReloadsEveryT
     Frames(6);
     ASSERT_NE(MainMenu::instance, nullptr);
     EXPECT_EQ(MainMenu::instance->currentLanguage, 1) << "saved and loaded again";
+    EXPECT_EQ(MainMenu::instance->currentMenuNumber(), MainMenu::kSettingsPage) << "back on the settings page";
+    EXPECT_FLOAT_EQ(MainMenu::instance->scene.menuPanels[MainMenu::kSettingsPage]->transform().position().x,
+                    MainMenu::instance->mainPosition().x);
     EXPECT_EQ(TabLabel(0), "プレイ");
     EXPECT_EQ(MainMenu::instance->scene.languageValue->text, "日本語");
     EXPECT_EQ(MainMenu::instance->scene.level_tier->text, "1 見習い") << "tier names follow the language";
@@ -125,6 +136,38 @@ TEST_F(MenuSceneTest, TheBackKeyClosesTheOpenPopUpThenQuits) {
     Press("QuitButton");
     EXPECT_TRUE(Runtime::quitRequested());
     EXPECT_FALSE(runtime->Frame());
+}
+
+TEST_F(MenuSceneTest, TheScreenShakeSwitchIsSavedAndTheGameCameraHonoursIt) {
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    ASSERT_TRUE(m.scene.screenShakeToggle->activeSelf()) << "on by default";
+    m.MenuToMenu(MainMenu::kSettingsPage);
+    Seconds(1);
+    Press("ScreenShakeToggle");
+    EXPECT_FALSE(m.extraSettings.screenShake);
+    EXPECT_FALSE(m.scene.screenShakeToggle->activeSelf());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Storage::ReadFile(std::string(ExtraSettings::kFileName).substr(1), bytes));
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("screenShake=false"), std::string::npos);
+
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        MainMenu::instance->extraSettings.screenShake = on;
+        MainMenu::instance->GameStart(1);
+        Frames(8);
+        ASSERT_EQ(SceneManager::activeIndex(), 1);
+        ASSERT_NE(CameraShake::instance, nullptr);
+        float largest = 0.f;
+        CameraShake::instance->SubShake(0.5f, 4.f);
+        for (int i = 0; i < 20; ++i) {
+            Frames(1);
+            largest = std::max(largest, std::abs(Camera::shake.x) + std::abs(Camera::shake.y));
+        }
+        EXPECT_EQ(largest > 0.f, on);
+        SceneManager::LoadNow(0);
+        Frames(1);
+    }
 }
 
 TEST_F(MenuSceneTest, TheBackKeyOnARankingBoardClosesTheBoardOnly) {
@@ -187,6 +230,34 @@ TEST_F(MenuSceneTest, TheCloseButtonInTheMenuQuitsAtOnce) {
     OpenMenu();
     backend.RequestClose();
     EXPECT_FALSE(runtime->Frame());
+}
+
+// The first game's hint: a large card with the controls of the device in hand while the countdown
+// runs, changing with the device, then the band once play is on.
+TEST_F(MenuSceneTest, TheFirstGameShowsTheControlsAsACardDuringTheCountdown) {
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    Input::NoteDevice(InputDevice::Keys);
+    m.GameStart(1);
+    Frames(8);
+    ASSERT_NE(GameManager::instance, nullptr);
+    ControlHint& hint = *Scene::Live().Find("ControlHintCanvas")->Get<ControlHint>();
+    auto rect = [&] { return hint.band->Get<RectTransform>()->worldRect(); };
+    ASSERT_FALSE(GameManager::instance->hudShown());
+    EXPECT_TRUE(hint.band->activeInHierarchy());
+    EXPECT_TRUE(hint.AsCard());
+    EXPECT_NE(hint.text->text.find(LocalizationSystem::GetLocalizedValue("control_hint_keys_1").text), std::string::npos);
+    const float cardHeight = rect().height;
+    Input::NoteDevice(InputDevice::Pad);
+    Frames(1);
+    EXPECT_NE(hint.text->text.find(LocalizationSystem::GetLocalizedValue("control_hint_pad_1").text), std::string::npos)
+        << "the card follows the device picked up";
+    while (!GameManager::instance->hudShown()) Frames(1);
+    Frames(1);
+    EXPECT_FALSE(hint.AsCard());
+    EXPECT_TRUE(hint.band->activeInHierarchy());
+    EXPECT_LT(rect().height * 2, cardHeight) << "the band is a line or two, the card a block";
+    EXPECT_EQ(hint.text->text.find(LocalizationSystem::GetLocalizedValue("control_hint_title").text), std::string::npos);
 }
 
 TEST_F(MenuSceneTest, TheFirstGameShowsTheMouseHintOnce) {
@@ -326,6 +397,12 @@ TEST_F(MenuSceneTest, EveryPageFitsAtEachSizeBeforeAndAfterARoundTrip) {
                 if (other == page) continue;
                 EXPECT_GE(m.scene.menuPanels[other]->worldRect().x, s.width - 1.f) << "page " << other << " shows";
             }
+            // The backdrop (320 x 640 at its scale) reaches both edges of the play area.
+            const Transform& backdrop = Scene::Live().Find("Background")->transform;
+            const float halfWidth = 160.f * backdrop.localScale.x;
+            const Vec3 at = backdrop.position();
+            EXPECT_LE(Camera::WorldToScreen({at.x - halfWidth, at.y, 0}).x, 0.f) << "left edge shows";
+            EXPECT_GE(Camera::WorldToScreen({at.x + halfWidth, at.y, 0}).x, static_cast<float>(s.width)) << "right edge shows";
         }
         // Each pop-up's window, and its dimmer over the whole area (nothing shows beside it).
         for (Object* popUp : {m.scene.skillDescriptionPanel, m.scene.confirmMessagePanel, m.scene.errorMessagePanel,
