@@ -14,5 +14,6 @@ target_include_directories(meteorward_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 # No process can be started from WebAssembly: the tests that start the leaderboard server are skipped.
 target_compile_definitions(meteorward_tests PRIVATE
   METEORWARD_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+  METEORWARD_SOURCE_ROOT="${CMAKE_SOURCE_DIR}"
   METEORWARD_BOARD_EXE="/nonexistent/meteorward-board")
 target_link_options(meteorward_tests PRIVATE ${WEB_NODE_LINK} -sINITIAL_MEMORY=256MB)

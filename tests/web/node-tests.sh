@@ -31,7 +31,7 @@ one() {
   local name="$1" dir
   dir="$(mktemp -d "$work/t.XXXXXX")"
   if (cd "$dir" && HOME="$dir" TMPDIR="$dir" XDG_DATA_HOME="$dir/data" \
-      node --no-experimental-fetch --stack-size=4000 "$tests_js" --gtest_filter="$name" >"$dir/log" 2>&1); then
+      timeout 300 node --no-experimental-fetch --stack-size=4000 "$tests_js" --gtest_filter="$name" >"$dir/log" 2>&1); then
     echo "ok $name"
   else
     echo "FAILED $name"
