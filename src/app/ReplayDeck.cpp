@@ -69,6 +69,7 @@ void ReplayDeck::Poll(BackendEvents& out) {
     live_.Poll(live);
     const Area liveArea{Screen::width, Screen::height};
     out.quit = live.quit || endRun_;
+    out.close = live.close;
     if (out.quit || Runtime::quitRequested()) return;
     if (RanOut(out)) return;
 
@@ -128,6 +129,7 @@ void ReplayDeck::Poll(BackendEvents& out) {
             out = BackendEvents{};
             out.quit = endRun_;
         }
+        out.close = live.close;  // the viewer's window, not the recorded game's
         return;
     }
     Record(live);

@@ -17,6 +17,7 @@ struct BoardCodes {
     int64_t id = 0;
     std::string writeCode;
     std::string readCode;
+    int32_t scene = 0;  // the game scene whose replays a verified board takes; 0: any
 };
 
 // One accepted "add" request, already validated.
@@ -56,7 +57,8 @@ public:
     virtual void Migrate() = 0;
     virtual std::vector<BoardCodes> Boards() = 0;
     // Returns the new board's id.
-    virtual int64_t CreateBoard(const std::string& writeCode, const std::string& readCode) = 0;
+    virtual int64_t CreateBoard(const std::string& writeCode, const std::string& readCode,
+                                int32_t scene = 0) = 0;
     // One transaction. Per board and name only the best score is kept, with the tier, text and
     // time sent with it; an equal or lower score changes nothing, so ties keep their first place.
     virtual void AddScores(std::span<const ScoreAdd> adds) = 0;

@@ -63,6 +63,12 @@ std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
             ok = ReadInt(value, 0, 100000, config.perAddressConnections);
         else if (key == "tls_cert") config.tlsCert = value;
         else if (key == "tls_key") config.tlsKey = value;
+        else if (key == "verified") {
+            ok = value == "yes" || value == "no";
+            config.verified = value == "yes";
+        } else if (key == "verify_workers") ok = ReadInt(value, 1, 256, config.verifyWorkers);
+        else if (key == "verify_queue") ok = ReadInt(value, 0, 100000, config.verifyQueue);
+        else if (key == "verifier") config.verifier = value;
         else {
             error = where + "unknown key " + mw::QuoteForLog(key);
             failed = true;

@@ -21,6 +21,10 @@ struct Config {
     int perAddressConnections = 32;  // open at once from one client address; 0: no cap
     std::string tlsCert, tlsKey;  // PEM files, relative to the settings file; both set: https
     std::string tlsCertPem, tlsKeyPem;  // their contents, read by LoadConfig
+    bool verified = false;        // boards take replays, never a claimed score
+    int verifyWorkers = 2;        // replays played at once
+    int verifyQueue = 32;         // replays waiting beyond those before 429
+    std::string verifier;         // the checker; empty: meteorward-verify beside the server
 };
 
 // "key = value" lines; "#" or ";" at a line's start or after a blank start a comment. Returns nullopt and sets `error` on an

@@ -34,7 +34,8 @@ struct Call {
     std::mutex mutex;
     MHD_Connection* connection = nullptr;  // null once the request has ended
     std::string target, method, body;
-    bool started = false, dispatched = false, suspended = false, ready = false, tooLarge = false;
+    bool started = false, wantsBody = false, dispatched = false, suspended = false, ready = false,
+         tooLarge = false;
     Answer answer;
 };
 
@@ -150,6 +151,16 @@ struct HttpLayer::Impl {
             int lines = MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr);
             if (lines > impl->limits.maxHeaderLines)
                 return Queue(connection, {431, "too many header lines"});
+            // Only a POST to a server that takes bodies is read further; anything else is answered
+            // from its head, and whatever body it has is never read.
+            call.wantsBody = call.method == "POST" && impl->limits.maxBodyBytes > 0;
+            const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+            const bool hasBody =
+                (length && std::strcmp(length, "0") != 0) ||
+                MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING);
+            if (call.wantsBody || !hasBody) return MHD_YES;
+        } else if (*dataSize && !call.wantsBody) {
+            *dataSize = 0;
             return MHD_YES;
         }
         if (*dataSize) {

@@ -68,7 +68,17 @@ void PostgresStore::Migrate() {
         Command("CREATE TABLE IF NOT EXISTS boards ("
                 "  id BIGSERIAL PRIMARY KEY,"
                 "  write_code TEXT NOT NULL UNIQUE,"
-                "  read_code TEXT NOT NULL UNIQUE)");
+                "  read_code TEXT NOT NULL UNIQUE,"
+                "  scene INTEGER NOT NULL DEFAULT 0)");
+        // Boards made before verified boards take replays of any scene. The column is added only
+        // when missing: altering the table locks it against every other process's adds.
+        PGresult* column = Run("SELECT 1 FROM information_schema.columns"
+                               " WHERE table_schema = current_schema() AND table_name = 'boards'"
+                               " AND column_name = 'scene'",
+                               0, nullptr, kRows);
+        const bool hasScene = PQntuples(column) > 0;
+        PQclear(column);
+        if (!hasScene) Command("ALTER TABLE boards ADD COLUMN scene INTEGER NOT NULL DEFAULT 0");
         Command("CREATE SEQUENCE IF NOT EXISTS entries_seq");
         Command("CREATE TABLE IF NOT EXISTS entries ("
                 "  board BIGINT NOT NULL REFERENCES boards(id),"
@@ -111,20 +121,23 @@ void PostgresStore::Prepare() {
 
 std::vector<BoardCodes> PostgresStore::Boards() {
     PGresult* result =
-        Run("SELECT id, write_code, read_code FROM boards ORDER BY id", 0, nullptr, kRows);
+        Run("SELECT id, write_code, read_code, scene FROM boards ORDER BY id", 0, nullptr, kRows);
     Clear clear{result};
     std::vector<BoardCodes> boards;
     for (int row = 0; row < PQntuples(result); ++row)
         boards.push_back({ToInt64(PQgetvalue(result, row, 0)), PQgetvalue(result, row, 1),
-                          PQgetvalue(result, row, 2)});
+                          PQgetvalue(result, row, 2),
+                          static_cast<int32_t>(ToInt64(PQgetvalue(result, row, 3)))});
     return boards;
 }
 
-int64_t PostgresStore::CreateBoard(const std::string& writeCode, const std::string& readCode) {
-    const char* values[] = {writeCode.c_str(), readCode.c_str()};
-    PGresult* result = Run("INSERT INTO boards (write_code, read_code) VALUES ($1, $2)"
+int64_t PostgresStore::CreateBoard(const std::string& writeCode, const std::string& readCode,
+                                   int32_t scene) {
+    const std::string sceneText = std::to_string(scene);
+    const char* values[] = {writeCode.c_str(), readCode.c_str(), sceneText.c_str()};
+    PGresult* result = Run("INSERT INTO boards (write_code, read_code, scene) VALUES ($1, $2, $3)"
                            " RETURNING id",
-                           2, values, kRows);
+                           3, values, kRows);
     Clear clear{result};
     return ToInt64(PQgetvalue(result, 0, 0));
 }

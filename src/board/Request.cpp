@@ -82,13 +82,18 @@ Request ParseRequest(std::string_view target, std::string_view base) {
         if (!IsReadCode(code)) return Refuse(403, "unknown code");
         return PipeRequest{std::string(code)};
     }
-    if (verb != "add") return Refuse(404, "unknown request");
+    // A replay submission carries what an add does but its score, which the replay gives.
+    const bool replay = verb == "replay";
+    if (replay) parts.insert(parts.begin() + 3, "0");
+    if (verb != "add" && !replay) return Refuse(404, "unknown request");
     if (parts.size() == 7 && parts[6].empty()) parts.pop_back();
-    if (parts.size() != 6) return Refuse(400, "add needs name, score, tier and text");
+    if (parts.size() != 6)
+        return Refuse(400, replay ? "replay needs name, tier and text" : "add needs name, score, tier and text");
     if (!IsWriteCode(code)) return Refuse(403, "unknown code");
 
     AddRequest add;
     add.code = std::string(code);
+    add.replay = replay;
     std::optional<std::string> name = Unescape(parts[2]);
     if (!name) return Refuse(400, "bad escape in name");
     if (name->empty()) return Refuse(400, "empty name");

@@ -21,13 +21,16 @@ struct Answer {
     std::vector<std::pair<std::string, std::string>> headers;  // further answer headers
 };
 
-// {base}{writeCode}/add/{name}/{score}/{tier}/{text}
+// {base}{writeCode}/add/{name}/{score}/{tier}/{text}, or a verified board's submission
+// {base}{writeCode}/replay/{name}/{tier}/{text} with the replay as the body (score 0 until the
+// replay has been played).
 struct AddRequest {
     std::string code;
     std::string name;
     int32_t score = 0;
     int32_t tier = 0;
     std::string text;
+    bool replay = false;
 };
 
 // {base}{readCode}/pipe/

@@ -4,6 +4,7 @@
 #include "board/Codes.h"
 #include "board/PostgresStore.h"
 #include "board/SqliteStore.h"
+#include "board/Verifier.h"
 
 #include <chrono>
 #include <ctime>
@@ -42,6 +43,12 @@ StoreFactory MakeStores(const Config& config) {
 
 Server::Server(Config config, StoreFactory stores, LogLine log)
     : config_(std::move(config)), stores_(std::move(stores)), log_(std::move(log)) {
+    if (config_.verified) {
+        VerifyLimits limits;
+        limits.workers = static_cast<unsigned>(config_.verifyWorkers);
+        limits.queue = static_cast<size_t>(config_.verifyQueue);
+        verifier_ = std::make_unique<Verifier>(config_.verifier, limits, log_);
+    }
     writer_ = stores_();
     writer_->Migrate();
     boards_ = writer_->Boards();
@@ -59,15 +66,18 @@ Server::~Server() {
     writeThread_.join();
 }
 
-int64_t Server::FindBoard(const std::string& code, bool write) {
+int64_t Server::FindBoard(const std::string& code, bool write, int32_t* scene) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         {
             std::lock_guard lock(boardsMutex_);
             int64_t found = 0;
+            int32_t foundScene = 0;
             for (const BoardCodes& b : boards_) {
                 bool same = SameCode(write ? b.writeCode : b.readCode, code);
                 found = same ? b.id : found;
+                foundScene = same ? b.scene : foundScene;
             }
+            if (scene) *scene = foundScene;
             if (found) return found;
             // Boards made since the last look (by the new-boards command, or another server
             // process on the same database); looked up at most once a second.
@@ -106,43 +116,64 @@ void Server::ReturnReader(std::unique_ptr<BoardStore> store) {
 }
 
 void Server::Serve(const HttpCall& call, Respond respond) {
-    bool head = call.method == "HEAD";
-    if (call.method != "GET" && !head) {
-        log_("refused 405: method");
-        respond({405, "only GET", "text/plain; charset=utf-8", {{"Allow", "GET, HEAD"}}});
-        return;
-    }
+    const bool get = call.method == "GET", head = call.method == "HEAD", post = call.method == "POST";
+    auto refuse = [&](Answer answer) {
+        log_("refused " + std::to_string(answer.status) + ": " + answer.text);
+        respond(std::move(answer));
+    };
+    if (!get && !head && !post)
+        return refuse({405, "only GET", "text/plain; charset=utf-8", {{"Allow", "GET, HEAD"}}});
     Request request = ParseRequest(call.target, config_.base);
     try {
         if (auto* add = std::get_if<AddRequest>(&request)) {
-            // Only GET may change a board: a HEAD is answered as it would be, with nothing kept.
-            if (head) {
-                log_("refused 405: HEAD on an add");
-                respond({405, "only GET adds", "text/plain; charset=utf-8", {{"Allow", "GET"}}});
-                return;
+            if (add->replay) {
+                if (!verifier_) return refuse({404, "this server's boards take no replays"});
+                if (!post) return refuse({405, "a replay is sent with POST", "text/plain; charset=utf-8", {{"Allow", "POST"}}});
+                return SubmitReplay(*add, call.body, std::move(respond));
             }
-            Add(*add, std::move(respond));
-            return;
+            // Only GET may change a board: a HEAD is refused with nothing kept.
+            if (!get) return refuse({405, "only GET adds", "text/plain; charset=utf-8", {{"Allow", "GET"}}});
+            if (verifier_) return refuse({403, "this board takes replays"});
+            return Add(*add, std::move(respond));
         }
-        if (auto* pipe = std::get_if<PipeRequest>(&request)) {
-            respond(Pipe(*pipe));
-            return;
-        }
+        if (post) return refuse({405, "only GET", "text/plain; charset=utf-8", {{"Allow", "GET, HEAD"}}});
+        if (auto* pipe = std::get_if<PipeRequest>(&request)) return respond(Pipe(*pipe));
     } catch (const StoreError& e) {
         log_(std::string("storage error: ") + e.what());
-        respond({503, "storage unavailable"});
-        return;
+        return respond({503, "storage unavailable"});
     }
-    if (std::holds_alternative<HealthRequest>(request)) {
-        respond({200, "ok"});
-        return;
-    }
-    Answer refused = std::get<Answer>(request);
-    log_("refused " + std::to_string(refused.status) + ": " + refused.text);
-    respond(std::move(refused));
+    if (std::holds_alternative<HealthRequest>(request)) return respond({200, "ok"});
+    refuse(std::get<Answer>(request));
 }
 
-void Server::Add(const AddRequest& request, Respond respond) {
+void Server::SubmitReplay(const AddRequest& request, std::string_view body, Respond respond) {
+    int32_t scene = 0;
+    int64_t board = FindBoard(request.code, true, &scene);
+    if (!board) {
+        log_("refused 403: unknown code");
+        return respond({403, "unknown code"});
+    }
+    if (body.empty()) return respond({400, "the replay is missing"});
+    // The score listed is the one the replay makes when it is played here, never a claimed one.
+    auto verified = [this, add = request, respond](Verdict verdict) mutable {
+        if (!verdict.ok) {
+            int status = verdict.serverFault ? 503 : 422;
+            log_("refused " + std::to_string(status) + ": replay " + verdict.reason);
+            return respond({status, "replay refused: " + verdict.reason});
+        }
+        add.score = verdict.score;
+        Queue(add, std::move(respond), "OK " + std::to_string(verdict.score));
+    };
+    if (!verifier_->Submit(std::string(body), scene, std::move(verified))) {
+        log_("refused 429: replay queue full");
+        respond({429, "too many replays waiting; try again later", "text/plain; charset=utf-8",
+                 {{"Retry-After", "5"}}});
+    }
+}
+
+void Server::Add(const AddRequest& request, Respond respond) { Queue(request, std::move(respond), "OK"); }
+
+void Server::Queue(const AddRequest& request, Respond respond, std::string ok) {
     int64_t board = FindBoard(request.code, true);
     if (!board) {
         log_("refused 403: unknown code");
@@ -156,6 +187,7 @@ void Server::Add(const AddRequest& request, Respond respond) {
             PendingAdd& pending = queue_.emplace_back();
             pending.add = {board, request.name, request.score, request.tier, request.text, Now()};
             pending.respond = std::move(respond);
+            pending.ok = std::move(ok);
             taken = true;
         }
     }
@@ -197,7 +229,7 @@ void Server::WriteLoop() {
             ok = false;
         }
         for (PendingAdd& pending : batch)
-            pending.respond(ok ? Answer{200, "OK"} : Answer{503, "storage unavailable"});
+            pending.respond(ok ? Answer{200, pending.ok} : Answer{503, "storage unavailable"});
         batch.clear();
     }
 }
@@ -247,6 +279,7 @@ int Server::Bind() {
     limits.perAddress = static_cast<unsigned>(config_.perAddressConnections);
     limits.tlsCertPem = config_.tlsCertPem;
     limits.tlsKeyPem = config_.tlsKeyPem;
+    limits.maxBodyBytes = verifier_ ? kMaxReplayBytes : 0;
     http_ = std::make_unique<HttpLayer>(
         limits, [this](const HttpCall& call, Respond respond) { Serve(call, std::move(respond)); },
         log_);
@@ -267,6 +300,8 @@ void Server::Run() {
 void Server::Stop() {
     if (http_) {
         http_->Quiesce();
+        // Replays being checked are ended and answered as a server fault, before the last adds.
+        if (verifier_) verifier_->Stop();
         std::unique_lock lock(queueMutex_);
         stopping_ = true;
         queueDrained_.wait(lock, [this] { return queue_.empty() && !writing_; });

@@ -19,6 +19,11 @@
 
 namespace board {
 
+class Verifier;
+
+// The largest replay a verified board takes: over two hours of play.
+constexpr size_t kMaxReplayBytes = 4u << 20;
+
 class Server {
 public:
     // Opens one store connection at once (and more as threads need them); throws StoreError.
@@ -42,12 +47,18 @@ private:
     struct PendingAdd {
         ScoreAdd add;
         Respond respond;
+        std::string ok;  // the answer once it is durable
     };
 
     void Add(const AddRequest& request, Respond respond);
+    // Queues an add for the writer; `respond` hears `ok` once it is durable.
+    void Queue(const AddRequest& request, Respond respond, std::string ok);
+    // A verified board's submission: the replay is played, and its own score is added.
+    void SubmitReplay(const AddRequest& request, std::string_view body, Respond respond);
     Answer Pipe(const PipeRequest& request);
     // The board whose code is `code`, or 0. Every known code of that kind is compared in full.
-    int64_t FindBoard(const std::string& code, bool write);
+    // `scene`, when given, is set to the board's scene.
+    int64_t FindBoard(const std::string& code, bool write, int32_t* scene = nullptr);
     void RefreshBoards();
     void WriteLoop();
     std::unique_ptr<BoardStore> TakeReader();
@@ -87,6 +98,7 @@ private:
     std::unique_ptr<BoardStore> writer_;
     std::thread writeThread_;
 
+    std::unique_ptr<Verifier> verifier_;  // on a verified server only
     std::unique_ptr<HttpLayer> http_;
     std::mutex runMutex_;
     std::condition_variable stopped_;

@@ -70,7 +70,8 @@ void SqliteStore::Migrate() {
          "CREATE TABLE IF NOT EXISTS boards ("
          "  id INTEGER PRIMARY KEY,"
          "  write_code TEXT NOT NULL UNIQUE,"
-         "  read_code TEXT NOT NULL UNIQUE);"
+         "  read_code TEXT NOT NULL UNIQUE,"
+         "  scene INTEGER NOT NULL DEFAULT 0);"
          "CREATE TABLE IF NOT EXISTS entries ("
          "  board INTEGER NOT NULL REFERENCES boards(id),"
          "  name TEXT NOT NULL,"
@@ -83,32 +84,39 @@ void SqliteStore::Migrate() {
          "CREATE INDEX IF NOT EXISTS entries_rank ON entries (board, score DESC, seq);"
          "CREATE INDEX IF NOT EXISTS entries_seq ON entries (seq);"
          "COMMIT;");
+    // Boards made before verified boards take replays of any scene.
+    sqlite3_stmt* probe = nullptr;
+    bool hasScene = sqlite3_prepare_v2(db_, "SELECT scene FROM boards LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!hasScene) Exec("ALTER TABLE boards ADD COLUMN scene INTEGER NOT NULL DEFAULT 0;");
 }
 
 std::vector<BoardCodes> SqliteStore::Boards() {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT id, write_code, read_code FROM boards ORDER BY id", -1,
+    if (sqlite3_prepare_v2(db_, "SELECT id, write_code, read_code, scene FROM boards ORDER BY id", -1,
                            &statement, nullptr) != SQLITE_OK)
         Fail("prepare");
     std::vector<BoardCodes> boards;
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW)
         boards.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1),
-                          Column(statement, 2)});
+                          Column(statement, 2), sqlite3_column_int(statement, 3)});
     sqlite3_finalize(statement);
     if (step != SQLITE_DONE) Fail("read boards");
     return boards;
 }
 
-int64_t SqliteStore::CreateBoard(const std::string& writeCode, const std::string& readCode) {
+int64_t SqliteStore::CreateBoard(const std::string& writeCode, const std::string& readCode,
+                                 int32_t scene) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "INSERT INTO boards (write_code, read_code) VALUES (?, ?)", -1,
+    if (sqlite3_prepare_v2(db_, "INSERT INTO boards (write_code, read_code, scene) VALUES (?, ?, ?)", -1,
                            &statement, nullptr) != SQLITE_OK)
         Fail("prepare");
     sqlite3_bind_text(statement, 1, writeCode.data(), static_cast<int>(writeCode.size()),
                       SQLITE_TRANSIENT);
     sqlite3_bind_text(statement, 2, readCode.data(), static_cast<int>(readCode.size()),
                       SQLITE_TRANSIENT);
+    sqlite3_bind_int(statement, 3, scene);
     int step = sqlite3_step(statement);
     sqlite3_finalize(statement);
     if (step != SQLITE_DONE) Fail("create board");

@@ -20,7 +20,8 @@ public:
 
     void Migrate() override;
     std::vector<BoardCodes> Boards() override;
-    int64_t CreateBoard(const std::string& writeCode, const std::string& readCode) override;
+    int64_t CreateBoard(const std::string& writeCode, const std::string& readCode,
+                        int32_t scene = 0) override;
     void AddScores(std::span<const ScoreAdd> adds) override;
     std::vector<Entry> Ranking(int64_t board, int limit) override;
 

@@ -41,7 +41,9 @@ int NewBoards(const board::Config& config, std::string url, const std::string& i
     for (int mode = 0; mode < 2; ++mode) {
         codes[mode * 2] = board::NewWriteCode();
         codes[mode * 2 + 1] = board::NewReadCode();
-        store->CreateBoard(codes[mode * 2], codes[mode * 2 + 1]);
+        // Scene 1 is the original mode's game, 2 the speed mode's: a verified board takes only
+        // replays of its own mode.
+        store->CreateBoard(codes[mode * 2], codes[mode * 2 + 1], mode + 1);
     }
     if (url.empty()) url = config.publicUrl.empty() ? DefaultUrl(config, config.port) : config.publicUrl;
     std::cout << "# The game's leaderboard settings: save as online.ini in its data folder\n"

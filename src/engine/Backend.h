@@ -15,6 +15,7 @@ struct BackendEvents {
     float scroll = 0;
     bool back = false;  // the back key was pressed (Escape on a desktop)
     bool quit = false;
+    bool close = false;  // the window's close button: the game may ask first (Runtime::SetCloseHandler)
     std::optional<bool> appPaused;  // set when the app went to the background (true) or came back
 };
 

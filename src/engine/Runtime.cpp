@@ -31,6 +31,7 @@ void Runtime::ResetAll() {
     Tween::Clear();
     Input::Reset();
     quitRequested_ = false;
+    closeHandler_ = nullptr;
     EventSystem::Reset();
     Physics2D::Reset();
     Time::Reset();
@@ -41,6 +42,7 @@ bool Runtime::Frame() {
     BackendEvents events;
     backend_.Poll(events);
     if (events.quit || quitRequested_) return false;
+    if (events.close && !(closeHandler_ && closeHandler_())) return false;
 
     double real = std::min(backend_.FrameSeconds(), kMaxFrameSeconds);
     double scaled = real * static_cast<double>(Time::timeScale);

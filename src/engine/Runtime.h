@@ -13,6 +13,8 @@
 //   6. drawing (window backend only).
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 
 namespace mw {
@@ -36,6 +38,9 @@ public:
 
     // The game asks to end (the menu's back key): the next frame returns false.
     static void RequestQuit() { quitRequested_ = true; }
+    // What the window's close button does: the handler returns true when the game takes the
+    // request (it asks the player first); without a handler, or when it returns false, it quits.
+    static void SetCloseHandler(std::function<bool()> handler) { closeHandler_ = std::move(handler); }
     static bool quitRequested() { return quitRequested_; }
 
     // Forgets every object, scene, tween, input and physics state, and resets the clock.
@@ -51,6 +56,7 @@ private:
     double accumulator_ = 0;
     static inline Runtime* current_ = nullptr;
     static inline bool quitRequested_ = false;
+    static inline std::function<bool()> closeHandler_;
 };
 
 }  // namespace mw

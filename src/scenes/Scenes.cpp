@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "game/core/BackKey.h"
 #include "game/modes/GameModes.h"
+#include "scenes/common/QuitPromptBuilder.h"
 #include "scenes/common/SaveBuilder.h"
 #include "scenes/DemoScene.h"
 #include "scenes/game/GameScene.h"
@@ -20,11 +21,12 @@ AppSettingsData& AppSettings() {
 }
 
 namespace {
-// Every scene answers the back key.
+// Every scene answers the back key, and asks before quitting when there is something to lose.
 template <void (*Build)()>
 void WithBackKey() {
     Build();
     CreateObject("BackKey").Add<BackKey>();
+    BuildQuitPrompt();
 }
 
 // The original mode also shows a new player how to hold both ends with a mouse.

@@ -148,6 +148,11 @@ public:
     static ToolRun Run(const std::vector<std::string>& args) {
         std::string command = METEORWARD_BOARD_EXE;
         for (const std::string& a : args) command += " '" + a + "'";
+        return Shell(command);
+    }
+
+    // Runs a shell command; its standard output and exit status (standard error is dropped).
+    static ToolRun Shell(std::string command) {
         command += " 2>/dev/null";
         ToolRun run;
         FILE* pipe = popen(command.c_str(), "r");

@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/QuitPrompt.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SettingsSaveClass.h"
 #include "game/meta/SpeedResultPanel.h"
@@ -232,6 +233,8 @@ int main(int argc, char** argv) {
         {"ranking_board", 0, {{records, 30}, {rankings, 30}, {[](MainMenu&) { OnlineLeaderboard::instance->OpenOriginalLeaderBoard(); }, 20}}},
         {"game", 1, {{nullptr, 240}}},
         {"ready", 1, {{nullptr, 40}}},
+        {"quit_menu", 0, {{[](MainMenu&) { QuitPrompt::instance->Ask(); }, 10}}},
+        {"quit_game", 1, {{nullptr, 300}, {nullptr, 10, [](GameManager&) { QuitPrompt::instance->Ask(); }}}},
         // Full screen pressed during the countdown, then the opening plays at the new size.
         {"fullscreen_countdown", 1, {{nullptr, 60}, {[](MainMenu&) {}, 300, [](GameManager&) { g_window->PressKey("F11"); }}}},
         {"resized_opening", 1,

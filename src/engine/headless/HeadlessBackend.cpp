@@ -25,6 +25,8 @@ void HeadlessBackend::Poll(BackendEvents& out) {
     out.appPaused = pause_;
     pause_.reset();
     out.quit = quit_;
+    out.close = close_;
+    close_ = false;
     out.back = back_;
     back_ = false;
 }

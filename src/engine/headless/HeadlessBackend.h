@@ -34,6 +34,8 @@ public:
     // The back key, delivered with the next frame's events as the window's Escape is.
     void PressBack() { back_ = true; }
     void RequestQuit() { quit_ = true; }
+    // The window's close button, delivered with the next frame's events.
+    void RequestClose() { close_ = true; }
     // A new screen size from the next frame on, as a resized window gives.
     void Resize(int screenWidth, int screenHeight) {
         width_ = screenWidth;
@@ -50,6 +52,7 @@ private:
     std::optional<bool> pause_;
     float scroll_ = 0;
     bool quit_ = false;
+    bool close_ = false;
     bool back_ = false;
 };
 

@@ -301,6 +301,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The close button arrives as a window event only, so a game can ask before it ends; a quit
+    // event (a signal, the session ending) still ends at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("no video (") + SDL_GetError() + ")");
         return nullptr;
@@ -394,7 +397,7 @@ void SdlBackend::Poll(BackendEvents& out) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
+                    case SDL_WINDOWEVENT_CLOSE: out.close = true; break;  // the game may ask first
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST: s.SetPaused(true, out); break;
                     case SDL_WINDOWEVENT_RESTORED:

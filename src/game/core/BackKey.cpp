@@ -5,16 +5,22 @@
 #include "game/core/GameManagerBase.h"
 #include "game/core/LiveMode.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/QuitPrompt.h"
 
 namespace mw {
 
 void BackKey::Update() {
     if (!Input::backPressed()) return;
     Input::TakeBack();
-    if (GameManagerBase* gm = LiveMode::Manager()) {
+    QuitPrompt* prompt = QuitPrompt::instance;
+    if (prompt && prompt->open()) {
+        prompt->Cancel();
+    } else if (GameManagerBase* gm = LiveMode::Manager()) {
         gm->OnBackKey();
     } else if (MainMenu* menu = MainMenu::instance; menu && menu->HasScene()) {
-        if (!menu->CloseTopPopUp()) Runtime::RequestQuit();
+        if (menu->CloseTopPopUp()) return;
+        if (prompt) prompt->Ask();
+        else Runtime::RequestQuit();
     }
 }
 

@@ -1,5 +1,6 @@
-// The back key (Escape on a desktop): in a game it pauses and resumes; in the menu it closes the
-// open pop-up, and with none open it quits. One per scene, made by the scene registry.
+// The back key (Escape on a desktop): it closes the quit question when that is up; in a game it
+// pauses and resumes, and on the results goes to the menu; in the menu it closes the open pop-up,
+// and with none open asks before quitting. One per scene, made by the scene registry.
 #pragma once
 
 #include "engine/Component.h"

@@ -27,6 +27,7 @@
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/ResultPanelBase.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "game/presentation/WidgetHelpers.h"
@@ -461,6 +462,9 @@ void GameManagerBase::ResumeButton() {
 void GameManagerBase::OnBackKey() {
     if (hud.pausePanel->activeSelf()) {
         ResumeButton();
+    } else if (!onGame && hud.resultPanel && hud.resultPanel->activeSelf()) {
+        // On the results the back key is their Main Menu button.
+        if (auto* results = hud.resultPanel->Get<ResultPanelBase>()) results->MainMenuButton();
     } else if (onGame && hudShown_ && Time::timeScale > 0.f && hud.pauseButton->object().activeInHierarchy()) {
         PauseButton();
     }

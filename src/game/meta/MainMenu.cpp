@@ -481,7 +481,9 @@ bool MainMenu::CloseTopPopUp() {
     } else if (open(scene.skillDescriptionPanel)) {
         CloseSkillDescription();
     } else if (open(scene.onlineLeaderBoardPanel)) {
-        CloseOnlineLeaderBoardMainPanel();
+        // A board open on the rankings closes alone, back to the choice of boards.
+        if (!OnlineLeaderboard::instance || !OnlineLeaderboard::instance->CloseOpenBoard())
+            CloseOnlineLeaderBoardMainPanel();
     } else if (boxShown_) {
         RandomBoxClose();
     } else if (scene.classGuidePanel) {

@@ -215,6 +215,17 @@ void OnlineLeaderboard::CloseOriginalLeaderBoard() { Close(kOriginal); }
 void OnlineLeaderboard::OpenSpeedLeaderBoard() { Open(kSpeed); }
 void OnlineLeaderboard::CloseSpeedLeaderBoard() { Close(kSpeed); }
 
+bool OnlineLeaderboard::CloseOpenBoard() {
+    for (int mode : {kOriginal, kSpeed}) {
+        Object* board = mode == kOriginal ? originalLeaderBoard : speedLeaderBoard;
+        if (board && board->activeSelf()) {
+            Close(mode);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<HttpRequest> OnlineLeaderboard::StartReachabilityCheck(double timeoutSeconds) {
     if (!OnlineSettings::Current()) return nullptr;
     return HttpRequest::Get(OnlineSettings::Current()->webURL, {.timeoutSeconds = timeoutSeconds});

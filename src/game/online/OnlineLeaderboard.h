@@ -46,6 +46,8 @@ public:
     void CloseOriginalLeaderBoard();
     void OpenSpeedLeaderBoard();
     void CloseSpeedLeaderBoard();
+    // The back key on the rankings: closes the board that is open, if one is (false when none was).
+    bool CloseOpenBoard();
 
     void OnlineLeaderboardRegist();
     void AddNewHighscore(const std::string& myID, const std::string& username, int32_t score,

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/device/Device.h"
 #include "engine/device/Storage.h"
 #include "game/localisation/CSVLoader.h"
@@ -51,6 +53,17 @@ protected:
     }
 
     int Sounds(const std::string& clip) const { return backend.recorder.Count(clip); }
+
+    // A finger on the middle of the live object of that name, and off again, as a player taps.
+    void Press(const char* name) {
+        Object* o = Scene::Live().Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const Vec2 c = o->Get<RectTransform>()->worldRect().center();
+        backend.Down(7, c.x, c.y);
+        Frames(1);
+        backend.Up(7, c.x, c.y);
+        Frames(1);
+    }
 
     std::filesystem::path dir;
 };

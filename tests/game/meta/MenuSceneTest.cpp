@@ -17,6 +17,13 @@
 #include "engine/ui/Text.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/QuitPrompt.h"
+#include "game/online/OnlineLeaderboard.h"
+#include "game/online/OnlineSettings.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/device/Device.h"
+#include "game/core/LiveMode.h"
+#include "engine/Time.h"
 #include "game/meta/SaveData.h"
 #include "game/core/ControlHint.h"
 #include "game/core/GameManager.h"
@@ -103,9 +110,82 @@ TEST_F(MenuSceneTest, TheBackKeyClosesTheOpenPopUpThenQuits) {
     Input::PressBack();
     Frames(1);
     EXPECT_FALSE(Runtime::quitRequested()) << "the class guide closed first";
+    QuitPrompt& prompt = *QuitPrompt::instance;
     Input::PressBack();
     Frames(1);
-    EXPECT_TRUE(Runtime::quitRequested()) << "nothing open: the menu quits";
+    EXPECT_TRUE(prompt.open()) << "nothing open: the menu asks before quitting";
+    EXPECT_EQ(prompt.message->key, "quit_message");
+    Input::PressBack();
+    Frames(1);
+    EXPECT_FALSE(prompt.open()) << "the back key takes the question back";
+    EXPECT_FALSE(Runtime::quitRequested());
+    Input::PressBack();
+    Frames(1);
+    ASSERT_TRUE(prompt.open());
+    Press("QuitButton");
+    EXPECT_TRUE(Runtime::quitRequested());
+    EXPECT_FALSE(runtime->Frame());
+}
+
+TEST_F(MenuSceneTest, TheBackKeyOnARankingBoardClosesTheBoardOnly) {
+    std::string why;
+    OnlineSettings::Current() = OnlineSettings::Parse(
+        "url = http://rankings.invalid/lb/\nprivate_code = " + std::string(44, 'A') + "\npublic_code = " +
+            std::string(24, 'a') + "\nprivate_code_speed = " + std::string(44, 'B') + "\npublic_code_speed = " +
+            std::string(24, 'b') + "\n",
+        why);
+    Device::SetInternetOverride(true);
+    HttpRequest::SetResponder([](const std::string&) { return HttpRequest::Reply{"", "", 200}; });
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    m.OpenOnlineLeaderBoardMainPanel();
+    Frames(5);
+    ASSERT_TRUE(m.scene.onlineLeaderBoardPanel->activeSelf());
+    OnlineLeaderboard& board = *OnlineLeaderboard::instance;
+    board.OpenSpeedLeaderBoard();
+    Frames(2);
+    ASSERT_TRUE(board.speedLeaderBoard->activeSelf());
+    Input::PressBack();
+    Frames(1);
+    EXPECT_FALSE(board.speedLeaderBoard->activeSelf());
+    EXPECT_TRUE(m.scene.onlineLeaderBoardPanel->activeSelf()) << "the rankings stay, back at the choice of boards";
+    Input::PressBack();
+    Frames(1);
+    EXPECT_FALSE(m.scene.onlineLeaderBoardPanel->activeSelf());
+    EXPECT_FALSE(QuitPrompt::instance->open());
+    HttpRequest::SetResponder(nullptr);
+    OnlineSettings::Current().reset();
+}
+
+TEST_F(MenuSceneTest, TheCloseButtonAsksDuringAGameOnly) {
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    m.GameStart(1);
+    Frames(8);
+    ASSERT_EQ(SceneManager::activeIndex(), 1);
+    Seconds(5);  // past the countdown, the game on
+    GameManagerBase& gm = *LiveMode::Manager();
+    backend.RequestClose();
+    ASSERT_TRUE(runtime->Frame()) << "a game in progress is not ended by the close button";
+    QuitPrompt& prompt = *QuitPrompt::instance;
+    EXPECT_TRUE(prompt.open());
+    EXPECT_EQ(prompt.message->key, "quit_message_game");
+    EXPECT_EQ(Time::timeScale, 0.f) << "the game waits for the answer";
+    EXPECT_TRUE(gm.hud.pausePanel->activeSelf());
+    Press("CancelButton");
+    EXPECT_FALSE(prompt.open());
+    EXPECT_TRUE(gm.hud.pausePanel->activeSelf()) << "cancelled, the game stays paused";
+    EXPECT_TRUE(runtime->Frame());
+
+    backend.RequestClose();
+    ASSERT_TRUE(runtime->Frame());
+    backend.RequestClose();
+    EXPECT_FALSE(runtime->Frame()) << "closing again while asked quits";
+}
+
+TEST_F(MenuSceneTest, TheCloseButtonInTheMenuQuitsAtOnce) {
+    OpenMenu();
+    backend.RequestClose();
     EXPECT_FALSE(runtime->Frame());
 }
 

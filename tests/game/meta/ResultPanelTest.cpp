@@ -363,6 +363,19 @@ TEST_F(ResultPanelTest, TheReviveOfferIsDormant) {
 }
 
 // The offer's contract, for when something clears `revived`.
+TEST_F(ResultPanelTest, TheBackKeyPausesTheGameAndIsMainMenuOnTheResults) {
+    StartFromMenu({});
+    Seconds(3.0);
+    gm->OnBackKey();
+    EXPECT_TRUE(gm->hud.pausePanel->activeSelf()) << "during the game the back key pauses";
+    gm->OnBackKey();
+    ASSERT_FALSE(gm->hud.pausePanel->activeSelf());
+    EndGame(40);
+    gm->OnBackKey();
+    Frames(2);
+    EXPECT_EQ(SceneManager::activeIndex(), 0) << "Main Menu";
+}
+
 TEST_F(ResultPanelTest, ReviveOfferPaysWithJewelsOrTimesOutIntoTheResults) {
     Device::SetInternetOverride(false);
     StartFromMenu({.jewel = 5});

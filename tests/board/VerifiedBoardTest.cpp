@@ -1,0 +1,178 @@
+// A verified board: scores come only from replays the server plays itself, with the game's own
+// simulation in a sandboxed process; forged adds, edited replays and replays of another build or
+// mode are refused with their reason, and a flood of replays is turned away instead of queued.
+#include "support/BoardStores.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <array>
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+namespace board::test {
+namespace {
+
+using mw::test::BoardProcess;
+using mw::test::ReadSettings;
+using mw::test::ScratchDir;
+
+struct Recorded {
+    std::string bytes;
+    int score = -1;
+};
+
+// A game of `scene` in which nobody touches anything, recorded by the game itself, and the score
+// the game says it makes when it plays the replay back.
+Recorded Record(const std::string& dir, int scene, int seed) {
+    const std::string file = dir + "/scene" + std::to_string(scene) + ".replay";
+    const std::string game = std::string(METEORWARD_GAME_EXE) + " --headless --data-dir '" + dir + "/data" +
+                             std::to_string(scene) + "'";
+    Recorded r;
+    if (BoardProcess::Shell(game + " --scene " + std::to_string(scene) + " --seed " + std::to_string(seed) +
+                            " --game-seconds 400 --record '" + file + "'").exitCode != 0)
+        return r;
+    std::ifstream in(file, std::ios::binary);
+    r.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    std::string line = BoardProcess::Shell(game + " --replay '" + file + "'").out;
+    size_t at = line.find(" score=");
+    if (at != std::string::npos && line.find("replay=ok") != std::string::npos) r.score = std::stoi(line.substr(at + 7));
+    return r;
+}
+
+// The replay's check sum again after an edit (CRC-32, the zlib polynomial, of all but its last 4
+// bytes), so the edit reaches the checks behind the reader's.
+void Reseal(std::string& replay) {
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i + 4 < replay.size(); ++i) {
+        crc ^= static_cast<uint8_t>(replay[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    for (int k = 0; k < 4; ++k) replay[replay.size() - 4 + k] = static_cast<char>(crc >> (8 * k));
+}
+
+class VerifiedBoardTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        games = new ScratchDir;
+        original = Record(games->path.string(), 1, 7);
+        speed = Record(games->path.string(), 2, 5);
+    }
+    static void TearDownTestSuite() { delete games; }
+
+    void SetUp() override {
+        ASSERT_GT(original.score, 0) << "the game did not record and replay an original-mode game";
+        ASSERT_GT(speed.score, 0);
+        server = std::make_unique<BoardProcess>(
+            dir.path, StoreSettings(StoreKind::Sqlite, dir.path) + "verified = yes\nverify_workers = 1\nverify_queue = 1\n");
+        codes = ReadSettings(server->NewBoards());
+        ASSERT_EQ(codes.count("private_code_speed"), 1u);
+        ASSERT_GT(server->Start(), 0) << server->Log();
+    }
+    httplib::Result Post(const std::string& code, const std::string& name, const std::string& body) {
+        httplib::Client client("127.0.0.1", server->port());
+        client.set_read_timeout(30);
+        return client.Post(("/lb/" + code + "/replay/" + name + "/3/Pilot_desktop").c_str(), body,
+                           "application/octet-stream");
+    }
+    httplib::Result Get(const std::string& path) {
+        httplib::Client client("127.0.0.1", server->port());
+        return client.Get(("/lb/" + path).c_str());
+    }
+
+    static ScratchDir* games;
+    static Recorded original, speed;
+    ScratchDir dir;
+    std::unique_ptr<BoardProcess> server;
+    std::map<std::string, std::string> codes;
+};
+
+ScratchDir* VerifiedBoardTest::games = nullptr;
+Recorded VerifiedBoardTest::original, VerifiedBoardTest::speed;
+
+TEST_F(VerifiedBoardTest, ListsTheScoreItsReplayMakesAndRefusesAClaimedOne) {
+    auto forged = Get(codes["private_code"] + "/add/cheat/2147483647/6/x");
+    ASSERT_TRUE(forged);
+    EXPECT_EQ(forged->status, 403);
+    EXPECT_EQ(forged->body, "this board takes replays");
+
+    auto added = Post(codes["private_code"], "ace", original.bytes);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->status, 200) << added->body;
+    EXPECT_EQ(added->body, "OK " + std::to_string(original.score));
+    auto fast = Post(codes["private_code_speed"], "ace", speed.bytes);
+    ASSERT_TRUE(fast);
+    EXPECT_EQ(fast->body, "OK " + std::to_string(speed.score));
+
+    auto ranking = Get(codes["public_code"] + "/pipe/");
+    ASSERT_TRUE(ranking);
+    EXPECT_EQ(ranking->body.rfind("ace|" + std::to_string(original.score) + "|3|Pilot_desktop|", 0), 0u)
+        << ranking->body;
+    EXPECT_EQ(std::count(ranking->body.begin(), ranking->body.end(), '\n'), 1);
+}
+
+TEST_F(VerifiedBoardTest, RefusesEachBadReplayWithItsReasonAndListsNothing) {
+    std::string flipped = original.bytes;
+    flipped[flipped.size() / 2] ^= 0x20;
+    // The build's version follows the magic, the format and its length byte.
+    std::string otherBuild = original.bytes;
+    ASSERT_EQ(otherBuild.substr(0, 8), "MWREPLAY");
+    otherBuild[10] = otherBuild[10] == '1' ? '2' : '1';
+    Reseal(otherBuild);
+    // The last checksum of the game's state sits just before the check sum of the file.
+    std::string editedState = original.bytes;
+    editedState[editedState.size() - 8] ^= 0x01;
+    Reseal(editedState);
+    const struct Case {
+        const char* name;
+        std::string code;
+        std::string body;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"a byte changed", codes["private_code"], flipped, 422, "replay refused: the replay reader refused it"},
+        {"another build's", codes["private_code"], otherBuild, 422, "replay refused: the replay reader refused it"},
+        {"a checksum of its play edited", codes["private_code"], editedState, 422,
+         "replay refused: the replay diverges from its checksums at frame"},
+        {"the other mode's", codes["private_code"], speed.bytes, 422, "this board takes scene 1"},
+        {"no replay at all", codes["private_code"], "", 400, "the replay is missing"},
+        {"not a replay", codes["private_code"], "hello", 422, "replay refused: the replay reader refused it"},
+        {"over the size bound", codes["private_code"], std::string((4u << 20) + 1, 'x'), 413, "too large"},
+        {"a stranger's code", std::string(44, 'Q'), original.bytes, 403, "unknown code"},
+    };
+    for (const Case& c : cases) {
+        auto result = Post(c.code, "edited", c.body);
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_EQ(result->status, c.status) << c.name << ": " << result->body;
+        EXPECT_NE(result->body.find(c.says), std::string::npos) << c.name << ": " << result->body;
+    }
+    auto ranking = Get(codes["public_code"] + "/pipe/");
+    ASSERT_TRUE(ranking);
+    EXPECT_EQ(ranking->body, "");
+}
+
+TEST_F(VerifiedBoardTest, AFloodOfReplaysIsTurnedAwayWhileReadsGoOn) {
+    std::atomic<int> accepted{0}, turnedAway{0}, other{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 8; ++i)
+        clients.emplace_back([&, i] {
+            auto result = Post(codes["private_code"], "p" + std::to_string(i), original.bytes);
+            int status = result ? result->status : 0;
+            (status == 200 ? accepted : status == 429 ? turnedAway : other)++;
+        });
+    auto health = Get("");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    for (std::thread& t : clients) t.join();
+    EXPECT_EQ(other.load(), 0);
+    EXPECT_GE(accepted.load(), 1);
+    EXPECT_GE(turnedAway.load(), 1);
+    auto ranking = Get(codes["public_code"] + "/pipe/");
+    ASSERT_TRUE(ranking);
+    EXPECT_EQ(std::count(ranking->body.begin(), ranking->body.end(), '\n'), accepted.load());
+}
+
+}  // namespace
+}  // namespace board::test
