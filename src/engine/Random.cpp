@@ -25,15 +25,21 @@ uint64_t LookSeed(uint64_t seed) {
 
 // Before any seed, play starts from the fixed state it always has; a test that never seeds still
 // repeats itself.
-RandomStream Random::play_ = [] {
+RandomStream Random::FirstPlayStream() {
     RandomStream s;
     s.state_[0] = 0x9E3779B97F4A7C15ull;
     s.state_[1] = 0xBF58476D1CE4E5B9ull;
     s.state_[2] = 0x94D049BB133111EBull;
     s.state_[3] = 1;
     return s;
-}();
+}
+RandomStream Random::play_ = Random::FirstPlayStream();
 RandomStream Random::looks_{LookSeed(0)};
+
+void Random::Reset() {
+    play_ = FirstPlayStream();
+    looks_.Seed(LookSeed(0));
+}
 
 void Random::Seed(uint64_t seed) {
     play_.Seed(seed);

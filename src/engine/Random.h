@@ -37,6 +37,8 @@ class Random {
 public:
     // Seeds the play stream with `seed` and the look stream with a value derived from it.
     static void Seed(uint64_t seed);
+    // Both streams as they stand before any seed (Runtime::ResetAll: a new run starts alike).
+    static void Reset();
 
     static int32_t Range(int32_t a, int32_t b) { return play_.Range(a, b); }
     static float Range(float a, float b) { return play_.Range(a, b); }
@@ -52,6 +54,7 @@ public:
     static void RestorePlayStream(const RandomStream& stream) { play_ = stream; }
 
 private:
+    static RandomStream FirstPlayStream();
     static RandomStream play_;
     static RandomStream looks_;
 };

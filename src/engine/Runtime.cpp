@@ -1,5 +1,8 @@
 #include "engine/Runtime.h"
 
+#include "engine/OnceFlag.h"
+#include "engine/Random.h"
+
 #include <algorithm>
 
 #include "engine/Backend.h"
@@ -36,6 +39,8 @@ void Runtime::ResetAll() {
     Physics2D::Reset();
     Time::Reset();
     Camera::Reset();
+    RunMemory::ResetAll();
+    Random::Reset();
 }
 
 bool Runtime::Frame() {

@@ -22,6 +22,7 @@
 #include "scenes/game/GameResultProbe.h"
 #include "support/GameEnder.h"
 #include "support/ResultLine.h"
+#include "support/TestFolder.h"
 
 namespace mw {
 namespace {
@@ -79,9 +80,7 @@ class HeadlessRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetQuiet(true);
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = test::TestFolder("mw-run-");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

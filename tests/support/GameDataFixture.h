@@ -13,6 +13,7 @@
 #include "engine/device/Storage.h"
 #include "game/replay/ReplaySession.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 namespace mw::test {
 
@@ -22,10 +23,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Log::SetQuiet(true);
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '-';  // a parameterised test's name
-        dir = std::filesystem::temp_directory_path() / (prefix_ + std::to_string(::getpid()) + "-" + name);
+        dir = TestFolder(prefix_);
         std::filesystem::remove_all(dir);
         Storage::SetDataDir(dir.string());
         Device::SetPreferredLocales({"en_US"});

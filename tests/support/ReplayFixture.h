@@ -12,6 +12,7 @@
 #include "engine/Runtime.h"
 #include "engine/device/Storage.h"
 #include "game/replay/ReplaySession.h"
+#include "support/TestFolder.h"
 
 namespace mw::test {
 
@@ -19,9 +20,7 @@ class ReplayFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetQuiet(true);
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-replay-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = TestFolder("mw-replay-");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Storage::SetDataDir(dir.string());

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/Log.h"
+#include "engine/OnceFlag.h"
 #include "engine/device/Resources.h"
 
 namespace mw {
@@ -16,6 +17,8 @@ struct State {
 };
 State& S() {
     static State s;
+    static const bool forgets = (RunMemory::OnReset([] { s.warned.clear(); }), true);
+    (void)forgets;
     return s;
 }
 std::string FileOf(const std::string& clip) {

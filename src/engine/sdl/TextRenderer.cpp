@@ -1,6 +1,7 @@
 #include "engine/sdl/TextRenderer.h"
 
 #include "engine/Log.h"
+#include "engine/OnceFlag.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -36,6 +37,11 @@ int Vertical(TextAlign a) {
 // Kept for the life of the process and never destroyed, so no face is left to the exit's order.
 auto& g_fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>;
 auto& g_usable = *new std::map<std::string, bool>;
+// A reset forgets which files were missing (and reported), so a later run reports them again.
+[[maybe_unused]] const bool g_forgets = (RunMemory::OnReset([] {
+    g_usable.clear();
+    std::erase_if(g_fonts, [](const auto& entry) { return entry.second == nullptr; });
+}), true);
 
 TTF_Font* Font(const std::string& name, int pixels) {
     auto& fonts = g_fonts;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/OnceFlag.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
@@ -62,9 +63,8 @@ namespace {
 template <class Pool>
 Object* Take(const char* poolName) {
     if (!Pool::instance) {
-        static bool warned = false;
-        if (!warned) Log::Write(std::string("no pool ") + poolName + " in this scene");
-        warned = true;
+        static OnceFlag warned;
+        if (warned.First()) Log::Write(std::string("no pool ") + poolName + " in this scene");
         return nullptr;
     }
     return Pool::instance->GetPooledObject();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/OnceFlag.h"
 #include "engine/Saturating.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
@@ -40,11 +41,8 @@ constexpr Color kFrozen{0, 1, 1, 1};
 
 const AttackStats* MeteoriteBase::CheckedStats() const {
     const AttackStats* s = Stats();
-    static bool warned = false;
-    if (!s && !warned) {
-        Log::Write("Meteorite: no player in the scene; hits deal no damage");
-        warned = true;
-    }
+    static OnceFlag warned;
+    if (!s && warned.First()) Log::Write("Meteorite: no player in the scene; hits deal no damage");
     return s;
 }
 

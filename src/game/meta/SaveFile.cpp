@@ -6,6 +6,8 @@
 #include "engine/device/Storage.h"
 #include "game/replay/ReplaySession.h"
 
+#include <deque>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -23,12 +25,13 @@ struct WriteState {
     std::string dir;
     std::set<std::string, std::less<>> refused;  // damaged files that could not be kept aside
     std::string lastFailure;                     // the last write that failed, until one succeeds
+    std::deque<SaveFile::Recovery> recoveries;   // not told to the player yet
 };
 
 WriteState& W() {
     static WriteState w;
     const std::string& dir = Storage::DataDir();
-    if (w.dir != dir) w = {dir, {}, {}};
+    if (w.dir != dir) w = {dir, {}, {}, {}};
     return w;
 }
 
@@ -56,11 +59,16 @@ SaveFile::Source SaveFile::Recover(std::string_view name, const std::string& why
         return Source::Unsaved;
     }
     line += "kept as " + std::string(Bare(*kept)) + ", ";
+    const std::string where = (std::filesystem::path(Storage::DataDir()) / Bare(*kept)).string();
     if (backup && Storage::WriteFile(name, std::span<const uint8_t>(*backup))) {
-        Log::Write(line + "restored from " + std::string(Bare(BackupOf(name))));
+        line += "restored from " + std::string(Bare(BackupOf(name)));
+        Log::Write(line);
+        W().recoveries.push_back({line, "notice_file_restored", where});
         return Source::Backup;
     }
-    Log::Write(line + "starting from defaults");
+    line += "starting from defaults";
+    Log::Write(line);
+    W().recoveries.push_back({line, "notice_file_reset", where});
     return Source::Defaults;
 }
 
@@ -95,10 +103,19 @@ std::string SaveFile::Notice() {
     return {};
 }
 
+std::optional<SaveFile::Recovery> SaveFile::TakeRecovery() {
+    WriteState& w = W();
+    if (w.recoveries.empty()) return std::nullopt;
+    Recovery r = std::move(w.recoveries.front());
+    w.recoveries.pop_front();
+    return r;
+}
+
 void SaveFile::Reset() {
     WriteState& w = W();
     w.refused.clear();
     w.lastFailure.clear();
+    w.recoveries.clear();
 }
 
 }  // namespace mw

@@ -74,7 +74,19 @@ public:
     // The text names the data folder.
     static std::string Notice();
 
-    // Forgets the files refused for this run and the last failure (a new data folder, tests).
+    // A damaged file kept aside and replaced by its backup or by defaults: told to the player
+    // once. `reason` is the English line for the log, `key` the localised headline, `kept` the
+    // full path of the damaged copy.
+    struct Recovery {
+        std::string reason;
+        std::string key;
+        std::string kept;
+    };
+    // The oldest recovery not told yet, taken; nothing when all were told.
+    static std::optional<Recovery> TakeRecovery();
+
+    // Forgets the files refused for this run, the last failure and the recoveries not told (a
+    // new data folder, tests).
     static void Reset();
 
 private:

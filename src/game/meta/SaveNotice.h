@@ -1,5 +1,6 @@
-// Tells the player, once per reason, that progress cannot be saved and where: a band at the top
-// of the screen over every scene, shown for a few seconds.
+// Tells the player, once per reason, that progress cannot be saved and where, and once per file
+// that a damaged save file was kept aside (restored from its backup or started afresh): a band at
+// the top of the screen over every scene, shown for a few seconds.
 #pragma once
 
 #include <string>
@@ -30,6 +31,9 @@ public:
     Text* message = nullptr;
 
 private:
+    // Shows `text` for kShowSeconds and logs "Save notice: " and the English `reason`.
+    void Show(const std::string& reason, std::string text);
+
     std::string lastReason_;
     std::string shown_;
     float showFor_ = 0.f;

@@ -1,5 +1,6 @@
 // Scene data of the menu scene: every widget, its place, its sprite and its localisation key, and
 // the wiring of buttons and sliders to the menu controller.
+#include "scenes/common/SaveBuilder.h"
 #include "scenes/menu/MenuScene.h"
 
 #include <string>
@@ -411,9 +412,8 @@ void BuildMenuScene() {
     // The display name comes with the deployment's online settings when there are any.
     if (const auto& online = OnlineSettings::Current()) m.id = online->id;
 
-    // 2. The save managers.
-    CreateObject("SaveData").Add<SaveData>();
-    CreateObject("SettingsSaveData").Add<SettingsSaveData>();
+    // 2. The save managers, and the notice that tells the player when saving fails.
+    BuildSaveManagers();
 
     // 3. The localisation system takes the loaded language.
     CreateObject("LocalizationSystem").Add<LocalizationSystem>();

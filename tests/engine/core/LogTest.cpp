@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "support/TestFolder.h"
 
 namespace mw {
 namespace {
@@ -23,8 +24,7 @@ std::string ReadAll(const fs::path& p) {
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("mw_log_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = test::TestFolder("mw_log_");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

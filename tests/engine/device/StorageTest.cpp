@@ -2,6 +2,7 @@
 #include "engine/device/Storage.h"
 
 #include "engine/Log.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -26,9 +27,7 @@ namespace fs = std::filesystem;
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("mw-storage-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = test::TestFolder("mw-storage-");
         fs::remove_all(root_);
         dir_ = root_ / "data";
         Storage::SetDataDir(dir_.string());

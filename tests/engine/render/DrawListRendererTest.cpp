@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 #include "engine/render/DrawList.h"
 #include "engine/sdl/DrawListRenderer.h"
 #include "engine/render/DrawingWays.h"
@@ -18,6 +19,8 @@ constexpr int kW = 200, kH = 100;
 class DrawListRendererTest : public ::testing::TestWithParam<DrawListRenderer::Way> {
 protected:
     void SetUp() override {
+        // What an earlier test's run already reported (a missing font) is forgotten.
+        Runtime::ResetAll();
         surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
         renderer = SDL_CreateSoftwareRenderer(surface);

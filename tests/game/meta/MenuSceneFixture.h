@@ -17,6 +17,7 @@
 #include "game/meta/MainMenu.h"
 #include "scenes/Scenes.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 namespace mw::test {
 
@@ -24,9 +25,7 @@ class MenuSceneFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-menu-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = TestFolder("mw-menu-");
         std::filesystem::remove_all(dir);
         Storage::SetDataDir(dir.string());
         Device::SetPreferredLocales({"en_US"});

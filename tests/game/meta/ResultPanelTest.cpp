@@ -31,6 +31,7 @@
 #include "scenes/common/SaveBuilder.h"
 #include "game/core/CoreSceneFixture.h"
 #include "support/ReplayBytes.h"
+#include "support/TestFolder.h"
 
 namespace mw::test {
 namespace {
@@ -41,9 +42,7 @@ class ResultPanelTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-result-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = TestFolder("mw-result-");
         std::filesystem::remove_all(dir);
         Storage::SetDataDir(dir.string());
         Device::SetPreferredLocales({"en_US"});

@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "game/meta/MainMenu.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 namespace mw::test {
 
@@ -28,9 +29,7 @@ class SaveFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("mw-save-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = TestFolder("mw-save-");
         std::filesystem::remove_all(dir);
         Storage::SetDataDir(dir.string());
         Device::SetPreferredLocales({"en_US"});

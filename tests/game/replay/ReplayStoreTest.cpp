@@ -17,6 +17,7 @@
 #include "game/meta/ResultPanelBase.h"
 #include "game/replay/ReplayFile.h"
 #include "support/ReplayBytes.h"
+#include "support/TestFolder.h"
 
 namespace mw::test {
 namespace {
@@ -27,9 +28,7 @@ using Mode = ReplayStore::Mode;
 class ReplayStoreFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mw-replays-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = TestFolder("mw-replays-");
         fs::remove_all(dir);
         Storage::SetDataDir(dir.string());
     }
