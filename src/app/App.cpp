@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/AutoplayBackend.h"
+#include "app/DeviceFingers.h"
 #include "app/FastForwardBackend.h"
 #include "app/ReplayDeck.h"
 
@@ -97,10 +98,12 @@ int RunApp(const Options& o, const RunHooks& hooks) {
         backend.swap(skip);  // the window stays owned by `skip`, below the wrapper
     }
 
+    // Keys and pads play as fingers, below the bot and the recorder.
+    DeviceFingers devices(*backend);
     std::unique_ptr<Backend> bot;
-    if (o.autoplay && !replay) bot = std::make_unique<AutoplayBackend>(*backend);
+    if (o.autoplay && !replay) bot = std::make_unique<AutoplayBackend>(devices);
     // Every game played is recorded; a replay is played instead of the player's or the bot's input.
-    ReplayDeck deck(bot ? *bot : *backend);
+    ReplayDeck deck(bot ? *bot : static_cast<Backend&>(devices));
     deck.FirstSeed(seed);
     if (!o.record.empty()) deck.RecordTo(o.record);
     if (replay) deck.PlayOnce(std::move(*replay));

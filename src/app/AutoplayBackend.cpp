@@ -21,22 +21,13 @@
 #include "game/core/TouchControl.h"
 #include "game/core/WeaponEffect.h"
 #include "game/enemies/ExoticLaser.h"
+#include "game/enemies/MeteoriteBase.h"
+#include "game/enemies/MeteoriteKinds.h"
 #include "game/enemies/pools/O_Damageorite.h"
-#include "game/enemies/pools/O_DirectMeteorite.h"
-#include "game/enemies/pools/O_GiantMeteorite.h"
-#include "game/enemies/pools/O_HighHomingMeteorite.h"
-#include "game/enemies/pools/O_HomingMeteorite.h"
-#include "game/enemies/pools/O_MiddleMeteorite.h"
 #include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_Lifeorite.h"
-#include "game/enemies/pools/O_SpdDirectMeteorite.h"
-#include "game/enemies/pools/O_SpdGiantMeteorite.h"
-#include "game/enemies/pools/O_SpdHighHomingMeteorite.h"
-#include "game/enemies/pools/O_SpdHomingMeteorite.h"
 #include "game/enemies/pools/O_SpdLifeorite.h"
-#include "game/enemies/pools/O_SpdMiddleMeteorite.h"
 #include "game/meta/MainMenu.h"
-#include "game/modes/tutorial/O_TutorialDirectMeteorite.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
 #include "game/skills/LevelUpPanel.h"
@@ -126,11 +117,12 @@ struct Threat {
 
 // Everything the beam could go after is headed for the centre: the straight kinds fly there, the
 // homing kinds turn towards it, so a line to the centre at the meteorite's speed is the forecast.
-template <class Pool>
+// Every kind of the registry, in every mode's pool.
 void ActiveThreats(std::vector<Threat>& out) {
-    if (!Pool::instance) return;
-    for (auto* m : Pool::instance->pooledObjects) {
-        if (!m || !m->object().activeInHierarchy()) continue;
+    static std::vector<MeteoriteBase*> live;
+    live.clear();
+    LiveMeteorites(live);
+    for (MeteoriteBase* m : live) {
         Vec2 at = m->object().transform.position().xy();
         float r = at.Length();
         float speed = std::max(m->speed, 1.f);
@@ -226,17 +218,7 @@ float ScoreChord(const Chord& c, const std::vector<Threat>& threats, const std::
 // a tie, so the beam does not wander).
 Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lasers, Chord now) {
     std::vector<Threat> threats;
-    ActiveThreats<O_DirectMeteorite>(threats);
-    ActiveThreats<O_MiddleMeteorite>(threats);
-    ActiveThreats<O_GiantMeteorite>(threats);
-    ActiveThreats<O_HomingMeteorite>(threats);
-    ActiveThreats<O_HighHomingMeteorite>(threats);
-    ActiveThreats<O_SpdDirectMeteorite>(threats);
-    ActiveThreats<O_SpdMiddleMeteorite>(threats);
-    ActiveThreats<O_SpdGiantMeteorite>(threats);
-    ActiveThreats<O_SpdHomingMeteorite>(threats);
-    ActiveThreats<O_SpdHighHomingMeteorite>(threats);
-    ActiveThreats<O_TutorialDirectMeteorite>(threats);
+    ActiveThreats(threats);
     const Player* player = Player::instance;
     // What one hit takes, as the beam's glow and the skills taken show it: overheat once it is on,
     // and critical hits on average; the concentration factor depends on the chord (ChordDamage).

@@ -1,9 +1,15 @@
 // What the frame loop needs from a platform: events, frame time, drawing and sound.
+//
+// Contract: the runtime calls the backend from the main thread only, once per frame in the order
+// Poll, FrameSeconds, then Present; the backend owns its window, audio device and fonts, and the
+// runtime holds a reference to it, so a backend outlives the runtime built on it. Game code never
+// sees a backend: it asks the engine's Time, Input, Screen and Audio instead.
 #pragma once
 
 #include <optional>
 #include <vector>
 
+#include "engine/input/Controls.h"
 #include "engine/input/Touch.h"
 
 namespace mw {
@@ -17,6 +23,11 @@ struct BackendEvents {
     bool quit = false;
     bool close = false;  // the window's close button: the game may ask first (Runtime::SetCloseHandler)
     std::optional<bool> appPaused;  // set when the app went to the background (true) or came back
+    // Keyboard and gamepad, by meaning. The game sees them only as the touches a wrapper makes of
+    // them, so a recorded game holds all it was given.
+    Controls controls;
+    // The kind of device that gave the last input of this poll, if any did.
+    std::optional<InputDevice> device;
 };
 
 class Backend {

@@ -1,4 +1,11 @@
 // Base of every behaviour attached to an object: the callbacks the frame loop delivers.
+//
+// Contract: a component belongs to one object for its whole life and dies with it. Awake runs as it
+// is added (or when its build scope closes), Start before its first Update, by execution order;
+// OnEnable/OnDisable follow the object's activation; OnDestroy runs once, before the memory goes.
+// Callbacks come on the main thread only, in the order of the frame written in Runtime.h. A
+// Singleton's `instance` is the latest one made and is cleared when that one is destroyed, so a
+// static instance is never left pointing into a discarded scene.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // The game's diagnostic log: one line per message, to standard error and (in the window build) to
 // a bounded file, capturable by tests.
+//
+// Contract: main thread only; writing never fails and never throws, whatever the file does. A
+// LogCapture sees every line written while it lives, also while the log is quiet.
 #pragma once
 
 #include <cstddef>

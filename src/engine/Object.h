@@ -1,4 +1,12 @@
 // A scene object: a node of the hierarchy with a transform, a tag, a layer and components.
+//
+// Contract: the live scene owns every object (CreateObject returns a reference, never ownership);
+// an object owns its components, its timed sequences and its watches. An Object* or component
+// pointer stays valid until the object is destroyed, which happens at the start of a frame: after
+// Destroy() (the next frame) or when a scene change discards it (unless DontDestroyOnLoad made it
+// persistent). Deactivating ends the object's sequences and its activation watches and counts as
+// giving a pooled object back; it frees nothing. Hold pointers across frames only to objects of
+// the same scene or to persistent ones; statics that point into a scene are cleared with it.
 #pragma once
 
 #include <cstdint>

@@ -85,6 +85,7 @@ bool Runtime::Frame() {
     Time::deltaTime = static_cast<float>(scaled);
 
     // 4. input
+    if (events.device) Input::NoteDevice(*events.device);
     Input::Apply(events.touches, events.scroll, events.back);
     EventSystem::Process();
 

@@ -1,4 +1,10 @@
 // The live set of objects and the per-frame passes over their components, sequences and watches.
+//
+// Contract: there is one live scene; it owns its objects and frees them only at the start of a
+// frame (never while a pass walks the lists), so a callback may create, activate, deactivate or
+// destroy anything. Objects made inside a BuildScope get their creation callbacks together when the
+// outermost scope closes. Find and FindWithTag look at live objects each call: look components up
+// once when the scene is built and keep the pointer, not the search.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,9 @@
 // Scenes by build index and name: loaded at the start of the next frame, or asynchronously.
+//
+// Contract: a load never happens inside the frame that asks for it; the old scene's objects are
+// discarded at the start of the next frame (persistent ones stay) and the new one is built there.
+// The AsyncLoad a caller holds is shared: it stays readable after the scene it was asked from is
+// gone. Builders are registered at start-up (tests register their own) and kept until cleared.
 #pragma once
 
 #include <functional>

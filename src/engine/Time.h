@@ -1,4 +1,9 @@
 // The frame clock: scaled and unscaled frame time, the time scale and the fixed step.
+//
+// Contract: the values are set by the frame loop at the start of each frame and stay fixed while
+// the frame's callbacks run (deltaTime is the fixed step inside fixed-step callbacks). The game
+// clock is kept in double seconds so that waits made of many small steps do not drift; a time
+// scale of 0 stops fixed steps, scaled waits and scaled tweens, not per-frame callbacks or watches.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,8 @@
 // Position, z rotation and scale of an object, local to its parent, with the world values derived.
+//
+// Contract: a transform is part of its object and lives exactly as long; the parent and children
+// pointers are kept up to date by the hierarchy. World values are worked out on demand from the
+// local ones, so they are current at once after any change; nothing is cached across a change.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,8 @@
 // Tweens: move an object (a scene object or a UI rect, by its world position) over a time.
+//
+// Contract: a tween moves its object each frame (step 5 of the frame) until its time has passed,
+// in scaled time unless asked for unscaled; it is cancelled when its object is destroyed. A Handle is a plain id, safe to keep across frames: once the tween
+// has ended or was cancelled, running() is false and Cancel() does nothing.
 #pragma once
 
 #include <cstdint>

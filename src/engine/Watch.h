@@ -1,4 +1,10 @@
 // Value-changed watches: a value read every frame, with a handler run when it changes.
+//
+// Contract: a watch belongs to the object it was made on; it is checked once a frame after the
+// per-frame callbacks (also while the time scale is 0), the first check always counts as a change,
+// and it is disposed when its object is deactivated (or, made `untilDestroyed`, when the object is
+// destroyed). The getter and the handler must not outlive what they capture: capture the owner
+// or values, never a stack frame.
 #pragma once
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -35,9 +36,17 @@ struct ScreenSize {
     int width, height;
 };
 constexpr ScreenSize kScreens[] = {{1080, 1920}, {1080, 2340}};
-constexpr int kTexts = 27;
-
-std::string Key(int i) { return "tutorial_" + std::to_string(i); }
+// Every text of the script, with the variants for the moment and the device: the table's keys
+// "tutorial_" and a number, with or without a suffix.
+std::vector<std::string> TutorialKeys() {
+    if (!LocalizationSystem::isInit) LocalizationSystem::Init();
+    std::vector<std::string> keys;
+    for (const auto& [key, text] : LocalizationSystem::localized.front())
+        if (key.rfind("tutorial_", 0) == 0 && key.size() > 9 && std::isdigit(static_cast<unsigned char>(key[9])))
+            keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
 
 TEST(TutorialTextTest, EveryTextFitsItsBoxInEachLanguageOnBothScreens) {
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 1080, 2340, 32, SDL_PIXELFORMAT_RGBA32);
@@ -66,10 +75,12 @@ TEST(TutorialTextTest, EveryTextFitsItsBoxInEachLanguageOnBothScreens) {
             cmd.color = Color::White();
             for (int language = 0; language < 3; ++language) {
                 LocalizationSystem::SetLanguage(language);
-                for (int i = 0; i < kTexts; ++i) {
-                    LocalizedText t = LocalizationSystem::GetLocalizedValue(Key(i));
+                const std::vector<std::string> keys = TutorialKeys();
+                ASSERT_GE(keys.size(), 27u);
+                for (const std::string& key : keys) {
+                    LocalizedText t = LocalizationSystem::GetLocalizedValue(key);
                     SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " language " +
-                                 std::to_string(language) + " " + Key(i) + ": " + t.text);
+                                 std::to_string(language) + " " + key + ": " + t.text);
                     ASSERT_FALSE(t.text.empty());
                     cmd.text = t.text;
                     cmd.font = t.fontIndex ? FontFix::FontFor(*t.fontIndex) : "unifont";
@@ -123,14 +134,14 @@ TEST(TutorialTextTest, ScreenshotsForReview) {
         for (int language = 0; language < 3; ++language) {
             LocalizationSystem::SetLanguage(language);
             tm->skipButton->object().GetInChildren<TextLocalizerUI>()->Apply();
-            for (int i = 0; i < kTexts; ++i) {
-                if (!only.empty() && std::find(only.begin(), only.end(), Key(i)) == only.end()) continue;
-                tm->tutorialText->key = Key(i);
+            for (const std::string& key : TutorialKeys()) {
+                if (!only.empty() && std::find(only.begin(), only.end(), key) == only.end()) continue;
+                tm->tutorialText->key = key;
                 tm->tutorialText->Apply();
                 tm->tutorialTextObject->SetActive(true);
                 runtime.Frame();
                 std::string name = std::string(out) + "/" + std::to_string(screen.height) + "_" +
-                                   std::to_string(language) + "_" + Key(i) + ".png";
+                                   std::to_string(language) + "_" + key + ".png";
                 EXPECT_TRUE(backend->SaveScreenshot(name));
             }
         }

@@ -13,6 +13,8 @@
 
 #include "app/ReplayDeck.h"
 #include "engine/Random.h"
+#include "engine/input/Input.h"
+#include "game/localisation/DeviceText.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -111,6 +113,8 @@ void WriteFiles(int language) {
     t.language = language;
     t.tutorialed = true;
     Storage::WriteFile("settingssavedata.ren", SettingsSaveClass::Encode(t));
+    // Every shot is of a first game, with its control hint.
+    Storage::Remove("settingsextra.txt");
 }
 
 bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
@@ -128,6 +132,10 @@ bool Render(const std::filesystem::path& out, int language, const Shot& shot) {
     };
     int w = 0, h = 0;
     if (size("MENUSHOTS_SIZE", w, h)) backend->ResizeWindow(w, h);
+    // MENUSHOTS_DEVICE=touch, keys or pad: the hints speak of that device instead of the mouse.
+    if (const char* device = std::getenv("MENUSHOTS_DEVICE"))
+        for (InputDevice d : kInputDevices)
+            if (std::string(device) == DeviceName(d)) Input::NoteDevice(d);
     // The replay deck records each game and plays the watched one, as in the app.
     ReplayDeck deck(*backend);
     Runtime runtime(deck);
@@ -232,6 +240,7 @@ int main(int argc, char** argv) {
         {"ranking", 0, {{records, 30}, {rankings, 30}}},
         {"ranking_board", 0, {{records, 30}, {rankings, 30}, {[](MainMenu&) { OnlineLeaderboard::instance->OpenOriginalLeaderBoard(); }, 20}}},
         {"game", 1, {{nullptr, 240}}},
+        {"hint", 1, {{nullptr, 330}}},
         {"ready", 1, {{nullptr, 40}}},
         {"quit_menu", 0, {{[](MainMenu&) { QuitPrompt::instance->Ask(); }, 10}}},
         {"quit_game", 1, {{nullptr, 300}, {nullptr, 10, [](GameManager&) { QuitPrompt::instance->Ask(); }}}},

@@ -1,4 +1,7 @@
 // The sound clips in the asset folder (name.wav), found by name.
+//
+// Contract: names are looked up in the folder as it is when asked; a missing clip logs once per
+// name and plays as silence. Paths it returns are plain strings owned by the caller.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,8 @@
 // A sound source on an object: plays its clip once or as a loop, and one-shots over each other.
+//
+// Contract: a source plays only while its object is live; deactivating or destroying the object
+// stops its loop, and one-shots already handed to the mixer finish. Clips are names looked up in
+// AudioClips; a missing clip plays as silence after one log line. Nothing here blocks.
 #pragma once
 
 #include <string>

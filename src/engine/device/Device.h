@@ -1,4 +1,8 @@
 // What the game asks of the device: its locale and whether it can reach the internet.
+//
+// Contract: main thread only; both answers are cheap guesses read anew at each call (no network
+// traffic, no caching), so a call may give a different answer after the desktop or network
+// changed. The game, not the device, turns a locale into one of its languages.
 #pragma once
 
 #include <cstdint>

@@ -94,6 +94,7 @@ void Input::Reset() {
     touches_.clear();
     scroll_ = 0;
     back_ = backPending_ = false;
+    device_ = InputDevice::Touch;
 }
 
 }  // namespace mw

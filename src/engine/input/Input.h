@@ -1,8 +1,13 @@
 // This frame's touches, built from the backend's finger events (the mouse counts as one finger).
+//
+// Contract: the touches are rebuilt at step 4 of each frame and stay the same for the rest of it;
+// a Touch is a value, so keep copies, not references, across frames. Finger ids stay the same
+// from a finger's Began to its Ended or Canceled.
 #pragma once
 
 #include <vector>
 
+#include "engine/input/Controls.h"
 #include "engine/input/Touch.h"
 
 namespace mw {
@@ -21,6 +26,11 @@ public:
     // Test hook and bot: a back press for the next frame, as if the key had been pressed.
     static void PressBack() { backPending_ = true; }
 
+    // The kind of device the player used last (touch until something else is used), so hints
+    // can speak of the controls at hand.
+    static InputDevice lastDevice() { return device_; }
+    static void NoteDevice(InputDevice d) { device_ = d; }
+
     // Turns the events since the last frame into touches with phases. A finger that goes down and
     // up between two frames is seen as began in this frame and ended in the next.
     static void Apply(const std::vector<TouchEvent>& events, float scroll, bool back = false);
@@ -37,6 +47,7 @@ private:
     static inline float scroll_ = 0;
     static inline bool back_ = false;
     static inline bool backPending_ = false;
+    static inline InputDevice device_ = InputDevice::Touch;
 };
 
 }  // namespace mw

@@ -1,4 +1,7 @@
 // One finger on the screen as the game sees it in a frame.
+//
+// Contract: plain values, copied freely: positions are play-area pixels from the lower-left
+// corner, y up; a finger id is the same for one press from Began to Ended or Canceled.
 #pragma once
 
 #include <cstdint>

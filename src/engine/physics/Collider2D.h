@@ -1,4 +1,8 @@
 // Base of the 2D trigger shapes: a shape on its object's pose that reports overlaps with others.
+//
+// Contract: a collider is part of its object; disabling it (or its object) sends exit to what it
+// overlapped, enabling sends enter on the next step. Its shape follows the object's transform and
+// scale at every step; size changes are seen at the next sync.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,9 @@
 // 2D physics: trigger overlaps, ray casts and circle queries in world units (shape tests from Box2D).
+//
+// Contract: nothing collides; triggers report enter, stay and exit once per fixed step, delivered
+// after the step's pass, and an event whose object was deactivated earlier in the same delivery is
+// dropped. Every reported pair is a real overlap of the two shapes. Queries answer from the world
+// as it stands (synced with moved transforms first) and return pointers valid for this frame only.
 #pragma once
 
 #include <cstddef>

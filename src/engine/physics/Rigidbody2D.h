@@ -1,4 +1,8 @@
 // A moving body: the physics step carries its object (and the triggers on it) along its velocity.
+//
+// Contract: the body moves its object only in fixed steps, so it stops with the time scale at 0;
+// game code may move the transform between steps and the body takes it from there. It belongs
+// to its object and goes with it.
 #pragma once
 
 #include "engine/Component.h"

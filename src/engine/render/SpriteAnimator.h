@@ -1,4 +1,8 @@
 // Plays a sprite's numbered frames on the sprite renderer of the same object, looping or once.
+//
+// Contract: it advances only while its object is live, in scaled time unless asked for real
+// time, and starts from the first frame whenever it becomes live; it writes to the renderer (or
+// image) of its own object only.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,8 @@
 // The sprites in the asset folder, read from its manifest: size, frames, pivot and rate by name.
+//
+// Contract: the catalogue owns every SpriteInfo; a reference from Get stays good while
+// generation() is unchanged (a reload or a new folder forgets what was read). Unknown names log
+// once and give the placeholder, never a crash.
 #pragma once
 
 #include <string>

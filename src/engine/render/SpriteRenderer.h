@@ -1,4 +1,8 @@
 // Draws one frame of a sprite at its object's transform: 1 sprite pixel is 1 world unit at scale 1.
+//
+// Contract: a renderer draws while its object is live and enabled, by sort order; the sprite is a
+// name looked up in SpriteCatalog when drawn (an unknown name draws the placeholder after one log
+// line). A mask pointer may go stale: a mask that no longer exists is ignored, never read.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -32,6 +34,18 @@ constexpr int kDefaultWidth = 540, kDefaultHeight = 1080;
 const FingerIds::Key kMouseKey{INT64_MIN, 0};
 // Mouse fingers left pinned in place (see Pin below) live on as fingers of this pretend device.
 constexpr int64_t kPinDevice = INT64_MIN + 1;
+
+// A stick counts as pushed beyond this share of its travel.
+constexpr float kStickDeadZone = 0.35f;
+
+// A stick's direction (y up), or none while it rests inside its dead zone.
+std::optional<Vec2> StickOf(SDL_GameController* pad, SDL_GameControllerAxis x, SDL_GameControllerAxis y) {
+    Vec2 v{static_cast<float>(SDL_GameControllerGetAxis(pad, x)) / 32767.f,
+           -static_cast<float>(SDL_GameControllerGetAxis(pad, y)) / 32767.f};
+    const float len = v.Length();
+    if (len < kStickDeadZone) return std::nullopt;
+    return len > 1.f ? v * (1.f / len) : v;
+}
 
 Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
 
@@ -72,11 +86,16 @@ struct SdlBackend::Impl {
     std::unique_ptr<MixAudioDevice> mixer;
     DrawList list;
     FingerIds fingers;
+    // Keys held now (SDL key codes), from the key events, so pushed events count as typed ones.
+    std::set<SDL_Keycode> keysHeld;
+    // Open game controllers by joystick instance id; hot-plugged ones open as they arrive.
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
     bool paused = false;
     Uint64 lastFrame = 0;
     double nextSlot = 0;
 
     ~Impl() {
+        for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
         DropTarget();
         drawer.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -143,7 +162,106 @@ struct SdlBackend::Impl {
         if (on == paused) return;
         paused = on;
         out.appPaused = on;
-        if (on) CancelFingers(out);
+        if (on) {
+            CancelFingers(out);
+            keysHeld.clear();  // their releases go to another window
+        }
+    }
+
+    void OpenPad(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+        if (!pad) {
+            Log::Warn(std::string("a gamepad could not be opened (") + SDL_GetError() + ")");
+            return;
+        }
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (pads.count(id)) {
+            SDL_GameControllerClose(pad);
+            return;
+        }
+        pads[id] = pad;
+        const char* name = SDL_GameControllerName(pad);
+        Log::Write(std::string("gamepad connected: ") + (name ? name : "unnamed"));
+    }
+    void ClosePad(SDL_JoystickID id) {
+        auto it = pads.find(id);
+        if (it == pads.end()) return;
+        SDL_GameControllerClose(it->second);
+        pads.erase(it);
+        Log::Write("gamepad disconnected");
+    }
+
+    // The keys and sticks held at the end of a poll.
+    void ReadHeld(BackendEvents& out) {
+        auto held = [&](SDL_Keycode k) { return keysHeld.count(k) > 0; };
+        auto turn = [&](SDL_Keycode anticlockwise, SDL_Keycode clockwise) {
+            return static_cast<int8_t>((held(anticlockwise) ? 1 : 0) - (held(clockwise) ? 1 : 0));
+        };
+        out.controls.turn[0] = turn(SDLK_a, SDLK_d);
+        out.controls.turn[1] = turn(SDLK_LEFT, SDLK_RIGHT);
+        for (auto& [id, pad] : pads) {
+            const std::optional<Vec2> sticks[2] = {StickOf(pad, SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY),
+                                                    StickOf(pad, SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY)};
+            for (int i = 0; i < 2; ++i) {
+                if (!sticks[i] || out.controls.stick[i]) continue;
+                out.controls.stick[i] = sticks[i];
+                if (!paused) out.device = InputDevice::Pad;
+            }
+        }
+    }
+
+    void Key(const SDL_KeyboardEvent& k, BackendEvents& out) {
+        const SDL_Keycode sym = k.keysym.sym;
+        if (k.type == SDL_KEYUP) {
+            keysHeld.erase(sym);
+            return;
+        }
+        auto move = [&](UiMove m) {
+            out.controls.moves.push_back({m, InputDevice::Keys});
+            out.device = InputDevice::Keys;
+        };
+        // Held arrows repeat as focus moves; everything else acts once per press.
+        switch (sym) {
+            case SDLK_UP: move(UiMove::Up); break;
+            case SDLK_DOWN: move(UiMove::Down); break;
+            case SDLK_LEFT: move(UiMove::Left); break;
+            case SDLK_RIGHT: move(UiMove::Right); break;
+            default: break;
+        }
+        if (k.repeat) return;
+        keysHeld.insert(sym);
+        switch (sym) {
+            case SDLK_a:
+            case SDLK_d: out.device = InputDevice::Keys; break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: move(UiMove::Press); break;
+            case SDLK_SPACE: PinOrRelease(out); break;
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+                out.back = true;  // the game decides: pause, close a pop-up, or quit from the menu
+                out.device = InputDevice::Keys;
+                break;
+            case SDLK_F11: ToggleFullScreen(); break;
+            default: break;
+        }
+    }
+
+    void PadButton(const SDL_ControllerButtonEvent& b, BackendEvents& out) {
+        out.device = InputDevice::Pad;
+        switch (b.button) {
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: out.controls.moves.push_back({UiMove::Up, InputDevice::Pad}); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out.controls.moves.push_back({UiMove::Down, InputDevice::Pad}); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out.controls.moves.push_back({UiMove::Left, InputDevice::Pad}); break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out.controls.moves.push_back({UiMove::Right, InputDevice::Pad}); break;
+            case SDL_CONTROLLER_BUTTON_A: out.controls.moves.push_back({UiMove::Press, InputDevice::Pad}); break;
+            case SDL_CONTROLLER_BUTTON_B:
+            case SDL_CONTROLLER_BUTTON_BACK:
+            case SDL_CONTROLLER_BUTTON_START: out.back = true; break;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out.controls.letGo = true; break;
+            default: break;
+        }
     }
 
     // Fingers held when the window loses the input are cancelled, since their lift goes elsewhere.
@@ -159,7 +277,8 @@ struct SdlBackend::Impl {
     }
     // Both weapon ends with one mouse: while the left button holds an end, the right button (or
     // Space) pins it: its finger stays down where it is, as if a finger were left on the screen,
-    // and the cursor is free to grab the other end. With nothing held, it lifts every pin.
+    // and the cursor is free to grab the other end. With nothing held, it lifts every pin, and
+    // lets go of the ends the keys or a pad hold.
     void PinOrRelease(BackendEvents& out) {
         if (fingers.Find(kMouseKey) >= 0) {
             fingers.Rekey(kMouseKey, {kPinDevice, nextPin++});
@@ -173,6 +292,7 @@ struct SdlBackend::Impl {
             const auto at = positions.find(id);
             Touch(id, TouchEvent::Kind::Up, at != positions.end() ? at->second : Vec2{}, out);
         }
+        out.controls.letGo = true;
     }
     int64_t nextPin = 0;
 
@@ -312,6 +432,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
         SDL_Quit();
         return nullptr;
     }
+    // Gamepads are welcome but not needed: the game plays on without them.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warn(std::string("no gamepad support (") + SDL_GetError() + ")");
     // The desktop's preferred languages, most preferred first, for a first launch's language.
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         std::vector<std::string> preferred;
@@ -369,6 +492,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     s.drawer = std::make_unique<DrawListRenderer>(s.renderer);
     s.mixer = std::make_unique<MixAudioDevice>();
     s.Layout();
+    // A desktop is played with the mouse until something else is used (a touch screen's first
+    // touch, a key, a pad).
+    Input::NoteDevice(InputDevice::Mouse);
     if (!Image::spriteSize) {
         Image::spriteSize = [](const std::string& sprite, int) -> std::optional<Vec2> {
             const SpriteInfo& info = SpriteCatalog::Get(sprite);
@@ -407,17 +533,15 @@ void SdlBackend::Poll(BackendEvents& out) {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_SPACE) {
-                    s.PinOrRelease(out);
-                } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                    out.back = true;  // the game decides: pause, close a pop-up, or quit from the menu
-                } else if (e.key.keysym.sym == SDLK_F11) {
-                    s.ToggleFullScreen();
-                }
+            case SDL_KEYUP:
+                s.Key(e.key, out);
                 break;
+            case SDL_CONTROLLERDEVICEADDED: s.OpenPad(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: s.ClosePad(e.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN: s.PadButton(e.cbutton, out); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                out.device = InputDevice::Mouse;
                 if (e.button.button == SDL_BUTTON_RIGHT) {
                     s.PinOrRelease(out);
                     break;
@@ -428,6 +552,7 @@ void SdlBackend::Poll(BackendEvents& out) {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (s.fingers.Find(kMouseKey) >= 0) out.device = InputDevice::Mouse;
                 s.Touch(s.fingers.Find(kMouseKey), TouchEvent::Kind::Move,
                         s.FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), out);
                 break;
@@ -438,6 +563,7 @@ void SdlBackend::Poll(BackendEvents& out) {
                 break;
             case SDL_MOUSEWHEEL:
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                out.device = InputDevice::Mouse;
                 out.scroll += e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
                 break;
             case SDL_FINGERDOWN:
@@ -446,6 +572,7 @@ void SdlBackend::Poll(BackendEvents& out) {
                 if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse, already seen as mouse events
                 FingerIds::Key key{e.tfinger.touchId, e.tfinger.fingerId};
                 Vec2 p = s.FromNormalised(e.tfinger.x, e.tfinger.y);
+                out.device = InputDevice::Touch;
                 if (e.type == SDL_FINGERDOWN) s.Touch(s.fingers.Acquire(key), TouchEvent::Kind::Down, p, out);
                 else if (e.type == SDL_FINGERMOTION) s.Touch(s.fingers.Find(key), TouchEvent::Kind::Move, p, out);
                 else s.Touch(s.fingers.Release(key), TouchEvent::Kind::Up, p, out);
@@ -463,6 +590,7 @@ void SdlBackend::Poll(BackendEvents& out) {
                 break;
         }
     }
+    s.ReadHeld(out);
 }
 
 double SdlBackend::FrameSeconds() {
@@ -503,12 +631,17 @@ void SdlBackend::ResizeWindow(int width, int height) {
 }
 
 void SdlBackend::PressKey(const std::string& name) {
+    SendKey(name, true);
+    SendKey(name, false);
+}
+
+void SdlBackend::SendKey(const std::string& name, bool down) {
     const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
     if (key == SDLK_UNKNOWN) {
         Log::Warn("no key named " + name);
         return;
     }
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    for (Uint32 type : {down ? SDL_KEYDOWN : SDL_KEYUP}) {
         SDL_Event e{};
         e.type = type;
         e.key.windowID = SDL_GetWindowID(impl_->window);

@@ -35,6 +35,8 @@ public:
     // Queues a press and release of the key SDL names so ("F11", "Escape"), as the window
     // system would send them; the next poll handles them (tools and window tests).
     void PressKey(const std::string& name);
+    // Half of that: the key goes down (and stays held) or comes up.
+    void SendKey(const std::string& name, bool down);
 
 private:
     struct Impl;

@@ -1,4 +1,7 @@
 // The root of a UI tree: covers the play area and scales the UI to the screen.
+//
+// Contract: a canvas is listed from its creation to its destruction; the list from all() holds
+// pointers valid for the current frame only.
 #pragma once
 
 #include <vector>

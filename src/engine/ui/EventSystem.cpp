@@ -1,13 +1,17 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiBehaviour.h"
 #include "engine/ui/UiNode.h"
 #include "engine/ui/internal/UiTree.h"
@@ -32,6 +36,7 @@ struct Pointer {
 struct State {
     std::vector<Pointer> pointers;
     std::optional<Vec2> lastPosition;  // of any finger, for the wheel
+    Selectable* focus = nullptr;
 };
 
 // Never freed: components destroyed at exit still call Forget.
@@ -155,7 +160,113 @@ void EventSystem::Process() {
     }
 }
 
+namespace {
+
+std::optional<Rect> RectOf(Selectable& s) {
+    RectTransform* r = UiNode::Of(s.object()).rect;
+    if (!r) return std::nullopt;
+    return r->worldRect();
+}
+
+// Whether a tap on the widget's centre would reach it.
+bool Reachable(Selectable& s) {
+    if (!s.isActiveAndEnabled() || !s.interactable) return false;
+    std::optional<Rect> r = RectOf(s);
+    if (!r || r->width <= 0 || r->height <= 0) return false;
+    return FindHandler(UiTree::Raycast(r->center()), Want::Press) == &s;
+}
+
+// Rows from the top, each from the left.
+std::vector<Selectable*> ReadingOrder(std::vector<Selectable*> all) {
+    std::stable_sort(all.begin(), all.end(), [](Selectable* a, Selectable* b) {
+        Vec2 ca = RectOf(*a)->center(), cb = RectOf(*b)->center();
+        if (std::abs(ca.y - cb.y) > 1.f) return ca.y > cb.y;
+        return ca.x < cb.x;
+    });
+    return all;
+}
+
+std::vector<Selectable*> Focusable() {
+    std::vector<Selectable*> out;
+    UiTree::ForEachBehaviour([&](UiBehaviour& b) {
+        if (auto* s = dynamic_cast<Selectable*>(&b); s && Reachable(*s)) out.push_back(s);
+    });
+    return out;
+}
+
+}  // namespace
+
+Selectable* EventSystem::focused() {
+    State& s = S();
+    if (s.focus && !Reachable(*s.focus)) s.focus = nullptr;
+    return s.focus;
+}
+
+void EventSystem::MoveFocus(UiMove move) {
+    if (move == UiMove::Press) return;
+    UiTree::Layout();
+    State& s = S();
+    Selectable* from = focused();
+    if (auto* slider = dynamic_cast<Slider*>(from); slider && (move == UiMove::Left || move == UiMove::Right)) {
+        float step = slider->wholeNumbers ? 1.f : (slider->maxValue - slider->minValue) / 10.f;
+        slider->SetValue(slider->value() + (move == UiMove::Right ? step : -step));
+        return;
+    }
+    const std::vector<Selectable*> all = Focusable();
+    if (all.empty()) return;
+    if (!from) {
+        s.focus = ReadingOrder(all).front();
+        return;
+    }
+    const Vec2 dir = move == UiMove::Up ? Vec2{0, 1} : move == UiMove::Down ? Vec2{0, -1} : move == UiMove::Left ? Vec2{-1, 0} : Vec2{1, 0};
+    const Vec2 at = RectOf(*from)->center();
+    Selectable* best = nullptr;
+    float bestCost = 0;
+    for (Selectable* c : all) {
+        if (c == from) continue;
+        Vec2 d = RectOf(*c)->center() - at;
+        float along = Vec2::Dot(d, dir);
+        if (along <= 1.f) continue;
+        float across = std::abs(d.x * dir.y - d.y * dir.x);
+        // Straight ahead first: a widget off to the side counts as twice as far.
+        float cost = along + 2.f * across;
+        if (!best || cost < bestCost) {
+            best = c;
+            bestCost = cost;
+        }
+    }
+    if (best) s.focus = best;
+}
+
+void EventSystem::StepFocus(int step) {
+    UiTree::Layout();
+    const std::vector<Selectable*> all = ReadingOrder(Focusable());
+    if (all.empty()) return;
+    Selectable* from = focused();
+    auto it = std::find(all.begin(), all.end(), from);
+    const int n = static_cast<int>(all.size());
+    int i = it == all.end() ? (step > 0 ? 0 : n - 1) : ((static_cast<int>(it - all.begin()) + step) % n + n) % n;
+    S().focus = all[static_cast<size_t>(i)];
+}
+
+std::optional<Vec2> EventSystem::FocusPoint() {
+    Selectable* f = focused();
+    if (!f || dynamic_cast<Slider*>(f)) return std::nullopt;
+    return RectOf(*f)->center();
+}
+
+void EventSystem::ClearFocus() { S().focus = nullptr; }
+
+std::optional<Rect> EventSystem::ShownFocus() {
+    const InputDevice d = Input::lastDevice();
+    if (d != InputDevice::Keys && d != InputDevice::Pad) return std::nullopt;
+    Selectable* f = focused();
+    if (!f) return std::nullopt;
+    return RectOf(*f);
+}
+
 void EventSystem::Reset() {
+    S().focus = nullptr;
     S().pointers.clear();
     S().lastPosition.reset();
     UiNode::Clear();
@@ -174,6 +285,7 @@ bool EventSystem::IsPointerOverUi(Vec2 position) { return Raycast(position) != n
 Graphic* EventSystem::Raycast(Vec2 position) { return UiTree::Raycast(position); }
 
 void EventSystem::Forget(UiBehaviour* b) {
+    if (S().focus == b) S().focus = nullptr;
     for (Pointer& p : S().pointers) {
         if (p.press == b) p.press = nullptr;
         if (p.drag == b) p.drag = nullptr;

@@ -1,4 +1,7 @@
 // Where a UI object sits inside its parent's rectangle: anchors, pivot, size and anchored position.
+//
+// Contract: the rectangle is part of its object and lives as long; its world values (worldRect,
+// corners) are worked out from the current layout when asked, in play-area pixels.
 #pragma once
 
 #include <array>

@@ -1,4 +1,7 @@
 // A line or block of text inside a UI rect, in one of the pixel fonts.
+//
+// Contract: the text is laid out when drawn, from the current string, font and rect; changing any
+// of them shows at the next draw. The font names one of the fonts the backends carry.
 #pragma once
 
 #include <string>

@@ -2,10 +2,13 @@
 
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/TouchControl.h"
+#include "game/localisation/DeviceText.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/meta/MainMenu.h"
@@ -21,16 +24,41 @@ void ControlHint::Start() {
         band->SetActive(false);
         return;
     }
-    const LocalizedText first = LocalizationSystem::GetLocalizedValue("control_hint_1");
-    const LocalizedText second = LocalizationSystem::GetLocalizedValue("control_hint_2");
-    text->text = first.text + "\n" + second.text;
-    if (first.fontIndex) text->font = FontFix::FontFor(*first.fontIndex);
+    ShowText(AsCard());
     band->SetActive(true);
     left_ = kShowSeconds;
     // A watched replay shows the hint as its game did, but saves nothing: it is not the player's game.
     if (ReplaySession::watching()) return;
     menu->extraSettings.controlHintSeen = true;
     SettingsSaveData::SaveSettings();
+}
+
+bool ControlHint::AsCard() const {
+    const GameManager* gm = GameManager::instance;
+    if (!gm) return false;
+    return !gm->hudShown() || (cardLeft_ > 0.f && TouchControl::tc <= 0 && !GivesWay());
+}
+
+// The device's two lines (the card puts a title over them), in the band's size or the card's.
+void ControlHint::ShowText(bool card) {
+    const InputDevice device = Input::lastDevice();
+    const std::string prefix = std::string("control_hint_") + DeviceName(device);
+    const LocalizedText first = LocalizationSystem::GetLocalizedValue(prefix + "_1");
+    const LocalizedText second = LocalizationSystem::GetLocalizedValue(prefix + "_2");
+    // The band breaks between the two lines; the card, wider in lines, lets them run on.
+    std::string lines = first.text + "\n" + second.text;
+    if (card)
+        lines = LocalizationSystem::GetLocalizedValue("control_hint_title").text + "\n\n" + first.text + " " + second.text;
+    text->text = lines;
+    if (first.fontIndex) text->font = FontFix::FontFor(*first.fontIndex);
+    text->fontSize = card ? cardFontSize : bandFontSize;
+    if (auto* rect = band->Get<RectTransform>()) {
+        rect->SetAnchoredPosition(card ? cardPosition : bandPosition);
+        rect->SetSizeDelta(card ? cardSize : bandSize);
+    }
+    shownFor_ = device;
+    shownAsCard_ = card;
+    textShown_ = true;
 }
 
 namespace {
@@ -65,9 +93,12 @@ bool ControlHint::GivesWay() const {
 
 void ControlHint::Update() {
     if (left_ <= 0.f) return;
-    const bool show = !GivesWay();
+    const bool card = AsCard();
+    if (!textShown_ || card != shownAsCard_ || Input::lastDevice() != shownFor_) ShowText(card);
+    const bool show = card || !GivesWay();
     if (band->activeSelf() != show) band->SetActive(show);
-    if (!show) return;
+    if (const GameManager* gm = GameManager::instance; gm && gm->hudShown()) cardLeft_ -= Time::unscaledDeltaTime;
+    if (!show || card) return;
     left_ -= Time::unscaledDeltaTime;
     if (left_ <= 0.f) band->SetActive(false);
 }

@@ -210,6 +210,7 @@ Sequence GameManagerBase::InfoText(RectTransform* rect) {
 }
 
 void GameManagerBase::Crashed(int32_t damage) {
+    ++hitsTaken;
     // A crash with no life left (a second hit in the same step) does nothing.
     if (currentLife <= 0) return;
     for (int32_t n = 0; n < damage; ++n) {

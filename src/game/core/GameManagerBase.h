@@ -37,6 +37,8 @@ public:
     int32_t realWidth = 0, realHeight = 0;
     int32_t intervalWidth = 0, intervalHeight = 0;
     bool onGame = true;
+    // The countdown is over and the HUD came in.
+    bool hudShown() const { return hudShown_; }
     int32_t maxLife = 5;
     int32_t currentLife = 5;
     int32_t currentScore = 0;
@@ -79,6 +81,8 @@ public:
     // Takes `damage` lives; the one that takes the last life ends the game. Does nothing once no
     // life is left, so two hits in one step give one game over.
     void Crashed(int32_t damage);
+    // Hits the planet took (meteorites and lasers that reached it), with lives left or not.
+    int32_t hitsTaken = 0;
     void Recovery();
     void UnlimitRecovery();
     void GameOver();

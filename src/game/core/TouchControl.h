@@ -11,8 +11,9 @@ namespace mw {
 
 class Object;
 
-class TouchControl : public Component {
+class TouchControl : public Component, public Singleton<TouchControl> {
 public:
+    using Singleton<TouchControl>::instance;
     static constexpr float radian = 0.017453292f;
     // Weapon ends held now; -1 from a game over until a revive.
     static inline int32_t tc = 0;

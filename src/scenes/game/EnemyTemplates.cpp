@@ -1,5 +1,6 @@
 #include "scenes/game/EnemyTemplates.h"
 
+#include <array>
 #include <string>
 #include <type_traits>
 
@@ -16,6 +17,7 @@
 #include "game/enemies/Damageorite.h"
 #include "game/enemies/DirectMeteorite.h"
 #include "game/enemies/ExoticLaser.h"
+#include "game/enemies/MeteoriteKinds.h"
 #include "game/enemies/HighHomingMeteorite.h"
 #include "game/enemies/HomingMeteorite.h"
 #include "game/enemies/Lifeorite.h"
@@ -297,6 +299,55 @@ Template LifeIcon(const char* name, const char* sprite) {
     };
 }
 
+namespace {
+// Each meteorite kind's pool in the original and the speed mode, in the registry's order.
+struct KindPools {
+    MeteoriteKind kind;
+    void (*original)(Object& parent, bool grow);
+    void (*speed)(Object& parent, bool grow);
+};
+constexpr std::array kKindPools{
+    KindPools{MeteoriteKind::Small,
+              [](Object& p, bool g) { AddPool<O_DirectMeteorite>(p, "O_DirectMeteorite", SmallMeteorite(), nullptr, g); },
+              [](Object& p, bool g) {
+                  AddPool<O_SpdDirectMeteorite>(p, "O_SpdDirectMeteorite", SpeedSmallMeteorite(), nullptr, g);
+              }},
+    KindPools{MeteoriteKind::Middle,
+              [](Object& p, bool g) { AddPool<O_MiddleMeteorite>(p, "O_MiddleMeteorite", MiddleMeteorite(), nullptr, g); },
+              [](Object& p, bool g) {
+                  AddPool<O_SpdMiddleMeteorite>(p, "O_SpdMiddleMeteorite", SpeedMiddleMeteorite(), nullptr, g);
+              }},
+    KindPools{MeteoriteKind::Giant,
+              [](Object& p, bool g) { AddPool<O_GiantMeteorite>(p, "O_GiantMeteorite", GiantMeteorite(), nullptr, g); },
+              [](Object& p, bool g) {
+                  AddPool<O_SpdGiantMeteorite>(p, "O_SpdGiantMeteorite", SpeedGiantMeteorite(), nullptr, g);
+              }},
+    KindPools{MeteoriteKind::Homing,
+              [](Object& p, bool g) {
+                  AddPool<O_HomingMeteorite>(p, "O_HomingMeteorite", HomingMeteoriteTemplate(), nullptr, g);
+              },
+              [](Object& p, bool g) {
+                  AddPool<O_SpdHomingMeteorite>(p, "O_SpdHomingMeteorite", SpeedHomingMeteoriteTemplate(), nullptr, g);
+              }},
+    KindPools{MeteoriteKind::StrongHoming,
+              [](Object& p, bool g) {
+                  AddPool<O_HighHomingMeteorite>(p, "O_HighHomingMeteorite", HighHomingMeteoriteTemplate(), nullptr, g);
+              },
+              [](Object& p, bool g) {
+                  AddPool<O_SpdHighHomingMeteorite>(p, "O_SpdHighHomingMeteorite", SpeedHighHomingMeteoriteTemplate(),
+                                                    nullptr, g);
+              }},
+};
+
+constexpr bool EveryKindHasItsPools() {
+    if (kKindPools.size() != kMeteoriteKindCount) return false;
+    for (size_t i = 0; i < kKindPools.size(); ++i)
+        if (static_cast<size_t>(kKindPools[i].kind) != i) return false;
+    return true;
+}
+static_assert(EveryKindHasItsPools(), "every meteorite kind has its pools, in the registry's order");
+}  // namespace
+
 void AddGamePools(Object& parent, const PoolOptions& options) {
     Physics2D::IgnoreLayerCollision(kMeteoriteLayer, kMeteoriteLayer);
     Physics2D::IgnoreLayerCollision(kMeteoriteLayer, kBonusLayer);
@@ -304,21 +355,12 @@ void AddGamePools(Object& parent, const PoolOptions& options) {
     const bool grow = options.willGrow;
 
     if (options.speedMode) {
-        AddPool<O_SpdDirectMeteorite>(parent, "O_SpdDirectMeteorite", SpeedSmallMeteorite(), nullptr, grow);
-        AddPool<O_SpdMiddleMeteorite>(parent, "O_SpdMiddleMeteorite", SpeedMiddleMeteorite(), nullptr, grow);
-        AddPool<O_SpdGiantMeteorite>(parent, "O_SpdGiantMeteorite", SpeedGiantMeteorite(), nullptr, grow);
-        AddPool<O_SpdHomingMeteorite>(parent, "O_SpdHomingMeteorite", SpeedHomingMeteoriteTemplate(), nullptr, grow);
-        AddPool<O_SpdHighHomingMeteorite>(parent, "O_SpdHighHomingMeteorite", SpeedHighHomingMeteoriteTemplate(),
-                                          nullptr, grow);
+        for (const KindPools& k : kKindPools) k.speed(parent, grow);
         AddPool<O_SpdLifeorite>(parent, "O_SpdLifeorite", SpeedLifeoriteTemplate(), nullptr, grow);
     } else if (options.tutorial) {
         AddPool<O_TutorialDirectMeteorite>(parent, "O_TutorialDirectMeteorite", TutorialSmallMeteorite(), nullptr, grow);
     } else {
-        AddPool<O_DirectMeteorite>(parent, "O_DirectMeteorite", SmallMeteorite(), nullptr, grow);
-        AddPool<O_MiddleMeteorite>(parent, "O_MiddleMeteorite", MiddleMeteorite(), nullptr, grow);
-        AddPool<O_GiantMeteorite>(parent, "O_GiantMeteorite", GiantMeteorite(), nullptr, grow);
-        AddPool<O_HomingMeteorite>(parent, "O_HomingMeteorite", HomingMeteoriteTemplate(), nullptr, grow);
-        AddPool<O_HighHomingMeteorite>(parent, "O_HighHomingMeteorite", HighHomingMeteoriteTemplate(), nullptr, grow);
+        for (const KindPools& k : kKindPools) k.original(parent, grow);
     }
     if (!options.speedMode) {  // the speed mode has its own life bonus and no damage bonus
         AddPool<O_Damageorite>(parent, "O_Damageorite", DamageoriteTemplate(), nullptr, grow);

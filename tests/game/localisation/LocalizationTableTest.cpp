@@ -2,6 +2,7 @@
 #include "game/localisation/CSVLoader.h"
 
 #include "engine/Log.h"
+#include "game/localisation/DeviceText.h"
 #include "game/localisation/Language.h"
 #include "game/skills/SkillCatalogue.h"
 
@@ -20,6 +21,9 @@ std::vector<std::string> KeysUsedByCode() {
     std::vector<std::string> keys = {"loading_tip_1", "loading_tip_2", "not_enough_coin", "not_enough_jewel",
                                      "network_error"};
     for (int i = 0; i <= 26; ++i) keys.push_back("tutorial_" + std::to_string(i));
+    keys.push_back("control_hint_title");
+    for (InputDevice d : kInputDevices)
+        for (const char* line : {"_1", "_2"}) keys.push_back(std::string("control_hint_") + DeviceName(d) + line);
     for (const SkillEntry& e : Skills()) keys.push_back(e.infoKey);
     for (int i = 0; i < kItemCount; ++i) {
         keys.push_back("item_weapon_" + std::to_string(i));

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "engine/Log.h"
 #include "game/meta/MainMenu.h"
@@ -50,6 +52,31 @@ TEST_F(ExtraSettingsTest, SavedBesideTheSettingsFileAndLoadedBack) {
     SettingsSaveData::sd->Load();
     EXPECT_TRUE(menu.extraSettings.controlHintSeen);
     EXPECT_FALSE(menu.extraSettings.screenShake);
+}
+
+// Walks the one list of members, so a setting added to it is covered without an edit here: each
+// member alone away from its default is written and read back, the others staying at theirs.
+TEST(ExtraSettingsDecode, EveryMemberAwayFromItsDefaultIsReadBack) {
+    size_t count = 0;
+    ExtraSettings all;
+    ExtraSettings::Fields(all, [&](std::string_view, const auto&) { ++count; });
+    ASSERT_GT(count, 0u);
+    for (size_t changed = 0; changed < count; ++changed) {
+        ExtraSettings s;
+        size_t at = 0;
+        std::string key;
+        ExtraSettings::Fields(s, [&](std::string_view k, auto& value) {
+            if (at++ != changed) return;
+            key = std::string(k);
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>) value = !value;
+            else ADD_FAILURE() << key << ": give this test a value away from the default for its type";
+        });
+        SCOPED_TRACE(key);
+        const std::string text = ExtraSettings::Encode(s);
+        EXPECT_NE(text.find(key + "="), std::string::npos);
+        EXPECT_EQ(ExtraSettings::Decode(text), s);
+        EXPECT_NE(ExtraSettings::Decode(text), ExtraSettings{});
+    }
 }
 
 TEST(ExtraSettingsDecode, DamagedFilesGiveDefaultsSettingBySettingAndAtMostOneLogLine) {

@@ -62,6 +62,14 @@ void VisitForward(Object& o, const std::optional<Rect>& clip, const Affine& pare
     for (Transform* ch : kids) VisitForward(ch->object(), inner, world, fn);
 }
 
+void VisitBehaviours(Object& o, const std::function<void(UiBehaviour&)>& fn) {
+    if (!o.activeInHierarchy()) return;
+    for (UiBehaviour* b : UiNode::Of(o).behaviours)
+        if (b->isActiveAndEnabled()) fn(*b);
+    auto kids = o.transform.children();
+    for (Transform* ch : kids) VisitBehaviours(ch->object(), fn);
+}
+
 Graphic* HitBackward(Object& o, const std::optional<Rect>& clip, const Affine& parentWorld, Vec2 p) {
     if (!o.activeInHierarchy()) return nullptr;
     const UiNode& n = UiNode::Of(o);
@@ -114,6 +122,10 @@ void UiTree::Layout() {
 // Canvases are root objects: their parent's world matrix is the identity.
 void UiTree::ForEachGraphic(const GraphicVisitor& fn) {
     for (Canvas* c : Canvases()) VisitForward(c->object(), std::nullopt, Affine{}, fn);
+}
+
+void UiTree::ForEachBehaviour(const std::function<void(UiBehaviour&)>& fn) {
+    for (Canvas* c : Canvases()) VisitBehaviours(c->object(), fn);
 }
 
 Graphic* UiTree::Raycast(Vec2 p) {

@@ -13,6 +13,7 @@ namespace mw {
 class Canvas;
 class Graphic;
 class ScrollRect;
+class UiBehaviour;
 
 class UiTree {
 public:
@@ -22,6 +23,8 @@ public:
     static void Layout();
     // Visits live graphics bottom first, with the clip that applies to each.
     static void ForEachGraphic(const std::function<void(Graphic&, const std::optional<Rect>&, const Affine&)>& fn);
+    // Visits the live, enabled UI behaviours (buttons, sliders, ...) bottom first.
+    static void ForEachBehaviour(const std::function<void(UiBehaviour&)>& fn);
     // The topmost live raycast target under the point (play-area pixels), or none.
     static Graphic* Raycast(Vec2 p);
     // The topmost live scroll view, for wheel notches when no pointer position is known.

@@ -11,13 +11,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/Player.h"
 #include "game/enemies/pools/O_Damageorite.h"
-#include "game/enemies/pools/O_DirectMeteorite.h"
 #include "game/enemies/pools/O_ExoticLaser.h"
-#include "game/enemies/pools/O_GiantMeteorite.h"
-#include "game/enemies/pools/O_HighHomingMeteorite.h"
-#include "game/enemies/pools/O_HomingMeteorite.h"
 #include "game/enemies/pools/O_Lifeorite.h"
-#include "game/enemies/pools/O_MiddleMeteorite.h"
 #include "game/enemies/spawn/SpawnDirector.h"
 #include "game/enemies/spawn/SpawnPatterns.h"
 
@@ -36,14 +31,6 @@ std::string LogNumber(float v) {
 
 GameManagerBase* Manager() { return GameManager::instance; }
 
-// The reward becomes both the score and the experience of the meteorite.
-template <class M>
-void Launch(M* m, int32_t exp) {
-    if (!m) return;
-    m->score = m->exp = exp;
-    m->object().SetActive(true);
-}
-
 }  // namespace
 
 void MapManager::Awake() {
@@ -52,29 +39,9 @@ void MapManager::Awake() {
     baseSpeed = 7;
 }
 
-void MapManager::MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    Launch(SpawnDirector::Straight<O_DirectMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, meteoritesS), _exp);
-}
-
-void MapManager::MakeMiddleMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    Launch(SpawnDirector::Straight<O_MiddleMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, meteoritesM), _exp);
-}
-
-void MapManager::MakeGiantMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
-    Launch(SpawnDirector::Straight<O_GiantMeteorite>(RingPoint(_rotation), _rotation, _speed, _hp, meteoritesL), _exp);
-}
-
-void MapManager::MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp, int32_t _exp) {
-    // Turned so that its forward axis points within 60 degrees of the planet.
-    Launch(SpawnDirector::Homing<O_HomingMeteorite>(RingPoint(_rotation), _rotation, 30, 149, _speed, _rotateSpeed, _hp, meteoritesS),
-           _exp);
-}
-
-void MapManager::MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
-                                         int32_t _exp) {
-    Launch(SpawnDirector::Homing<O_HighHomingMeteorite>(RingPoint(_rotation), _rotation, 60, 119, _speed, _rotateSpeed, _hp,
-                                                         meteoritesS),
-           _exp);
+void MapManager::MakeMeteorite(MeteoriteKind kind, float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
+                               int32_t _exp) {
+    Order(kind, KindOf(kind).original, _rotation, _speed, _rotateSpeed, _hp, _exp);
 }
 
 Sequence MapManager::MeteoriteCircuit() {

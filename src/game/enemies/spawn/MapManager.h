@@ -15,12 +15,24 @@ public:
 
     void Awake() override;
 
-    void MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) override;
-    void MakeMiddleMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) override;
-    void MakeGiantMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) override;
-    void MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp, int32_t _exp) override;
-    void MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
-                                 int32_t _exp) override;
+    // Any kind from its original-mode pool; the reward becomes its score and experience.
+    void MakeMeteorite(MeteoriteKind kind, float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
+                       int32_t _exp) override;
+    void MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
+        MakeMeteorite(MeteoriteKind::Small, _rotation, _speed, 0.f, _hp, _exp);
+    }
+    void MakeMiddleMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
+        MakeMeteorite(MeteoriteKind::Middle, _rotation, _speed, 0.f, _hp, _exp);
+    }
+    void MakeGiantMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) {
+        MakeMeteorite(MeteoriteKind::Giant, _rotation, _speed, 0.f, _hp, _exp);
+    }
+    void MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp, int32_t _exp) {
+        MakeMeteorite(MeteoriteKind::Homing, _rotation, _speed, _rotateSpeed, _hp, _exp);
+    }
+    void MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp, int32_t _exp) {
+        MakeMeteorite(MeteoriteKind::StrongHoming, _rotation, _speed, _rotateSpeed, _hp, _exp);
+    }
 
     Sequence MeteoriteCircuit() override;
     Sequence BonusCircuit() override;

@@ -15,13 +15,8 @@ bool Another(Count count, int32_t done) {
 void Fire(WaveSpawner& m, const Shot& shot, float degrees) {
     const int32_t speed = m.SpeedUnit() * shot.speed;
     const float hp = m.HpUnit() * shot.hp;
-    switch (shot.kind) {
-        case Kind::Small: m.MakeDirectMeteorite(degrees, speed, hp, shot.reward); break;
-        case Kind::Middle: m.MakeMiddleMeteorite(degrees, speed, hp, shot.reward); break;
-        case Kind::Giant: m.MakeGiantMeteorite(degrees, speed, hp, shot.reward); break;
-        case Kind::Homing: m.MakeHomingMeteorite(degrees, speed, shot.turn, hp, shot.reward); break;
-        case Kind::StrongHoming: m.MakeHighHomingMeteorite(degrees, speed, shot.turn, hp, shot.reward); break;
-    }
+    const float turn = KindOf(shot.kind).homing ? shot.turn : 0.f;
+    m.MakeMeteorite(shot.kind, degrees, speed, turn, hp, shot.reward);
 }
 
 Sequence Closing(WaveSpawner& m, float closing) { co_await Wait(m.DelayUnit() * closing); }

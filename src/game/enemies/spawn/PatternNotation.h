@@ -23,7 +23,7 @@ struct PatternTable {
 
 namespace PatternNotation {
 
-enum class Kind { Small, Middle, Giant, Homing, StrongHoming };
+using Kind = MeteoriteKind;
 
 struct Shot {
     Kind kind = Kind::Small;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/Math.h"
@@ -20,9 +21,9 @@ int32_t GetRotation();
 void Fill(Meteorite& m, int32_t speed, float hp, int32_t exp);
 
 // One of `sprites` at random; an empty slot keeps the template's picture rather than drawing nothing.
-template <size_t N>
-void PickSprite(SpriteRenderer* sr, const std::array<std::string, N>& sprites) {
-    int32_t i = Random::Looks().Range(0, static_cast<int32_t>(N) - 1);
+inline void PickSprite(SpriteRenderer* sr, std::span<const std::string> sprites) {
+    if (sprites.empty()) return;
+    int32_t i = Random::Looks().Range(0, static_cast<int32_t>(sprites.size()) - 1);
     const std::string& name = sprites[static_cast<size_t>(i)];
     if (sr && !name.empty()) sr->sprite = name;
 }

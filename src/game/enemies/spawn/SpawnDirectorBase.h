@@ -39,6 +39,12 @@ public:
 
     int32_t SpeedUnit() const override { return baseSpeed; }
     float DelayUnit() const override { return baseDelay; }
+
+protected:
+    // Spawns from `pool` (the kind's pool in this director's mode) at the ring's point at
+    // `rotation`, with a picture from the kind's list.
+    void Order(MeteoriteKind kind, const KindPool& pool, float rotation, int32_t speed, float rotateSpeed, float hp,
+               int32_t exp);
 };
 
 }  // namespace mw

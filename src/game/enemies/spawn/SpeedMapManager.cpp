@@ -4,19 +4,12 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "game/enemies/pools/O_SpdDirectMeteorite.h"
-#include "game/enemies/pools/O_SpdGiantMeteorite.h"
-#include "game/enemies/pools/O_SpdHighHomingMeteorite.h"
-#include "game/enemies/pools/O_SpdHomingMeteorite.h"
 #include "game/enemies/pools/O_SpdLifeorite.h"
-#include "game/enemies/pools/O_SpdMiddleMeteorite.h"
 #include "game/enemies/spawn/SpawnDirector.h"
 #include "game/enemies/spawn/SpeedSpawnPatterns.h"
 #include "game/modes/speed/SpeedModeManager.h"
 
 namespace mw {
-
-using SpawnDirector::Launch;
 
 namespace {
 GameManagerBase* Manager() { return SpeedModeManager::instance; }
@@ -28,26 +21,9 @@ void SpeedMapManager::Awake() {
     baseSpeed = 10;
 }
 
-void SpeedMapManager::MakeDirectMeteorite(float _rotation, int32_t _speed) {
-    Launch(SpawnDirector::Straight<O_SpdDirectMeteorite>(RingPoint(_rotation), _rotation, _speed, 1.f, meteoritesS));
-}
-
-void SpeedMapManager::MakeMiddleMeteorite(float _rotation, int32_t _speed) {
-    Launch(SpawnDirector::Straight<O_SpdMiddleMeteorite>(RingPoint(_rotation), _rotation, _speed, 1.f, meteoritesM));
-}
-
-void SpeedMapManager::MakeGiantMeteorite(float _rotation, int32_t _speed) {
-    Launch(SpawnDirector::Straight<O_SpdGiantMeteorite>(RingPoint(_rotation), _rotation, _speed, 1.f, meteoritesL));
-}
-
-void SpeedMapManager::MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed) {
-    Launch(SpawnDirector::Homing<O_SpdHomingMeteorite>(RingPoint(_rotation), _rotation, 30, 149, _speed, _rotateSpeed, 1.f,
-                                                         meteoritesS));
-}
-
-void SpeedMapManager::MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed) {
-    Launch(SpawnDirector::Homing<O_SpdHighHomingMeteorite>(RingPoint(_rotation), _rotation, 60, 119, _speed, _rotateSpeed, 1.f,
-                                                             meteoritesS));
+void SpeedMapManager::MakeMeteorite(MeteoriteKind kind, float _rotation, int32_t _speed, float _rotateSpeed, float,
+                                    int32_t) {
+    Order(kind, KindOf(kind).speed, _rotation, _speed, _rotateSpeed, 1.f, 0);
 }
 
 void SpeedMapManager::MakeLifeorite(float _rotation, int32_t _speed) {

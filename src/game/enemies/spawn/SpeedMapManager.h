@@ -15,11 +15,15 @@ class SpeedMapManager : public SpawnDirectorBase, public Singleton<SpeedMapManag
 public:
     void Awake() override;
 
-    void MakeDirectMeteorite(float _rotation, int32_t _speed);
-    void MakeMiddleMeteorite(float _rotation, int32_t _speed);
-    void MakeGiantMeteorite(float _rotation, int32_t _speed);
-    void MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed);
-    void MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed);
+    void MakeDirectMeteorite(float _rotation, int32_t _speed) { MakeMeteorite(MeteoriteKind::Small, _rotation, _speed, 0.f, 1.f, 0); }
+    void MakeMiddleMeteorite(float _rotation, int32_t _speed) { MakeMeteorite(MeteoriteKind::Middle, _rotation, _speed, 0.f, 1.f, 0); }
+    void MakeGiantMeteorite(float _rotation, int32_t _speed) { MakeMeteorite(MeteoriteKind::Giant, _rotation, _speed, 0.f, 1.f, 0); }
+    void MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed) {
+        MakeMeteorite(MeteoriteKind::Homing, _rotation, _speed, _rotateSpeed, 1.f, 0);
+    }
+    void MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed) {
+        MakeMeteorite(MeteoriteKind::StrongHoming, _rotation, _speed, _rotateSpeed, 1.f, 0);
+    }
     void MakeLifeorite(float _rotation, int32_t _speed);
 
     Sequence MeteoriteCircuit() override;
@@ -31,15 +35,9 @@ public:
     // The next wave's pattern number: a phase from the open ones, then one of its five.
     int32_t DrawPattern() const;
 
-    // The patterns' view: every spawn has one hit point and no reward, whatever is asked.
+    // Any kind from its speed-mode pool: every spawn has one hit point and no reward, whatever is asked.
     float HpUnit() const override { return 1.f; }
-    void MakeDirectMeteorite(float r, int32_t s, float, int32_t) override { MakeDirectMeteorite(r, s); }
-    void MakeMiddleMeteorite(float r, int32_t s, float, int32_t) override { MakeMiddleMeteorite(r, s); }
-    void MakeGiantMeteorite(float r, int32_t s, float, int32_t) override { MakeGiantMeteorite(r, s); }
-    void MakeHomingMeteorite(float r, int32_t s, float t, float, int32_t) override { MakeHomingMeteorite(r, s, t); }
-    void MakeHighHomingMeteorite(float r, int32_t s, float t, float, int32_t) override {
-        MakeHighHomingMeteorite(r, s, t);
-    }
+    void MakeMeteorite(MeteoriteKind kind, float _rotation, int32_t _speed, float _rotateSpeed, float, int32_t) override;
 };
 
 }  // namespace mw

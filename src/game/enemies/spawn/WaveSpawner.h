@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "game/enemies/MeteoriteKinds.h"
+
 namespace mw {
 
 class WaveSpawner {
@@ -17,13 +19,10 @@ public:
     // A fresh spawn angle in degrees: 30-149 or 210-329.
     virtual int32_t GetRotation() = 0;
 
-    virtual void MakeDirectMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) = 0;
-    virtual void MakeMiddleMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) = 0;
-    virtual void MakeGiantMeteorite(float _rotation, int32_t _speed, float _hp, int32_t _exp) = 0;
-    virtual void MakeHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
-                                     int32_t _exp) = 0;
-    virtual void MakeHighHomingMeteorite(float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
-                                         int32_t _exp) = 0;
+    // One meteorite of `kind` from the ring's point at `_rotation` (degrees); `_rotateSpeed` is read
+    // by the homing kinds only.
+    virtual void MakeMeteorite(MeteoriteKind kind, float _rotation, int32_t _speed, float _rotateSpeed, float _hp,
+                               int32_t _exp) = 0;
 };
 
 }  // namespace mw

@@ -4,6 +4,8 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "game/enemies/MeteoriteBase.h"
+#include "game/localisation/DeviceText.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/SettingsSaveData.h"
@@ -70,10 +72,31 @@ Sequence TutorialManager::UIOpening() {
     StartSequence(Tutorial());
 }
 
+std::string TutorialManager::TextKey(const std::string& key) const {
+    std::string variant = key;
+    // Praise only for what was done; no word of game over to a player with no hearts, who cannot
+    // lose here.
+    if (key == "tutorial_5" && MeteoriteBase::destroyedCount == killsBeforeWave_) variant = "tutorial_5_missed";
+    if (key == "tutorial_15" && currentLife <= 0) variant = "tutorial_15_none";
+    if (key == "tutorial_20" && hitsTaken > hitsBeforeLasers_) variant = "tutorial_20_hit";
+    return DeviceKey(variant);
+}
+
 void TutorialManager::SwapText(const std::string& key) {
     ShowTextBox(false);
-    tutorialText->key = key;
+    stepKey = key;
+    tutorialText->key = appliedKey_ = TextKey(key);
     tutorialText->Apply();
+}
+
+void TutorialManager::Update() {
+    // A player who picks up another device gets its controls in the text at once.
+    // A text put in the box by other code stays.
+    if (stepKey.empty() || !tutorialTextObject->activeSelf() || tutorialText->key != appliedKey_) return;
+    if (const std::string key = TextKey(stepKey); key != appliedKey_) {
+        tutorialText->key = appliedKey_ = key;
+        tutorialText->Apply();
+    }
 }
 
 void TutorialManager::ShowTextBox(bool on) { tutorialTextObject->SetActive(on); }
@@ -109,6 +132,7 @@ Sequence TutorialManager::Tutorial() {
     }
 
     SwapText("tutorial_4");
+    killsBeforeWave_ = MeteoriteBase::destroyedCount;
     co_await Wait(0.1f);
     ShowTextBox(true);
     for (int i = 0; i < 3; ++i) {
@@ -157,6 +181,7 @@ Sequence TutorialManager::Tutorial() {
     }
 
     ShowTextBox(false);
+    hitsBeforeLasers_ = hitsTaken;
     for (int i = 0; i < 4; ++i) {
         Pattern(2);
         co_await Wait(4.f);

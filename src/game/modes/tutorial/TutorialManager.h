@@ -43,6 +43,14 @@ public:
 
     // Spawns made by the script so far, by pattern 1 to 4 (index 0 unused).
     int32_t patternCalls[5] = {};
+    // The script's key of the text in the box ("tutorial_0" to "tutorial_26"). The box shows the
+    // variant of it that fits the moment (what the player did, the hearts left) and the device in
+    // use, and follows the player to another device while it shows.
+    std::string stepKey;
+    // The key of the text that `stepKey` stands for now.
+    std::string TextKey(const std::string& key) const;
+
+    void Update() override;
 
 protected:
     bool& UpgradeFlag() override { return onUpgrade; }
@@ -58,6 +66,10 @@ private:
     void SwapText(const std::string& key);
     void ShowTextBox(bool on);
     void Pattern(int n);
+    // What the player did in the first wave and against the lasers, for the texts that follow.
+    int32_t killsBeforeWave_ = 0;
+    int32_t hitsBeforeLasers_ = 0;
+    std::string appliedKey_;  // the key this manager last put in the box
 };
 
 }  // namespace mw

@@ -21,7 +21,7 @@
 
 namespace mw::test {
 
-enum class Kind { Small, Middle, Giant, Homing, StrongHoming };
+using Kind = MeteoriteKind;
 
 struct Spawn {
     Kind kind;
@@ -51,15 +51,7 @@ public:
         rotations.push_back(r);
         return r;
     }
-    void MakeDirectMeteorite(float r, int32_t s, float hp, int32_t e) override { Add(Kind::Small, r, s, 0, hp, e); }
-    void MakeMiddleMeteorite(float r, int32_t s, float hp, int32_t e) override { Add(Kind::Middle, r, s, 0, hp, e); }
-    void MakeGiantMeteorite(float r, int32_t s, float hp, int32_t e) override { Add(Kind::Giant, r, s, 0, hp, e); }
-    void MakeHomingMeteorite(float r, int32_t s, float t, float hp, int32_t e) override {
-        Add(Kind::Homing, r, s, t, hp, e);
-    }
-    void MakeHighHomingMeteorite(float r, int32_t s, float t, float hp, int32_t e) override {
-        Add(Kind::StrongHoming, r, s, t, hp, e);
-    }
+    void MakeMeteorite(Kind k, float r, int32_t s, float t, float hp, int32_t e) override { Add(k, r, s, t, hp, e); }
 
 private:
     void Add(Kind k, float r, int32_t s, float t, float hp, int32_t e) {

@@ -14,6 +14,10 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/enemies/ExoticLaser.h"
+#include "game/enemies/MeteoriteBase.h"
+#include "game/enemies/MeteoriteKinds.h"
+#include "game/enemies/pools/O_ExoticLaser.h"
 #include "game/enemies/pools/O_SpdDirectMeteorite.h"
 #include "game/enemies/pools/O_SpdGiantMeteorite.h"
 #include "game/enemies/pools/O_SpdHighHomingMeteorite.h"
@@ -113,11 +117,11 @@ TEST_F(SpeedMapManagerTest, EverySpawnHasOneHitPointAtTheAskedSpeed) {
     director->StopAllSequences();
     // The patterns' view asks for hit points and rewards; the speed director gives one and none.
     WaveSpawner& asPatterns = *director;
-    asPatterns.MakeDirectMeteorite(40, 80, 500.f, 9);
-    asPatterns.MakeMiddleMeteorite(60, 30, 500.f, 9);
-    asPatterns.MakeGiantMeteorite(220, 60, 500.f, 9);
-    asPatterns.MakeHomingMeteorite(100, 70, 100, 500.f, 9);
-    asPatterns.MakeHighHomingMeteorite(250, 10, 0, 500.f, 9);
+    asPatterns.MakeMeteorite(MeteoriteKind::Small, 40, 80, 0, 500.f, 9);
+    asPatterns.MakeMeteorite(MeteoriteKind::Middle, 60, 30, 0, 500.f, 9);
+    asPatterns.MakeMeteorite(MeteoriteKind::Giant, 220, 60, 0, 500.f, 9);
+    asPatterns.MakeMeteorite(MeteoriteKind::Homing, 100, 70, 100, 500.f, 9);
+    asPatterns.MakeMeteorite(MeteoriteKind::StrongHoming, 250, 10, 0, 500.f, 9);
     const float radius = director->radius;
     auto check = [radius](auto* pool, float rotation, float speed) {
         ASSERT_NE(pool, nullptr);
@@ -163,6 +167,68 @@ TEST_F(SpeedMapManagerTest, ALifeBonusEveryTenSecondsAtSpeedOneHundred) {
     }
     ASSERT_EQ(arrivals.size(), 4u);
     for (size_t i = 0; i < arrivals.size(); ++i) EXPECT_NEAR(arrivals[i], 10.0 * (i + 1), 2.0 / 60);
+}
+
+// Each circuit alone, from the first frame: what a player sees it send and when.
+TEST_F(SpeedMapManagerTest, EachCircuitSendsWhatItShouldWhenItShould) {
+    Build(true);
+    Frames(1);
+    // The first spawn of the circuit: seconds after it started, and what came.
+    struct First {
+        double at = -1;
+        std::vector<MeteoriteBase*> meteorites;
+        bool laser = false, lifeBonus = false;
+    };
+    auto run = [&](Sequence circuit, double seconds, double playFrom) {
+        director->StopAllSequences();
+        std::vector<MeteoriteBase*> left;
+        LiveMeteorites(left);
+        for (MeteoriteBase* m : left) m->object().SetActive(false);
+        for (ExoticLaser* l : O_ExoticLaser::instance->pooledObjects) l->object().SetActive(false);
+        for (SpeedLifeorite* b : O_SpdLifeorite::instance->pooledObjects) b->object().SetActive(false);
+        game->onGame = playFrom <= 0;
+        const double start = Time::time;
+        director->StartSequence(std::move(circuit));
+        First first;
+        while (Time::time < start + seconds && first.at < 0) {
+            Frames(1);
+            if (!game->onGame && Time::time >= start + playFrom) game->onGame = true;
+            LiveMeteorites(first.meteorites);
+            for (ExoticLaser* l : O_ExoticLaser::instance->pooledObjects) first.laser |= l->object().activeInHierarchy();
+            for (SpeedLifeorite* b : O_SpdLifeorite::instance->pooledObjects)
+                first.lifeBonus |= b->object().activeInHierarchy();
+            if (!first.meteorites.empty() || first.laser || first.lifeBonus) first.at = Time::time - start;
+        }
+        director->StopAllSequences();
+        return first;
+    };
+    {
+        SCOPED_TRACE("waves: the first pattern comes within its first seconds of play");
+        const First f = run(director->MeteoriteCircuit(), 20, 0);
+        EXPECT_GE(f.at, 1.0);
+        EXPECT_LE(f.at, 5.0);
+    }
+    {
+        SCOPED_TRACE("the combo trickle: a small meteorite at three times the base speed, one delay in");
+        const First f = run(director->ComboCircuit(), 10, 0);
+        ASSERT_EQ(f.meteorites.size(), 1u);
+        EXPECT_EQ(f.meteorites[0]->speed, static_cast<float>(3 * director->baseSpeed));
+        EXPECT_NEAR(f.at, director->baseDelay, 2.0 / 60);
+    }
+    {
+        SCOPED_TRACE("the enemy laser: the first 24 s plus 16 to 23 s in");
+        const First f = run(director->ExoticLaserCircuit(), 60, 0);
+        EXPECT_TRUE(f.laser);
+        EXPECT_GE(f.at, 40.0);
+        EXPECT_LE(f.at, 47.0 + 2.0 / 60);
+    }
+    {
+        SCOPED_TRACE("the life bonus: ten seconds after the game has started, not before");
+        const First f = run(director->BonusCircuit(), 30, 5);
+        EXPECT_TRUE(f.lifeBonus);
+        EXPECT_GE(f.at, 15.0);
+        EXPECT_LE(f.at, 16.0 + 2.0 / 60);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/meta/SpeedResultPanel.h"
+#include "game/core/WeaponController.h"
 #include "game/modes/speed/SpeedPlayer.h"
 #include "game/modes/speed/SpeedSceneFixture.h"
 
@@ -106,6 +107,17 @@ TEST_F(SpeedModeManagerTest, SpeedPlayerHoldsTheFixedStatistics) {
     EXPECT_EQ(p.currentShockwaveChance, 0.f);
     EXPECT_EQ(p.currentThreeCushionChance, 0.f);
     EXPECT_EQ(SpeedPlayer::instance, &p);
+}
+
+// A speed game after an original one whose expansion skill widened the weapon ring starts with the
+// ring at its own 96 units.
+TEST_F(SpeedModeManagerTest, ANewSpeedGameStartsWithItsOwnRing) {
+    WeaponController::maxDistance = 140.f;  // where the last game's expansion left it
+    {
+        Scene::BuildScope scope;
+        CreateObject("next game").Add<SpeedPlayer>();
+    }
+    EXPECT_EQ(WeaponController::maxDistance, 96.f);
 }
 
 }  // namespace

@@ -18,6 +18,13 @@
 
 namespace mw::test {
 
+// One spawn of the script: its pattern, when, and whether the text box was up after its frame.
+struct TutorialSpawn {
+    int pattern;
+    double at;
+    bool boxShown;
+};
+
 class TutorialSceneFixture : public MenuSceneFixture {
 protected:
     void SetUp() override {
@@ -36,11 +43,14 @@ protected:
         Log::SetQuiet(false);
     }
 
-    std::string Key() const { return tm && tm->tutorialText ? tm->tutorialText->key : std::string(); }
+    // The script's key of the text shown (the box may show a variant of it).
+    std::string Key() const { return tm ? tm->stepKey : std::string(); }
+    std::string ShownKey() const { return tm && tm->tutorialText ? tm->tutorialText->key : std::string(); }
     bool BoxShown() const { return tm && tm->tutorialTextObject && tm->tutorialTextObject->activeSelf(); }
 
     // Steps frames until `done` holds or `limit` seconds of scaled time have passed; true if it held.
-    // Every change of the text's key on the way is written to `keys` with the time it happened.
+    // Every change of the text's key on the way is written to `keys` with the time it happened, and
+    // every spawn to `spawns`.
     bool RunUntil(const std::function<bool()>& done, double limit) {
         const double end = Time::time + limit;
         while (Time::time < end) {
@@ -51,6 +61,8 @@ protected:
                 lastKey_ = Key();
                 keys.emplace_back(lastKey_, Time::time);
             }
+            for (int p = 1; p <= 4; ++p)
+                for (; seenCalls_[p] < tm->patternCalls[p]; ++seenCalls_[p]) spawns.push_back({p, Time::time, BoxShown()});
         }
         return done();
     }
@@ -67,9 +79,11 @@ protected:
     TutorialManager* tm = nullptr;
     TutorialLevelUpPanel* panel = nullptr;
     std::vector<std::pair<std::string, double>> keys;
+    std::vector<TutorialSpawn> spawns;
 
 private:
     std::string lastKey_;
+    int32_t seenCalls_[5] = {};
 };
 
 }  // namespace mw::test

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/SceneManager.h"
@@ -36,6 +37,16 @@ constexpr KeyTime kSchedule[] = {
     {"tutorial_24", 164.3}, {"tutorial_25", 170.4}, {"tutorial_26", 176.5},
 };
 constexpr double kScriptSeconds = 182.6;
+// Each spawn from the script's first text (1 straight meteorite, 2 enemy laser, 3 life, 4 damage
+// bonus), and whether the text box is up after it: "tutorial_4" stays up over its three meteorites,
+// the next three and the lasers come with the box hidden, and the bonus rounds are lives, damage,
+// then damage, life, damage, each third spawn in the frame its text is swapped in.
+constexpr TutorialSpawn kSpawns[] = {
+    {1, 21.4, true},   {1, 23.4, true},   {1, 25.4, true},   {1, 33.4, false},  {1, 35.4, false},
+    {1, 37.4, false},  {2, 126.9, false}, {2, 130.9, false}, {2, 134.9, false}, {2, 138.9, false},
+    {3, 154.2, true},  {3, 156.2, true},  {3, 158.2, false}, {4, 160.3, true},  {4, 162.3, true},
+    {4, 164.3, false}, {4, 166.4, true},  {3, 168.4, true},  {4, 170.4, false},
+};
 // A wait ends on the first frame at or after its time, so each may end up to a frame late.
 constexpr double kSlack = 0.25;
 
@@ -62,6 +73,13 @@ TEST_F(TutorialScriptTest, TextsAndSpawnsFollowTheScriptInOrderAndOnTime) {
     for (size_t i = 0; i < keys.size(); ++i) {
         EXPECT_EQ(keys[i].first, kSchedule[i].key);
         EXPECT_NEAR(keys[i].second - start, kSchedule[i].at, kSlack) << kSchedule[i].key;
+    }
+    ASSERT_EQ(spawns.size(), std::size(kSpawns));
+    for (size_t i = 0; i < spawns.size(); ++i) {
+        SCOPED_TRACE("spawn " + std::to_string(i + 1));
+        EXPECT_EQ(spawns[i].pattern, kSpawns[i].pattern);
+        EXPECT_NEAR(spawns[i].at - start, kSpawns[i].at, kSlack);
+        EXPECT_EQ(spawns[i].boxShown, kSpawns[i].boxShown);
     }
     EXPECT_FALSE(BoxShown());
     EXPECT_EQ(Time::timeScale, 1.f);

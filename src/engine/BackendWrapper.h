@@ -1,0 +1,25 @@
+// A backend that sits on another one and hands every call down to it: the base of the wrappers
+// that add input (keys and pads as fingers, the bot) or change the clock, each overriding only
+// what it changes.
+#pragma once
+
+#include "engine/Backend.h"
+
+namespace mw {
+
+class BackendWrapper : public Backend {
+public:
+    explicit BackendWrapper(Backend& inner) : inner_(inner) {}
+
+    bool headless() const override { return inner_.headless(); }
+    void Poll(BackendEvents& out) override { inner_.Poll(out); }
+    double FrameSeconds() override { return inner_.FrameSeconds(); }
+    void Present() override { inner_.Present(); }
+    AudioDevice& audio() override { return inner_.audio(); }
+    void FixPlayArea(int width, int height) override { inner_.FixPlayArea(width, height); }
+
+protected:
+    Backend& inner_;
+};
+
+}  // namespace mw
