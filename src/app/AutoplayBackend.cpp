@@ -45,14 +45,38 @@ struct Chord {
 // The radius the ends are held at: just inside the ring, which the expansion skill widens.
 float HoldRadius() { return TouchControl::maxDistance - (96.f - AutoplayBackend::kHoldRadius); }
 
-// The chord of the hold circle at `distance` from the centre, facing the angle `theta` (radians).
-Chord ChordAt(float theta, float distance) {
+// The chord of the hold circle at `distance` from the centre whose middle lies towards the unit
+// vector `facing`.
+Chord ChordFacing(Vec2 facing, float distance) {
     float r = HoldRadius();
     // A chord may pass anywhere from the centre out to the hold circle.
     float d = Clamp(distance, 0.f, r - 2.f);
-    float half = Acos(d / r);
-    return {{r * Cos(theta - half), r * Sin(theta - half)},
-            {r * Cos(theta + half), r * Sin(theta + half)}};
+    float h = std::sqrt(r * r - d * d);
+    Vec2 side{-facing.y, facing.x};
+    return {facing * d - side * h, facing * d + side * h};
+}
+
+// The same facing the angle `theta` (radians).
+Chord ChordAt(float theta, float distance) {
+    float s, c;
+    SinCos(theta, s, c);
+    return ChordFacing({c, s}, distance);
+}
+
+// The fan of chords round the ring at several depths: the same while the ring keeps its size.
+const std::vector<Chord>& Fan() {
+    constexpr int kFan = 24;
+    static float radius = -1.f;
+    static std::vector<Chord> fan;
+    if (radius != HoldRadius()) {
+        radius = HoldRadius();
+        fan.clear();
+        for (int i = 0; i < kFan; ++i) {
+            float theta = 6.2831853f * static_cast<float>(i) / kFan;
+            for (float d : {0.f, 25.f, 45.f, 62.f, 76.f}) fan.push_back(ChordAt(theta, d));
+        }
+    }
+    return fan;
 }
 
 // The planner's constants: a meteorite is lost at this distance from the centre; the beam reaches
@@ -83,6 +107,84 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     float len2 = ab.SqrLength();
     float t = len2 > 1e-6f ? Clamp(Vec2::Dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
     return Vec2::Distance(p, a + ab * t);
+}
+
+// The times within [0, horizon] at which a point leaving p at velocity v is within `reach` of the
+// segment ab, in closed form: where its line enters and leaves the capsule round the segment (the
+// rectangle along it and the discs at its ends, whose union is convex, so the line meets it in one
+// span). Empty when t1 < t0.
+struct Span {
+    float t0, t1;
+};
+
+// A chord with its direction, normal and length, worked out once for all the meteorites it is
+// scored against.
+struct Frame {
+    Vec2 a, b, u, n;
+    float len = 0;
+    Frame() = default;
+    explicit Frame(const Chord& c) : a(c.a), b(c.b) {
+        Vec2 ab = b - a;
+        len = ab.Length();
+        u = len > 1e-4f ? ab * (1.f / len) : Vec2{};
+        n = {-u.y, u.x};
+    }
+};
+
+Span Capsule(Vec2 p, Vec2 v, const Frame& f, float reach, float horizon) {
+    Span s{1e30f, -1e30f};
+    const Vec2 w = p - f.a;
+    const float h0 = Vec2::Dot(w, f.n), dh = Vec2::Dot(v, f.n);
+    const float s0 = Vec2::Dot(w, f.u), ds = Vec2::Dot(v, f.u);
+    if (f.len > 1e-4f) {
+        // A path that stays beyond reach of the chord's line, or of either end along it, never
+        // comes within reach: most pairs stop here.
+        const float h1 = h0 + dh * horizon, s1 = s0 + ds * horizon;
+        if ((h0 > reach && h1 > reach) || (h0 < -reach && h1 < -reach)) return s;
+        if ((s0 < -reach && s1 < -reach) || (s0 > f.len + reach && s1 > f.len + reach)) return s;
+    }
+    auto take = [&s](float t0, float t1) {
+        if (t1 < t0) return;
+        s.t0 = std::min(s.t0, t0);
+        s.t1 = std::max(s.t1, t1);
+    };
+    const float vv = Vec2::Dot(v, v);
+    auto disc = [&](Vec2 centre) {
+        Vec2 d0 = p - centre;
+        float c = Vec2::Dot(d0, d0) - reach * reach;
+        if (vv < 1e-12f) {
+            if (c < 0) take(0.f, horizon);
+            return;
+        }
+        float half = Vec2::Dot(d0, v);
+        float d = half * half - vv * c;
+        if (d < 0) return;
+        float root = std::sqrt(d);
+        take((-half - root) / vv, (-half + root) / vv);
+    };
+    disc(f.a);
+    disc(f.b);
+    if (f.len > 1e-4f) {
+        // Where a coordinate that starts at x0 and changes by dx a second stays in [lo, hi].
+        auto between = [](float x0, float dx, float lo, float hi, float& t0, float& t1) {
+            if (dx > -1e-9f && dx < 1e-9f) {
+                bool in = x0 >= lo && x0 <= hi;
+                t0 = in ? -1e30f : 1e30f;
+                t1 = in ? 1e30f : -1e30f;
+                return;
+            }
+            float ta = (lo - x0) / dx, tb = (hi - x0) / dx;
+            t0 = std::min(ta, tb);
+            t1 = std::max(ta, tb);
+        };
+        float a0, a1, b0, b1;
+        between(s0, ds, 0.f, f.len, a0, a1);
+        between(h0, dh, -reach, reach, b0, b1);
+        take(std::max(a0, b0), std::min(a1, b1));
+    }
+    s.t0 = std::max(s.t0, 0.f);
+    s.t1 = std::min(s.t1, horizon);
+    return s;
 }
 
 // The chord of the hold circle along the line through p and q, if that line crosses the circle.
@@ -154,11 +256,20 @@ bool Blocks(const Chord& c, const Laser& l) {
     return SegmentsCross(c.a, c.b, l.direction * 100.f, l.direction * 22.f);
 }
 
-// Whether a chord, and the ends on their way there, keep every laser about to fire blocked.
-bool KeepsLasersBlocked(Chord now, const Chord& target, const std::vector<Laser>& lasers) {
-    Chord next = NextStep(now, target);
+// The lasers that fire within 0.3 s or are firing: the beam must block them now.
+std::vector<Laser> Urgent(const std::vector<Laser>& lasers) {
+    std::vector<Laser> out;
     for (const Laser& l : lasers)
-        if (l.untilFire < 0.3f && (!Blocks(target, l) || !Blocks(next, l))) return false;
+        if (l.untilFire < 0.3f) out.push_back(l);
+    return out;
+}
+
+// Whether a chord, and the ends on their way there, keep every urgent laser blocked.
+bool KeepsLasersBlocked(Chord now, const Chord& target, const std::vector<Laser>& urgent) {
+    if (urgent.empty()) return true;
+    Chord next = NextStep(now, target);
+    for (const Laser& l : urgent)
+        if (!Blocks(target, l) || !Blocks(next, l)) return false;
     return true;
 }
 
@@ -174,27 +285,92 @@ float ChordDamage(const Chord& c, float hitDamage) {
     return hitDamage;
 }
 
-float ScoreChord(const Chord& c, const std::vector<Threat>& threats, const std::vector<Laser>& lasers,
-                 const std::vector<Vec2>& bonuses, float hitDamage, float coreBreak, float comboLeft) {
-    float score = 0;
-    const float damagePerHit = ChordDamage(c, hitDamage);
+// A meteorite some chord can reach in the next moments, with the box its path to the horizon
+// sweeps (grown by the beam's reach), for a quick look before the exact one.
+struct InReach {
+    const Threat* threat;
+    float horizon;
+    Vec2 lo, hi;
+    float most = 0;  // the most it can add to any chord's score (see Bound)
+};
+
+// Only what the beam takes in the next moments counts: a meteorite it would meet later can be met
+// by a later chord, when the ones due first are gone. So only meteorites due within the look ahead
+// whose path to the horizon comes within reach of the circle holding every chord can score.
+std::vector<InReach> Reachable(const std::vector<Threat>& threats, float chordRadius) {
+    std::vector<InReach> out;
     for (const Threat& t : threats) {
         if (t.arrival > kLookAhead) continue;
-        // Only what the beam takes in the next moments counts: a meteorite it would meet later
-        // can be met by a later chord, when the ones due first are gone.
         float horizon = std::min(t.arrival, kWindow);
-        // Too far from the chord to reach it within the horizon: no sample can be inside.
-        if (DistanceToSegment(t.at, c.a, c.b) > t.velocity.Length() * horizon + kBeamReach) continue;
-        int inside = 0;
-        for (int k = 0; k < kPathSamples; ++k) {
-            float when = horizon * static_cast<float>(k) / static_cast<float>(kPathSamples - 1);
-            if (DistanceToSegment(t.at + t.velocity * when, c.a, c.b) < kBeamReach) ++inside;
+        if (horizon <= 0) continue;  // at the planet: nothing left to take
+        Vec2 to = t.at + t.velocity * horizon;
+        // The path heads for the centre: its nearest point to it is where it ends.
+        if (to.Length() > chordRadius + kBeamReach) continue;
+        out.push_back({&t, horizon, {std::min(t.at.x, to.x) - kBeamReach, std::min(t.at.y, to.y) - kBeamReach},
+                       {std::max(t.at.x, to.x) + kBeamReach, std::max(t.at.y, to.y) + kBeamReach}});
+    }
+    return out;
+}
+
+// The most a chord can score: the most each meteorite whose path box meets the chord's box can add.
+// A chord whose bound does not beat the best so far is passed over without scoring it.
+float Bound(const Chord& c, const std::vector<InReach>& reachable) {
+    const Vec2 lo{std::min(c.a.x, c.b.x), std::min(c.a.y, c.b.y)}, hi{std::max(c.a.x, c.b.x), std::max(c.a.y, c.b.y)};
+    float bound = 0;
+    for (const InReach& r : reachable)
+        if (!(r.hi.x < lo.x || r.lo.x > hi.x || r.hi.y < lo.y || r.lo.y > hi.y)) bound += r.most;
+    return bound;
+}
+
+// What each meteorite in reach can add at most: its whole share (1) at the least damage a chord's
+// length can give (the most beam time needed, so the least slack), and the quick-kill weight if
+// the most damage could finish it in time. Written as ScoreChord adds it, so that in float too no
+// chord scores above its bound.
+void SetBounds(std::vector<InReach>& reachable, float hitDamage, float coreBreak, float comboLeft) {
+    float least = hitDamage, most = hitDamage;
+    if (const WeaponEffect* beam = WeaponEffect::instance; beam && beam->activeLengthDamage)
+        for (float d : {hitDamage * (beam->currentLengthMagnification + beam->lengthConst),
+                        hitDamage * beam->currentLengthMagnification}) {
+            least = std::min(least, d);
+            most = std::max(most, d);
         }
-        if (inside == 0) continue;
-        float seconds = horizon * static_cast<float>(inside) / static_cast<float>(kPathSamples);
+    auto needAt = [coreBreak](float hp, float damage) {
+        float need = std::max(hp, 0.01f) / damage * kHitInterval;
+        if (coreBreak > 0) need = std::min(need, kHitInterval / coreBreak);
+        return need;
+    };
+    for (InReach& r : reachable) {
+        const Threat& t = *r.threat;
+        float slack = std::max(t.arrival - needAt(t.hp, least), 0.f);
+        float soon = 1.f / (slack + 0.2f);
+        r.most = soon * soon;
+        if (needAt(t.hp, most) < comboLeft) r.most += kComboWeight;
+    }
+}
+
+float ScoreChord(const Chord& c, const std::vector<InReach>& reachable, const std::vector<Laser>& lasers,
+                 const std::vector<Vec2>& bonuses, float hitDamage, float coreBreak, float comboLeft) {
+    float score = 0;
+    float damagePerHit = -1.f;  // worked out for the first meteorite in reach
+    Frame frame;
+    bool framed = false;
+    const Vec2 lo{std::min(c.a.x, c.b.x), std::min(c.a.y, c.b.y)}, hi{std::max(c.a.x, c.b.x), std::max(c.a.y, c.b.y)};
+    for (const InReach& r : reachable) {
+        if (r.hi.x < lo.x || r.lo.x > hi.x || r.hi.y < lo.y || r.lo.y > hi.y) continue;
+        const Threat& t = *r.threat;
+        const float horizon = r.horizon;
+        if (!framed) frame = Frame(c), framed = true;
+        Span in = Capsule(t.at, t.velocity, frame, kBeamReach, horizon);
+        if (in.t1 < in.t0) continue;
+        // The path as ten moments from now to the horizon, the share of them in reach.
+        const float step = horizon / static_cast<float>(kPathSamples - 1);
+        int inside = static_cast<int>(in.t1 / step) - static_cast<int>(std::ceil(in.t0 / step)) + 1;
+        if (inside <= 0) continue;
+        float seconds = horizon * static_cast<float>(std::min(inside, kPathSamples)) / static_cast<float>(kPathSamples);
         // Beam time this meteorite needs: its hit points at the present damage, or the wait for a
         // one-shot roll when that comes sooner. A tough one is due when its arrival leaves no
         // more time than that, so the beam takes it early and stays along its path.
+        if (damagePerHit < 0) damagePerHit = ChordDamage(c, hitDamage);
         float need = std::max(t.hp, 0.01f) / damagePerHit * kHitInterval;
         if (coreBreak > 0) need = std::min(need, kHitInterval / coreBreak);
         float share = std::min(1.f, seconds / std::min(std::max(need, kHitInterval), kWindow));
@@ -231,20 +407,28 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
     if (player && player->currentCombo >= kComboWorthKeeping && player->comboDelay < kComboAtRisk)
         comboLeft = player->comboDelay;
 
-    std::vector<Chord> candidates{now};
-    constexpr int kFan = 24;
-    for (int i = 0; i < kFan; ++i) {
-        float theta = 6.2831853f * static_cast<float>(i) / kFan;
-        for (float d : {0.f, 25.f, 45.f, 62.f, 76.f})
-            candidates.push_back(ChordAt(theta, d));
-    }
     // Stable: meteorites of one ring arrive together, and every build must break the tie alike.
     std::stable_sort(threats.begin(), threats.end(), [](const Threat& x, const Threat& y) { return x.arrival < y.arrival; });
+    const float chordRadius = std::max({HoldRadius(), now.a.Length(), now.b.Length()});
+    std::vector<InReach> reachable = Reachable(threats, chordRadius);
+    SetBounds(reachable, damage, coreBreak, comboLeft);
+
+    std::vector<Chord> candidates{now};
+    candidates.insert(candidates.end(), Fan().begin(), Fan().end());
+    // Along the path of each of the four due first, or a little turned from it, and just inside it.
+    static const Vec2 turn = [] {
+        float s, c;
+        SinCos(0.25f, s, c);
+        return Vec2{c, s};
+    }();
     for (size_t k = 0; k < threats.size() && k < 4; ++k) {
-        float phi = Atan2(threats[k].at.y, threats[k].at.x);
-        for (float off : {0.f, 0.25f, -0.25f}) candidates.push_back(ChordAt(phi + 1.5707963f + off, 0.f));
         float r = threats[k].at.Length();
-        if (r < HoldRadius()) candidates.push_back(ChordAt(phi, std::max(r - 4.f, 0.f)));
+        if (r < 1e-3f) continue;
+        Vec2 out = threats[k].at * (1.f / r), across{-out.y, out.x};
+        candidates.push_back(ChordFacing(across, 0.f));
+        candidates.push_back(ChordFacing({across.x * turn.x - across.y * turn.y, across.x * turn.y + across.y * turn.x}, 0.f));
+        candidates.push_back(ChordFacing({across.x * turn.x + across.y * turn.y, across.y * turn.x - across.x * turn.y}, 0.f));
+        if (r < HoldRadius()) candidates.push_back(ChordFacing(out, std::max(r - 4.f, 0.f)));
     }
     // The line through two meteorites due soon takes both at once.
     for (size_t i = 0; i < threats.size() && i < 6; ++i)
@@ -252,8 +436,7 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
             if (std::optional<Chord> c = ChordThrough(threats[i].at, threats[j].at)) candidates.push_back(*c);
     // Across a laser's line, on its own or through a meteorite due soon.
     for (const Laser& l : lasers) {
-        float a = Atan2(l.direction.y, l.direction.x);
-        for (float d : {30.f, 50.f, 70.f}) candidates.push_back(ChordAt(a, d));
+        for (float d : {30.f, 50.f, 70.f}) candidates.push_back(ChordFacing(l.direction, d));
         for (float r : {40.f, 60.f, 80.f})
             for (size_t k = 0; k < threats.size() && k < 4; ++k)
                 if (std::optional<Chord> c = ChordThrough(l.direction * r, threats[k].at)) candidates.push_back(*c);
@@ -269,14 +452,18 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
     };
     // A laser about to fire or firing takes a life every 0.2 s it reaches the planet: chords that
     // leave it open, now or on the way, come last.
+    const std::vector<Laser> urgent = Urgent(lasers);
     auto score = [&](const Chord& c) {
-        float s = ScoreChord(c, threats, lasers, bonuses, damage, coreBreak, comboLeft);
-        return KeepsLasersBlocked(now, c, lasers) ? s : s - 1000.f;
+        float s = ScoreChord(c, reachable, lasers, bonuses, damage, coreBreak, comboLeft);
+        return KeepsLasersBlocked(now, c, urgent) ? s : s - 1000.f;
     };
     Chord best = candidates.front();
     float bestScore = score(best) + 0.02f;
     for (size_t i = 1; i < candidates.size(); ++i) {
+        // Laser and bonus costs, the laser rule and the way there only take off.
+        if (Bound(candidates[i], reachable) <= bestScore) continue;
         float s = score(candidates[i]);
+        if (s <= bestScore) continue;
         s -= std::abs(s) * 0.05f * travel(candidates[i]);
         if (s > bestScore) {
             bestScore = s;
@@ -528,7 +715,7 @@ void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
     for (Vec2 d : damage) {
         float r = d.Length();
         if (r > TouchControl::minDistance + 4 && r < TouchControl::maxDistance - 4 &&
-            KeepsLasersBlocked(now, {d, now.b}, lasers)) {
+            KeepsLasersBlocked(now, {d, now.b}, Urgent(lasers))) {
             MoveTo(out, fingers_[0], d, false);
             return;
         }

@@ -129,18 +129,9 @@ TEST_F(HeadlessRunTest, LookOnlyDrawsLeaveTheSeedsGameAlone) {
     EXPECT_NE(morePlay, plain);
 }
 
-TEST_F(HeadlessRunTest, BotHoldsThePlanetForTenMinutes) {
-    // A bot that only chased the nearest meteorite lost every life by 90 to 220 s in each of these
-    // seeds. Blocking every laser, keeping the combo (and so the damage it adds) and a skill plan
-    // for a long game hold the planet to the end in most seeds; one bad run of offers may not.
-    int heldOut = 0;
-    for (uint64_t seed : {1, 2, 3, 4, 5}) {
-        Outcome o = Play(1, seed, 600, dir.string());
-        if (o.lives > 0) ++heldOut;
-        EXPECT_GT(o.kills, 1000) << "seed " << seed;
-    }
-    EXPECT_GE(heldOut, 4);
-}
+// Whether the bot holds the planet for ten minutes is judged over 96 seeds by
+// tests/app/bot-survey.sh (the ctest bot_holds_the_planet_over_many_seeds): one seed's outcome is
+// chaotic, so a handful of seeds is a lottery that any change to the play stream can flip.
 
 TEST_F(HeadlessRunTest, SpeedModePlaysTheSameGameForTheSameSeed) {
     Outcome a = Play(2, 3, 60, dir.string());

@@ -25,6 +25,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
@@ -241,6 +242,8 @@ int main(int argc, char** argv) {
         {"ranking_board", 0, {{records, 30}, {rankings, 30}, {[](MainMenu&) { OnlineLeaderboard::instance->OpenOriginalLeaderBoard(); }, 20}}},
         {"game", 1, {{nullptr, 240}}},
         {"hint", 1, {{nullptr, 330}}},
+        // The keys' or pad's focus on the play page (with MENUSHOTS_DEVICE=keys or pad).
+        {"focus", 0, {{[](MainMenu&) { for (int i = 0; i < 3; ++i) EventSystem::MoveFocus(UiMove::Down); }, 10}}},
         {"ready", 1, {{nullptr, 40}}},
         {"quit_menu", 0, {{[](MainMenu&) { QuitPrompt::instance->Ask(); }, 10}}},
         {"quit_game", 1, {{nullptr, 300}, {nullptr, 10, [](GameManager&) { QuitPrompt::instance->Ask(); }}}},

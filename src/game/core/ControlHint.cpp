@@ -7,7 +7,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/core/TouchControl.h"
 #include "game/localisation/DeviceText.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
@@ -35,8 +34,7 @@ void ControlHint::Start() {
 
 bool ControlHint::AsCard() const {
     const GameManager* gm = GameManager::instance;
-    if (!gm) return false;
-    return !gm->hudShown() || (cardLeft_ > 0.f && TouchControl::tc <= 0 && !GivesWay());
+    return gm && !gm->hudShown();
 }
 
 // The device's two lines (the card puts a title over them), in the band's size or the card's.
@@ -97,7 +95,6 @@ void ControlHint::Update() {
     if (!textShown_ || card != shownAsCard_ || Input::lastDevice() != shownFor_) ShowText(card);
     const bool show = card || !GivesWay();
     if (band->activeSelf() != show) band->SetActive(show);
-    if (const GameManager* gm = GameManager::instance; gm && gm->hudShown()) cardLeft_ -= Time::unscaledDeltaTime;
     if (!show || card) return;
     left_ -= Time::unscaledDeltaTime;
     if (left_ <= 0.f) band->SetActive(false);

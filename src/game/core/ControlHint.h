@@ -1,6 +1,6 @@
 // The controls of the device in use, shown on a player's first game of the original mode: while
-// the countdown runs (and a moment after it, until an end is held), as a card large enough to
-// read before the first meteorite, then as a band for a few seconds of play. The companion settings file remembers that it was seen. The text
+// the countdown runs, as a card large enough to read before the first meteorite, then as a band
+// for a few seconds of play. The companion settings file remembers that it was seen. The text
 // follows the device the player picks up (touch, mouse, keys, pad). The band steps aside while a
 // level-up choice it would cover, the pause panel or the end-of-game panels are up, and its
 // seconds run only while it shows.
@@ -29,20 +29,18 @@ public:
     // while the countdown runs, the band after it.
     Vec2 cardPosition{0, 200}, cardSize{1040, 580};
     float cardFontSize = 64;
-    // Seconds the card stays after the countdown while no weapon end is held.
-    static constexpr float kCardSecondsAfter = 3.f;
     Vec2 bandPosition{0, 260}, bandSize{1040, 120};
     float bandFontSize = 28;
 
     // Whether the game shows something the band must not cover.
     bool GivesWay() const;
-    // Whether it shows as the card: the countdown runs, or has just ended and no end is held yet.
+    // Whether it shows as the card: the countdown runs (once play is on, a card would hide the
+    // meteorites coming from below).
     bool AsCard() const;
 
 private:
     void ShowText(bool card);
     float left_ = 0.f;
-    float cardLeft_ = kCardSecondsAfter;
     bool shownAsCard_ = false;
     InputDevice shownFor_ = InputDevice::Touch;
     bool textShown_ = false;

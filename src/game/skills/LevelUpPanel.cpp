@@ -122,7 +122,7 @@ void LevelUpPanel::LevelUp() {
         SkillDelegation(static_cast<int32_t>(k), skill);
         offeredSkills[k] = skill;
     }
-    StartSequence(UIMoving());
+    StartSlide(UIMoving());
 }
 
 GameManager* LevelUpPanel::Manager() const { return GameManager::instance; }
@@ -130,6 +130,7 @@ GameManager* LevelUpPanel::Manager() const { return GameManager::instance; }
 bool& LevelUpPanel::UpgradeFlag() const { return GameManager::onUpgrade; }
 
 void LevelUpPanel::PlaceBlocksAtHome() {
+    slideSteps_ = 0;
     if (expGauge) expGauge->transform().SetPosition({originalExpPosition.x, originalExpPosition.y, 0.f});
     if (skillButtonPanel)
         skillButtonPanel->transform().SetPosition({originalSkillPosition.x, originalSkillPosition.y, 0.f});
@@ -152,6 +153,8 @@ void LevelUpPanel::SkillHandler(Skill s) {
 
 void LevelUpPanel::UpgradeComplete(int32_t skillIndex) {
     onSkillSelect = false;
+    // The slide-in stops where it is; the closing below starts from there.
+    if (slide_.running()) slide_.Stop();
     // A skill taken while the blocks still slide in redraws the gauge now, not at the next kill.
     UpgradeFlag() = false;
     if (audioSource && !skillSelectAc.empty()) audioSource->PlayOneShot(skillSelectAc);
@@ -162,7 +165,7 @@ void LevelUpPanel::UpgradeComplete(int32_t skillIndex) {
     }
     // A level-up reached meanwhile has just opened the next choice from the home positions;
     // sliding back now would pull the blocks past their homes until its own slide starts.
-    if (!onSkillSelect) StartSequence(UIClosing());
+    if (!onSkillSelect) StartSlide(UIClosing());
 }
 
 Sequence LevelUpPanel::SkillInfo(int32_t index) {
@@ -241,32 +244,50 @@ void LevelUpPanel::PausePanelSetting(int32_t skillIndex) {
     }
 }
 
-Sequence LevelUpPanel::UIMoving() {
+// The two blocks stand `slideSteps_` steps from their homes; each step moves the gauge by one
+// unit and the buttons by three. A slide starts from wherever the last one left them.
+void LevelUpPanel::PlaceSlide(int steps, float gaugeHome, float buttonsHome) {
     const float m = LayoutSign();
-    const float g = expGauge ? expGauge->transform().localPosition.y : 0.f;
-    const float b = skillButtonPanel ? skillButtonPanel->transform().localPosition.y : 0.f;
+    const float f = static_cast<float>(steps);
+    LocalY(expGauge, gaugeHome - f * m);
+    LocalY(skillButtonPanel, buttonsHome + 3.f * f * m);
+    slideSteps_ = steps;
+}
+
+float LevelUpPanel::GaugeHome() const {
+    const float y = expGauge ? expGauge->transform().localPosition.y : 0.f;
+    return y + static_cast<float>(slideSteps_) * LayoutSign();
+}
+
+float LevelUpPanel::ButtonsHome() const {
+    const float y = skillButtonPanel ? skillButtonPanel->transform().localPosition.y : 0.f;
+    return y - 3.f * static_cast<float>(slideSteps_) * LayoutSign();
+}
+
+Sequence LevelUpPanel::UIMoving() {
     SetActive(levelUpEffect, true);
     co_await Wait(levelUpEffectTime);
     SetActive(levelUpEffect, false);
-    for (int i = 0; i <= 17; ++i) {
-        const float f = static_cast<float>(i);
-        LocalY(expGauge, g - f * m);
-        LocalY(skillButtonPanel, b + 3.f * f * m);
+    const float g = GaugeHome(), b = ButtonsHome();
+    for (int i = slideSteps_; i <= kSlideSteps; ++i) {
+        PlaceSlide(i, g, b);
         co_await Wait(uiMovingSpeed);
     }
     UpgradeFlag() = false;
 }
 
 Sequence LevelUpPanel::UIClosing() {
-    const float m = LayoutSign();
-    const float g = expGauge ? expGauge->transform().localPosition.y : 0.f;
-    const float b = skillButtonPanel ? skillButtonPanel->transform().localPosition.y : 0.f;
-    for (int i = 0; i <= 17; ++i) {
-        const float f = static_cast<float>(i);
-        LocalY(expGauge, g + f * m);
-        LocalY(skillButtonPanel, b - 3.f * f * m);
+    const float g = GaugeHome(), b = ButtonsHome();
+    for (int i = slideSteps_; i >= 0; --i) {
+        PlaceSlide(i, g, b);
         co_await Wait(uiMovingSpeed);
     }
+}
+
+void LevelUpPanel::StartSlide(Sequence slide) {
+    // One slide at a time: a pick during the slide-in closes from where the blocks stand.
+    if (slide_.running()) slide_.Stop();
+    slide_ = StartSequence(std::move(slide));
 }
 
 }  // namespace mw

@@ -125,6 +125,14 @@ protected:
     virtual bool Acts(Skill) const { return true; }
 
 private:
+    static constexpr int kSlideSteps = 17;
+    void StartSlide(Sequence slide);
+    void PlaceSlide(int steps, float gaugeHome, float buttonsHome);
+    float GaugeHome() const;
+    float ButtonsHome() const;
+    SequenceRef slide_;
+    int slideSteps_ = 0;  // how far the blocks stand from their homes, in slide steps
+
     void ShowInfo(bool showing);
     bool infoShowing = false;
     bool infoHidden = false;

@@ -27,6 +27,7 @@
 #include "game/meta/SaveData.h"
 #include "game/core/ControlHint.h"
 #include "game/core/GameManager.h"
+#include "game/localisation/LocalizationSystem.h"
 #include "engine/device/Storage.h"
 #include "game/meta/SettingsSaveClass.h"
 #include "game/meta/SettingsSaveData.h"
@@ -187,6 +188,34 @@ TEST_F(MenuSceneTest, TheCloseButtonInTheMenuQuitsAtOnce) {
     OpenMenu();
     backend.RequestClose();
     EXPECT_FALSE(runtime->Frame());
+}
+
+// The first game's hint: a large card with the controls of the device in hand while the countdown
+// runs, changing with the device, then the band once play is on.
+TEST_F(MenuSceneTest, TheFirstGameShowsTheControlsAsACardDuringTheCountdown) {
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    Input::NoteDevice(InputDevice::Keys);
+    m.GameStart(1);
+    Frames(8);
+    ASSERT_NE(GameManager::instance, nullptr);
+    ControlHint& hint = *Scene::Live().Find("ControlHintCanvas")->Get<ControlHint>();
+    auto rect = [&] { return hint.band->Get<RectTransform>()->worldRect(); };
+    ASSERT_FALSE(GameManager::instance->hudShown());
+    EXPECT_TRUE(hint.band->activeInHierarchy());
+    EXPECT_TRUE(hint.AsCard());
+    EXPECT_NE(hint.text->text.find(LocalizationSystem::GetLocalizedValue("control_hint_keys_1").text), std::string::npos);
+    const float cardHeight = rect().height;
+    Input::NoteDevice(InputDevice::Pad);
+    Frames(1);
+    EXPECT_NE(hint.text->text.find(LocalizationSystem::GetLocalizedValue("control_hint_pad_1").text), std::string::npos)
+        << "the card follows the device picked up";
+    while (!GameManager::instance->hudShown()) Frames(1);
+    Frames(1);
+    EXPECT_FALSE(hint.AsCard());
+    EXPECT_TRUE(hint.band->activeInHierarchy());
+    EXPECT_LT(rect().height * 2, cardHeight) << "the band is a line or two, the card a block";
+    EXPECT_EQ(hint.text->text.find(LocalizationSystem::GetLocalizedValue("control_hint_title").text), std::string::npos);
 }
 
 TEST_F(MenuSceneTest, TheFirstGameShowsTheMouseHintOnce) {

@@ -146,6 +146,31 @@ TEST_F(TutorialRulesTest, LevelUpSlidesTheBlocksFromWhereverTheyStandAndBack) {
     EXPECT_FLOAT_EQ(buttons.localPosition.y, -13.f);
 }
 
+// A skill picked while the blocks still slide in (or before they start, during the level-up
+// flash) sends them back to where they began, and the next choice slides in exactly as far.
+class PickDuringTheSlide : public TutorialRulesTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(PickDuringTheSlide, LeavesTheBlocksWhereTheyBegan) {
+    Transform& gauge = panel->expGauge->transform();
+    Transform& buttons = panel->skillButtonPanel->transform();
+    const float g = gauge.localPosition.y, b = buttons.localPosition.y;
+    LevelUpNow();
+    ASSERT_TRUE(panel->onSkillSelect);
+    RunUntil([] { return false; }, GetParam());
+    panel->Skill02();
+    RunUntil([] { return false; }, 1.5);
+    EXPECT_FLOAT_EQ(gauge.localPosition.y, g);
+    EXPECT_FLOAT_EQ(buttons.localPosition.y, b);
+    OpenChoice();
+    EXPECT_FLOAT_EQ(gauge.localPosition.y, g - 17.f);
+    EXPECT_FLOAT_EQ(buttons.localPosition.y, b + 51.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, PickDuringTheSlide, ::testing::Values(0.3, 0.8, 1.0, 1.5),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "At" + std::to_string(static_cast<int>(info.param * 1000)) + "ms";
+                         });
+
 TEST_F(TutorialRulesTest, SkipButtonStaysClearOfTheSkillChoiceInBothLayouts) {
     auto overlap = [](Rect a, Rect b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
