@@ -90,6 +90,8 @@ int RunApp(const Options& o, const RunHooks& hooks) {
             return 1;
         }
         window = sdl.get();
+        // The window comes back where the player left it, as large, in full screen if it was.
+        if (std::optional<WindowPlacement> kept = WindowPlacement::Load()) window->Restore(*kept);
         backend = std::move(sdl);
     }
     std::unique_ptr<Backend> skip;
@@ -135,6 +137,7 @@ int RunApp(const Options& o, const RunHooks& hooks) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     deck.EndRun();
 
+    if (window) WindowPlacement::Save(window->Placement());
     if (window && !o.screenshot.empty()) window->SaveScreenshot(o.screenshot);
     // A window run stopped by --game-seconds, or a replay watched, reports as a headless run does,
     // so the two compare.

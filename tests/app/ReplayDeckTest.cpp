@@ -317,8 +317,9 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
         rec.outcome = Now();
         Runtime::ResetAll();
     }
-    const std::string path = (dir / "game.replay").string();
-    ASSERT_TRUE(ReplayFile::Decode(rec.bytes).file->Save(path));
+    // Kept as the replay of the best original score, which the records page offers to watch.
+    ASSERT_TRUE(Storage::MakeFolder("replays"));
+    ASSERT_TRUE(Storage::WriteFile("replays/original-777-1.replay", rec.bytes));
 
     HeadlessBackend headless;
     ReplayDeck deck(headless);
@@ -327,21 +328,32 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
     SceneManager::LoadNow(0);
     ASSERT_NE(MainMenu::instance, nullptr);
     MainMenu::instance->settings.uiNegative = false;
+    MainMenu::instance->progress.originalScores = {777, 0, 0};
+    runtime.Frame();
+    MainMenu::instance->LocalRecordSetting();
+    MainMenu::instance->MenuToMenu(2);
+    for (int i = 0; i < 30; ++i) runtime.Frame();
     // The menu's stream stands elsewhere than where the recorded game left it.
     Random::NextUInt();
     const uint64_t menuStream = Random::PlayFingerprint();
-    ReplaySession::RequestWatch(path);
-    SceneManager::LoadSceneAsync(1);
+    ASSERT_TRUE(MainMenu::instance->scene.originalWatchButtons[0]->activeInHierarchy());
+    MainMenu::instance->scene.originalWatchButtons[0]->Get<Button>()->onClick.Invoke();
     bool watched = false;
     for (int i = 0; i < 60 * 60 && !(watched && SceneManager::activeIndex() == 0); ++i) {
         runtime.Frame();
-        if (ReplaySession::watching()) {
+        if (ReplaySession::watching() && GameManager::instance) {
             watched = true;
             EXPECT_TRUE(MainMenu::instance->settings.uiNegative) << "the game plays in its own layout";
+            // The banner has the watch's controls: no pause button or control hint of the game's.
+            EXPECT_EQ(GameManager::instance->hud.pauseButton->object().Get<Image>()->color.a, 0.f);
+            const Object* hint = Scene::Live().Find("ControlHintBand");
+            EXPECT_TRUE(hint == nullptr || !hint->activeInHierarchy());
         }
     }
     ASSERT_TRUE(watched);
     EXPECT_EQ(SceneManager::activeIndex(), 0) << "the watch ends in the menu";
+    runtime.Frame();
+    EXPECT_EQ(MainMenu::instance->currentMenuNumber(), 2) << "on the records page it was watched from";
     EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
     EXPECT_EQ(GameResultProbe::score, rec.outcome.score);
     EXPECT_EQ(deck.divergedAt(), std::nullopt);

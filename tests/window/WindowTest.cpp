@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -23,6 +25,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdl/PlayArea.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/WindowPlacement.h"
+#include "engine/device/Storage.h"
+#include "game/meta/ScreenshotNotice.h"
+#include "scenes/common/SaveBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -258,6 +264,65 @@ TEST_F(WindowTest, F11FillsTheScreenAndAgainBringsTheWindowBack) {
     settle(windowWidth, windowHeight);
     EXPECT_EQ(Screen::width, windowWidth);
     EXPECT_EQ(Screen::height, windowHeight);
+}
+
+// F12 keeps the last frame in the data folder's screenshots folder and the notice names the file.
+TEST_F(WindowTest, F12SavesAScreenshotInTheDataFolderAndSaysWhere) {
+    const auto dir = std::filesystem::temp_directory_path() / ("mw-shots-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Storage::SetDataDir(dir.string());
+    {
+        Scene::BuildScope scope;
+        BuildScreenshotNotice();
+    }
+    Frames(2);
+    backend->PressKey("F12");
+    Frames(2);
+    std::vector<std::filesystem::path> shots;
+    if (std::filesystem::exists(dir / "screenshots"))
+        for (const auto& e : std::filesystem::directory_iterator(dir / "screenshots")) shots.push_back(e.path());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].extension(), ".png");
+    EXPECT_GT(std::filesystem::file_size(shots[0]), 100u);
+    ASSERT_NE(ScreenshotNotice::instance, nullptr);
+    EXPECT_NE(ScreenshotNotice::instance->shown().find(shots[0].filename().string()), std::string::npos)
+        << ScreenshotNotice::instance->shown();
+    Storage::SetDataDir("");
+    std::filesystem::remove_all(dir);
+}
+
+// The close button ends the loop unless the game takes it to ask first.
+TEST_F(WindowTest, TheCloseButtonGoesToTheGameFirst) {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = 0;
+    int asked = 0;
+    Runtime::SetCloseHandler([&asked] { return ++asked == 1; });
+    SDL_PushEvent(&close);
+    EXPECT_TRUE(runtime->Frame()) << "the game asks";
+    SDL_PushEvent(&close);
+    EXPECT_FALSE(runtime->Frame()) << "the game lets it quit";
+    EXPECT_EQ(asked, 2);
+}
+
+// A kept placement puts the window back where it was, as large; one off every display is centred.
+TEST_F(WindowTest, TheWindowComesBackWhereItWas) {
+    backend->Restore({40, 30, 420, 860, false});
+    Frames(3);
+    const WindowPlacement back = backend->Placement();
+    EXPECT_EQ(back.width, 420);
+    EXPECT_EQ(back.height, 860);
+    EXPECT_EQ(back.x, 40);
+    EXPECT_EQ(back.y, 30);
+    EXPECT_FALSE(back.fullScreen);
+    backend->Restore({90000, 90000, 400, 800, false});
+    Frames(3);
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    const WindowPlacement centred = backend->Placement();
+    EXPECT_LT(centred.x, screen.w);
+    EXPECT_LT(centred.y, screen.h);
 }
 
 }  // namespace

@@ -245,6 +245,8 @@ int main(int argc, char** argv) {
         // The keys' or pad's focus on the play page (with MENUSHOTS_DEVICE=keys or pad).
         {"focus", 0, {{[](MainMenu&) { for (int i = 0; i < 3; ++i) EventSystem::MoveFocus(UiMove::Down); }, 10}}},
         {"ready", 1, {{nullptr, 40}}},
+        {"class_guide", 0, {{[](MainMenu& m) { m.ClassGuideOpen(); }, 20}}},
+        {"settings", 0, {{[](MainMenu& m) { m.MenuToMenu(MainMenu::kSettingsPage); }, 40}}},
         {"quit_menu", 0, {{[](MainMenu&) { QuitPrompt::instance->Ask(); }, 10}}},
         {"quit_game", 1, {{nullptr, 300}, {nullptr, 10, [](GameManager&) { QuitPrompt::instance->Ask(); }}}},
         // Full screen pressed during the countdown, then the opening plays at the new size.

@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/device/Device.h"
+#include "engine/device/Screenshots.h"
+#include "engine/device/Storage.h"
 #include "engine/input/Input.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <set>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <thread>
 
@@ -243,9 +246,11 @@ struct SdlBackend::Impl {
                 out.device = InputDevice::Keys;
                 break;
             case SDLK_F11: ToggleFullScreen(); break;
+            case SDLK_F12: screenshotAsked = true; break;  // taken once the events are read
             default: break;
         }
     }
+    bool screenshotAsked = false;
 
     void PadButton(const SDL_ControllerButtonEvent& b, BackendEvents& out) {
         out.device = InputDevice::Pad;
@@ -335,9 +340,13 @@ struct SdlBackend::Impl {
 
     // Desktop full screen on and off. Leaving it gives the window back the size it had, which a
     // window manager would do but a bare display (a virtual one) does not.
+    bool FullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
     void ToggleFullScreen() {
-        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        if (!full) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+        const bool full = FullScreen();
+        if (!full) {
+            SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+            SDL_GetWindowPosition(window, &windowedX, &windowedY);
+        }
         if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             Log::Warn(std::string("full screen could not be changed (") + SDL_GetError() + ")");
             return;
@@ -348,7 +357,7 @@ struct SdlBackend::Impl {
                    std::to_string(windowHeight) + ", play area " + std::to_string(area.width) + "x" +
                    std::to_string(area.height));
     }
-    int windowedWidth = 0, windowedHeight = 0;
+    int windowedWidth = 0, windowedHeight = 0, windowedX = 0, windowedY = 0;
 
     // A fixed play area: the scene is drawn at its size into a texture, which is scaled into the
     // window's play area. False when the renderer has no such textures (then it is drawn as usual).
@@ -591,6 +600,10 @@ void SdlBackend::Poll(BackendEvents& out) {
         }
     }
     s.ReadHeld(out);
+    if (s.screenshotAsked) {
+        s.screenshotAsked = false;
+        TakeScreenshot();
+    }
 }
 
 double SdlBackend::FrameSeconds() {
@@ -650,6 +663,65 @@ void SdlBackend::SendKey(const std::string& name, bool down) {
         e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         SDL_PushEvent(&e);
     }
+}
+
+WindowPlacement SdlBackend::Placement() const {
+    const Impl& s = *impl_;
+    WindowPlacement p;
+    p.fullScreen = s.FullScreen();
+    if (p.fullScreen && s.windowedWidth > 0) {
+        p = {s.windowedX, s.windowedY, s.windowedWidth, s.windowedHeight, true};
+        return p;
+    }
+    SDL_GetWindowPosition(s.window, &p.x, &p.y);
+    SDL_GetWindowSize(s.window, &p.width, &p.height);
+    return p;
+}
+
+void SdlBackend::Restore(const WindowPlacement& p) {
+    Impl& s = *impl_;
+    int w = p.width, h = p.height, x = p.x, y = p.y;
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        w = std::min(w, usable.w);
+        h = std::min(h, usable.h);
+    }
+    // A place on no display (one unplugged since) would hide the window: centre it instead.
+    bool seen = false;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect b{};
+        if (SDL_GetDisplayBounds(d, &b) == 0 && x < b.x + b.w - 32 && x + w > b.x + 32 && y >= b.y - 8 && y < b.y + b.h - 32)
+            seen = true;
+    }
+    if (!seen) x = y = SDL_WINDOWPOS_CENTERED;
+    SDL_SetWindowSize(s.window, w, h);
+    SDL_SetWindowPosition(s.window, x, y);
+    SDL_PumpEvents();
+    if (p.fullScreen && !s.FullScreen()) s.ToggleFullScreen();
+    s.Layout();
+    Log::Write("window placed at " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
+               std::to_string(h) + (p.fullScreen ? ", full screen" : ""));
+}
+
+void SdlBackend::TakeScreenshot() {
+    ++Screenshots::taken;
+    Screenshots::lastPath.clear();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string folder = Screenshots::kFolder;
+    // Two pictures in one second get a number after the time.
+    std::string name = folder + "/meteorward-" + stamp + ".png";
+    for (int n = 2; Storage::Exists(name) && n < 100; ++n) name = folder + "/meteorward-" + stamp + "-" + std::to_string(n) + ".png";
+    const std::optional<std::string> path = Storage::PathOf(name);
+    if (!Storage::MakeFolder(folder) || !path) {
+        Log::Warn("screenshot not saved: no data folder to keep it in");
+        return;
+    }
+    if (SaveScreenshot(*path)) Screenshots::lastPath = *path;
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include "engine/Backend.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/sdl/WindowPlacement.h"
 
 namespace mw {
 
@@ -29,6 +30,14 @@ public:
     FrameStats lastFrameStats() const;
     // Writes the play area of the last frame drawn as a PNG; false (logged) on failure.
     bool SaveScreenshot(const std::string& path);
+    // What F12 does: the last frame as a PNG in the data folder's screenshots folder, named by the
+    // local time; Screenshots tells the game where it went.
+    void TakeScreenshot();
+    // The window's place and size (its windowed ones while it fills the screen), and putting a
+    // kept one back: a size the display cannot show is made smaller, a place off every display
+    // is centred.
+    WindowPlacement Placement() const;
+    void Restore(const WindowPlacement& p);
     // Resizes the window as a player would (tools and window tests); the play area follows at
     // the next poll.
     void ResizeWindow(int width, int height);

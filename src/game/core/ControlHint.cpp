@@ -19,15 +19,14 @@ namespace mw {
 
 void ControlHint::Start() {
     MainMenu* menu = MainMenu::instance;
-    if (!menu || menu->extraSettings.controlHintSeen) {
+    // A watched replay has its controls on its banner: no hint of how to play over it.
+    if (!menu || menu->extraSettings.controlHintSeen || ReplaySession::watching()) {
         band->SetActive(false);
         return;
     }
     ShowText(AsCard());
     band->SetActive(true);
     left_ = kShowSeconds;
-    // A watched replay shows the hint as its game did, but saves nothing: it is not the player's game.
-    if (ReplaySession::watching()) return;
     menu->extraSettings.controlHintSeen = true;
     SettingsSaveData::SaveSettings();
 }

@@ -32,6 +32,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "game/presentation/WidgetHelpers.h"
+#include "game/replay/ReplaySession.h"
 
 #if __has_include("game/online/AdManager.h")
 #include "game/online/AdManager.h"
@@ -173,6 +174,10 @@ void GameManagerBase::Start() {
     AddSlide(hud.scorePanel, s, kPanels);
     PlaceCornerButtons();
     AddSlide(hud.pauseButton, 1.f, kCorner, true);
+    // A watched game is paused from its banner. Its own pause button is not drawn, but still
+    // takes the recorded taps, so a game that was paused is paused again as it was.
+    if (ReplaySession::watching())
+        if (Image* pause = ImageOf(hud.pauseButton)) pause->color.a = 0.f;
     SetGroupAway(kPanels, 1.f);
 
     WatchModeValues();

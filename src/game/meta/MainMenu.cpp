@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/Ease.h"
 #include "engine/Log.h"
@@ -133,6 +134,7 @@ void MainMenu::CheckSceneReferences(Wiring::OnMissing onMissing) {
         .Require("adPremiumBoxButton", r.adPremiumBoxButton)
         .Require("mainBgm", r.mainBgm)
         .Require("uiNegativeToggle", r.uiNegativeToggle)
+        .Require("screenShakeToggle", r.screenShakeToggle)
         .Require("bgmSlider", r.bgmSlider)
         .Require("sfxSlider", r.sfxSlider)
         .Require("contentSize", r.contentSize)
@@ -206,7 +208,9 @@ void MainMenu::Start() {
         ShopSetting();
         ClassGuideSetting();
         r.uiNegativeToggle->SetActive(settings.uiNegative);
+        r.screenShakeToggle->SetActive(extraSettings.screenShake);
         ResetLanguageSelector();
+        ShowPageAtOnce(std::exchange(reopenPage, 0));
     } else {
         subPosition_ = {mainPosition_.x + screenWidth_, mainPosition_.y};
     }
@@ -347,6 +351,21 @@ Sequence MainMenu::PageMove(int num) {
     SetWorld(scene.menuPanels[from], subPosition_);
     currentMenuNumber_ = num;
     onMoving = false;
+}
+
+void MainMenu::ShowPageAtOnce(int num) {
+    if (num <= 0 || num >= kPageCount || num == currentMenuNumber_) return;
+    const SceneRefs& r = scene;
+    const int from = currentMenuNumber_;
+    r.menuBarsImage[num]->sprite = r.activeMenuBarIcons[num];
+    r.menuBarsImage[from]->sprite = r.inactiveMenuBarIcons[from];
+    SetWorldY(r.menuBars[num], static_cast<float>(menuBarActivePositionY_));
+    SetWorldY(r.menuBars[from], static_cast<float>(menuBarInactivePositionY_));
+    SetWorld(r.menuPanels[num], mainPosition_);
+    SetWorld(r.menuPanels[from], subPosition_);
+    Camera::position = r.movingPoints[num];
+    if (num == kSettingsPage) r.applyButton->SetActive(false);
+    currentMenuNumber_ = num;
 }
 
 bool MainMenu::Refit() {
@@ -536,6 +555,7 @@ void MainMenu::LanguageChangeRight() {
 
 void MainMenu::LanguageChangeApply() {
     settings.language = selectedLanguage_;
+    reopenPage = currentMenuNumber_;
     ApplyLanguage();
     SaveSettings();
     if (!loading_) Owner().StartSequence(LoadingSequence(kMenuScene));
@@ -561,6 +581,13 @@ void MainMenu::UINegativeSettings() {
     SaveSettings();
 }
 
+void MainMenu::ScreenShakeSettings() {
+    Sound(1);
+    extraSettings.screenShake = !extraSettings.screenShake;
+    if (HasScene()) scene.screenShakeToggle->SetActive(extraSettings.screenShake);
+    SaveSettings();
+}
+
 // ---- game start and loading ----
 
 void MainMenu::GameStart(int sceneIndex) {
@@ -580,6 +607,7 @@ void MainMenu::WatchReplay(GameMode mode, int rank) {
     if (path.empty()) return;
     Sound(1);
     ReplaySession::RequestWatch(path);
+    reopenPage = currentMenuNumber_;
     Owner().StartSequence(LoadingSequence(ModeOf(mode).scene));
 }
 

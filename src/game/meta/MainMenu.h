@@ -158,6 +158,7 @@ public:
         AudioSource* mainBgm = nullptr;
         SfxManager* sfxManager = nullptr;  // optional: without one the app's AudioManager takes the volume
         Object* uiNegativeToggle = nullptr;  // the layout toggle's check mark
+        Object* screenShakeToggle = nullptr;  // the screen-shake toggle's check mark
         // The settings page's volume sliders. The settings loader sets the volumes through them, so
         // they are looked at on their own: a store whose page is gone keeps the values.
         Slider* bgmSlider = nullptr;
@@ -189,6 +190,7 @@ public:
     void BgmSettings();
     void SfxSettings();
     void UINegativeSettings();
+    void ScreenShakeSettings();
     void ClassGuideOpen();
     void ClassGuideClose();
     // After the play area changed size: the pages, the box panel and the class guide go back to
@@ -248,6 +250,10 @@ public:
     // True once the first frame has applied the loaded settings (settings saves wait for it).
     bool started() const { return started_; }
 
+    // The page the next menu scene opens on (0 the play page): the page a replay was watched
+    // from, or the settings page after a language was applied, so the player comes back there.
+    static inline int reopenPage = 0;
+
     // The menu scene is being discarded: forget what it provided, keep the records.
     void OnMenuSceneUnloaded();
 
@@ -263,6 +269,8 @@ private:
     void ShowLanguageName(int32_t number);
     void ResetLanguageSelector();
     Sequence PageMove(int num);
+    // Puts page `num` in view at once, as a finished page move would leave it.
+    void ShowPageAtOnce(int num);
     Sequence LoadingSequence(int sceneIndex);
     Sequence GroundScrolling(Transform* a, Transform* b, float delay);
     Sequence RewardDisplay();

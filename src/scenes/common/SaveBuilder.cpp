@@ -9,6 +9,7 @@
 #include "game/core/ControlHint.h"
 #include "game/meta/SaveData.h"
 #include "game/meta/SaveNotice.h"
+#include "game/meta/ScreenshotNotice.h"
 #include "scenes/common/BuildHelpers.h"
 #include "game/meta/SettingsSaveData.h"
 
@@ -38,15 +39,26 @@ Band OverlayBand(const std::string& name, int sortOrder, Vec2 anchor, Vec2 pos, 
 
 }  // namespace
 
-SaveNotice& BuildSaveNotice() {
-    const Band b = OverlayBand("SaveNotice", 1000, {0.5f, 1.f}, {0, -20}, {1000, 150},
-                               Color{0.08f, 0.04f, 0.06f, 0.94f}, 32);
-    b.text->color = Color{1.f, 0.85f, 0.5f, 1.f};
-    SaveNotice& notice = b.band->transform.parent()->object().Add<SaveNotice>();
+// A notice band near the top: hidden until its component shows it.
+template <class Notice>
+Notice& NoticeBand(const std::string& name, float y, float height, Color fill, Color textColor) {
+    const Band b = OverlayBand(name, 1000, {0.5f, 1.f}, {0, y}, {1000, height}, fill, 32);
+    b.text->color = textColor;
+    Notice& notice = b.band->transform.parent()->object().Add<Notice>();
     notice.band = b.band;
     notice.message = b.text;
     b.band->SetActive(false);
     return notice;
+}
+
+SaveNotice& BuildSaveNotice() {
+    return NoticeBand<SaveNotice>("SaveNotice", -20, 150, Color{0.08f, 0.04f, 0.06f, 0.94f}, Color{1.f, 0.85f, 0.5f, 1.f});
+}
+
+// Under the save notice's place, so both can show.
+void BuildScreenshotNotice() {
+    NoticeBand<ScreenshotNotice>("ScreenshotNotice", -190, 130, Color{0.04f, 0.08f, 0.06f, 0.94f},
+                                 Color{0.7f, 1.f, 0.8f, 1.f});
 }
 
 void BuildControlHint() {
@@ -64,6 +76,7 @@ SaveManagers BuildSaveManagers() {
     out.saveData = &CreateObject("SaveData").Add<SaveData>();
     out.settingsSaveData = &CreateObject("SettingsSaveData").Add<SettingsSaveData>();
     if (!SaveNotice::instance) BuildSaveNotice();
+    if (!ScreenshotNotice::instance) BuildScreenshotNotice();
     return out;
 }
 

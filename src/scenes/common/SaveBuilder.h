@@ -16,6 +16,8 @@ struct SaveManagers {
 // first call also builds the notice that tells the player when progress cannot be saved.
 SaveManagers BuildSaveManagers();
 SaveNotice& BuildSaveNotice();
+// The notice of where a screenshot (F12) went; built once, it lives on across scenes.
+void BuildScreenshotNotice();
 // The first game's hint on holding both weapon ends with a mouse (hidden once seen).
 void BuildControlHint();
 

@@ -218,7 +218,7 @@ Object* SettingBlock(Object* card, const std::string& name, float height) {
 void LabelLine(Object* block, const std::string& name, const std::string& icon, const std::string& key, bool top = true) {
     const Vec2 anchor{0, top ? 1.f : 0.5f};
     const float y = top ? -kLineHeight / 2 : 0;
-    AddImage(Rect(name + "Icon", block, anchor, {0, 0.5f}, {40, y}, {72, 72}), icon);
+    if (!icon.empty()) AddImage(Rect(name + "Icon", block, anchor, {0, 0.5f}, {40, y}, {72, 72}), icon);
     AddLabel(Rect(name + "Label", block, anchor, {0, 0.5f}, {130, y}, {600, 56}), key, kNormal, TextAlign::MiddleLeft);
 }
 
@@ -243,11 +243,24 @@ Slider& VolumeSlider(RectTransform& track) {
     return slider;
 }
 
+// A one-line setting with a switch at the end of its line; returns the switch's check mark.
+template <class Fn>
+Object* SwitchBlock(Object* card, const std::string& name, const std::string& icon, const std::string& key, Fn onClick) {
+    Object* block = SettingBlock(card, name, 112);
+    LabelLine(block, name, icon, key, false);
+    RectTransform& toggle = Rect(name + "Toggle", block, {1, 0.5f}, {1, 0.5f}, {-60, 0}, {112, 112});
+    AddImage(toggle, "toggle_off", Color::White(), true);
+    toggle.object().Add<Button>().onClick.AddListener(onClick);
+    RectTransform& check = Stretch("Check", &toggle.object());
+    AddImage(check, "toggle_on");
+    return &check.object();
+}
+
 void BuildSettingsPage(MainMenu& m, Object* root) {
     RectTransform& page = Page(root, "SettingsPage");
     Object* p = &page.object();
     AddLabel(Rect("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -40}, {960, 80}), "settings_title", kLarge);
-    RectTransform& card = Rect("Rows", p, {0.5f, 1}, {0.5f, 1}, {0, -160}, {960, 1120});
+    RectTransform& card = Rect("Rows", p, {0.5f, 1}, {0.5f, 1}, {0, -160}, {960, 1290});
     AddImage(card, "", kCardColor);
     auto& stack = card.object().Add<VerticalLayoutGroup>();
     stack.paddingTop = kSettingsPadding;
@@ -264,15 +277,12 @@ void BuildSettingsPage(MainMenu& m, Object* root) {
     m.scene.sfxSlider = &VolumeSlider(ControlLine(sfx, "SfxSlider", 0, {560, 48}));
     m.scene.sfxSlider->onValueChanged.AddListener([mm = &m](float) { mm->SfxSettings(); });
 
-    // The switch sits at the end of its label's line.
-    Object* negative = SettingBlock(c, "UINegative", 112);
-    LabelLine(negative, "UINegative", "icon_mirror", "settings_ui_negative", false);
-    RectTransform& toggle = Rect("UINegativeToggle", negative, {1, 0.5f}, {1, 0.5f}, {-60, 0}, {112, 112});
-    AddImage(toggle, "toggle_off", Color::White(), true);
-    toggle.object().Add<Button>().onClick.AddListener([mm = &m] { mm->UINegativeSettings(); });
-    RectTransform& check = Stretch("Check", &toggle.object());
-    AddImage(check, "toggle_on");
-    m.scene.uiNegativeToggle = &check.object();
+    // The switches sit at the end of their label's line.
+    m.scene.uiNegativeToggle =
+        SwitchBlock(c, "UINegative", "icon_mirror", "settings_ui_negative", [mm = &m] { mm->UINegativeSettings(); });
+    // The camera's shake at hits and explosions, on or off.
+    m.scene.screenShakeToggle =
+        SwitchBlock(c, "ScreenShake", "", "settings_screen_shake", [mm = &m] { mm->ScreenShakeSettings(); });
 
     Object* language = SettingBlock(c, "Language", kTwoLineBlock);
     LabelLine(language, "Language", "icon_language", "settings_language");
@@ -303,7 +313,7 @@ RectTransform& FullWidth(RectTransform& r) {
 
 void BuildClassGuide(MainMenu& m, Object* root) {
     RectTransform& panel = Page(root, "ClassGuidePanel");
-    AddImage(panel, "", {0.05f, 0.04f, 0.14f, 0.98f}, true);
+    AddImage(panel, "", {0.05f, 0.04f, 0.14f, 1.f}, true);  // opaque: the page under it must not show
     Object* p = &panel.object();
     AddLabel(Rect("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -40}, {960, 80}), "classguide_title", kLarge);
     AddLabel(Rect("Next", p, {0.5f, 1}, {0.5f, 1}, {0, -130}, {960, 48}), "classguide_next", kSmall,
@@ -454,8 +464,9 @@ void BuildMenuScene() {
     BuildErrorPopUp(m, root);
     BuildLoadingPanel(m, root);
 
-    // The backdrop slides a little with each page.
-    m.scene.movingPoints = {Vec2{0, 0}, Vec2{24, 0}, Vec2{48, 0}, Vec2{72, 0}};
+    // The backdrop slides a little with each page, never so far that its edge comes into view:
+    // it is 640 units wide, and the widest play area (9:16) shows 270 units either side.
+    m.scene.movingPoints = {Vec2{0, 0}, Vec2{16, 0}, Vec2{32, 0}, Vec2{48, 0}};
     m.CheckSceneReferences();
 }
 

@@ -2,11 +2,14 @@
 // store outlives it (leaving for the game and coming back reads nothing that was freed).
 #include "scenes/menu/MenuScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -18,6 +21,8 @@
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/QuitPrompt.h"
+#include "game/meta/ExtraSettings.h"
+#include "game/presentation/CameraShake.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
 #include "engine/net/HttpRequest.h"
@@ -73,6 +78,8 @@ TEST_F(MenuSceneTest, RunsForSecondsWithNoInput) {
 
 TEST_F(MenuSceneTest, LanguageArrowsChangeOnlyTheSelectorUntilApplyReloadsEveryText) {
     MainMenu& m = OpenMenu();
+    m.MenuToMenu(MainMenu::kSettingsPage);
+    Seconds(1);
     EXPECT_FALSE(m.scene.applyButton->activeSelf());
     m.LanguageChangeLeft();  // English wraps to Korean
     EXPECT_EQ(m.scene.languageValue->text, "한국어");
@@ -89,6 +96,9 @@ TEST_F(MenuSceneTest, LanguageArrowsChangeOnlyTheSelectorUntilApplyReloadsEveryT
     Frames(6);
     ASSERT_NE(MainMenu::instance, nullptr);
     EXPECT_EQ(MainMenu::instance->currentLanguage, 1) << "saved and loaded again";
+    EXPECT_EQ(MainMenu::instance->currentMenuNumber(), MainMenu::kSettingsPage) << "back on the settings page";
+    EXPECT_FLOAT_EQ(MainMenu::instance->scene.menuPanels[MainMenu::kSettingsPage]->transform().position().x,
+                    MainMenu::instance->mainPosition().x);
     EXPECT_EQ(TabLabel(0), "プレイ");
     EXPECT_EQ(MainMenu::instance->scene.languageValue->text, "日本語");
     EXPECT_EQ(MainMenu::instance->scene.level_tier->text, "1 見習い") << "tier names follow the language";
@@ -126,6 +136,38 @@ TEST_F(MenuSceneTest, TheBackKeyClosesTheOpenPopUpThenQuits) {
     Press("QuitButton");
     EXPECT_TRUE(Runtime::quitRequested());
     EXPECT_FALSE(runtime->Frame());
+}
+
+TEST_F(MenuSceneTest, TheScreenShakeSwitchIsSavedAndTheGameCameraHonoursIt) {
+    MainMenu& m = OpenMenu();
+    m.CloseTutorialMessage();
+    ASSERT_TRUE(m.scene.screenShakeToggle->activeSelf()) << "on by default";
+    m.MenuToMenu(MainMenu::kSettingsPage);
+    Seconds(1);
+    Press("ScreenShakeToggle");
+    EXPECT_FALSE(m.extraSettings.screenShake);
+    EXPECT_FALSE(m.scene.screenShakeToggle->activeSelf());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Storage::ReadFile(std::string(ExtraSettings::kFileName).substr(1), bytes));
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("screenShake=false"), std::string::npos);
+
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        MainMenu::instance->extraSettings.screenShake = on;
+        MainMenu::instance->GameStart(1);
+        Frames(8);
+        ASSERT_EQ(SceneManager::activeIndex(), 1);
+        ASSERT_NE(CameraShake::instance, nullptr);
+        float largest = 0.f;
+        CameraShake::instance->SubShake(0.5f, 4.f);
+        for (int i = 0; i < 20; ++i) {
+            Frames(1);
+            largest = std::max(largest, std::abs(Camera::shake.x) + std::abs(Camera::shake.y));
+        }
+        EXPECT_EQ(largest > 0.f, on);
+        SceneManager::LoadNow(0);
+        Frames(1);
+    }
 }
 
 TEST_F(MenuSceneTest, TheBackKeyOnARankingBoardClosesTheBoardOnly) {
@@ -355,6 +397,12 @@ TEST_F(MenuSceneTest, EveryPageFitsAtEachSizeBeforeAndAfterARoundTrip) {
                 if (other == page) continue;
                 EXPECT_GE(m.scene.menuPanels[other]->worldRect().x, s.width - 1.f) << "page " << other << " shows";
             }
+            // The backdrop (320 x 640 at its scale) reaches both edges of the play area.
+            const Transform& backdrop = Scene::Live().Find("Background")->transform;
+            const float halfWidth = 160.f * backdrop.localScale.x;
+            const Vec3 at = backdrop.position();
+            EXPECT_LE(Camera::WorldToScreen({at.x - halfWidth, at.y, 0}).x, 0.f) << "left edge shows";
+            EXPECT_GE(Camera::WorldToScreen({at.x + halfWidth, at.y, 0}).x, static_cast<float>(s.width)) << "right edge shows";
         }
         // Each pop-up's window, and its dimmer over the whole area (nothing shows beside it).
         for (Object* popUp : {m.scene.skillDescriptionPanel, m.scene.confirmMessagePanel, m.scene.errorMessagePanel,

@@ -1,0 +1,28 @@
+// Where the window was and how large, and whether it filled the screen: kept in the data folder
+// when the game ends and given back at the next start. A short text file, "x y width height
+// full", read tolerantly: anything else starts the window as a first start does.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mw {
+
+struct WindowPlacement {
+    static constexpr std::string_view kFileName = "window.txt";
+
+    int x = 0, y = 0, width = 0, height = 0;  // the windowed place, in screen pixels
+    bool fullScreen = false;
+
+    static std::string Encode(const WindowPlacement& p);
+    // Nothing for text that is not one placement of a usable size.
+    static std::optional<WindowPlacement> Decode(std::string_view text);
+    // The kept placement, when there is one that reads.
+    static std::optional<WindowPlacement> Load();
+    static void Save(const WindowPlacement& p);
+
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+}  // namespace mw
