@@ -18,7 +18,7 @@ if(NOT ROOT)
 endif()
 
 set(internal_rule "engine/([^\"]*/)?internal/")
-set(library_rule "^<(SDL|box2d/|httplib)")
+set(library_rule "^<(SDL|box2d/|httplib|curl/)")
 set(backend_rule "^\"engine/(Backend\\.h|audio/AudioDevice\\.h|sdl/|headless/)")
 set(app_backends "^\"engine/(Backend|sdl/SdlBackend|headless/HeadlessBackend)\\.h\"")
 

@@ -6,10 +6,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev libcpp-httplib-dev libssl-dev libgtest-dev libbenchmark-dev
+  libbox2d-dev libcpp-httplib-dev libssl-dev libcurl4-openssl-dev openssl libgtest-dev libbenchmark-dev
   fonts-unifont xvfb xauth
-  libsqlite3-dev libpq-dev postgresql libmicrohttpd-dev openssl curl
-  dpkg-dev file desktop-file-utils appstream
+  libsqlite3-dev libpq-dev postgresql libmicrohttpd-dev curl
+  dpkg-dev file desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
 )
 

@@ -6,6 +6,7 @@
 #include "app/ReplayDeck.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "game/enemies/MeteoriteBase.h"
+#include "game/meta/ExtraSettings.h"
+#include "game/meta/SettingsSaveData.h"
 #include "scenes/Scenes.h"
 #include "game/online/OnlineSettings.h"
 #include "scenes/game/GameResultProbe.h"
@@ -34,9 +37,36 @@ std::vector<std::pair<std::string, std::function<std::string()>>>& ResultFields(
     return f;
 }
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// SIGINT and SIGTERM end the run after the frame in progress, the way closing the window does; a
+// second one ends the process at once. Installed before the window opens, so the window library
+// leaves them to us.
+void CatchStopSignals(bool on) {
+    g_stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = on ? OnStopSignal : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 void EndLog() {
+    CatchStopSignals(false);
     Log::CloseFile();
     Log::SetTerminalLevel(Log::Level::Info);
+}
+
+// Settings and the online settings (they hold write codes) are configuration; the log is state;
+// progress and replays stay in the data folder.
+void PlaceFiles() {
+    Storage::PlaceIn(Storage::Folder::Config, SettingsSaveData::kFileName);
+    Storage::PlaceIn(Storage::Folder::Config, ExtraSettings::kFileName);
+    Storage::PlaceIn(Storage::Folder::Config, OnlineSettings::kFileName);
+    Storage::PlaceIn(Storage::Folder::State, kLogFileName);
 }
 
 std::string Seconds(double s) {
@@ -67,17 +97,21 @@ int RunApp(const Options& o, const RunHooks& hooks) {
     const uint64_t seed = replay ? replay->seed : o.seedGiven ? o.seed : std::random_device{}();
     const int startScene = replay ? replay->scene : o.scene;
     Random::Seed(seed);
+    PlaceFiles();
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
     if (!o.headless) {
-        // The window build keeps its whole log in the data folder; the terminal gets what is wrong.
+        // The window build keeps its whole log in the state folder; the terminal gets what is wrong.
         if (!o.verbose) Log::SetTerminalLevel(Log::Level::Warning);
-        if (!Storage::DataDir().empty()) Log::OpenFile(Storage::DataDir() + "/" + kLogFileName);
+        const std::string logFolder = Storage::FolderPath(Storage::Folder::State);
+        if (!logFolder.empty()) Log::OpenFile(logFolder + "/" + kLogFileName);
     }
     Log::Write("meteorward " + std::string(kGameVersion) + "; assets: " + Resources::AssetDir() +
-               "; data: " + Storage::DataDir());
+               "; data: " + Storage::DataDir() + "; config: " + Storage::FolderPath(Storage::Folder::Config) +
+               "; state: " + Storage::FolderPath(Storage::Folder::State));
     AppSettings().autoplay = o.autoplay;
     OnlineSettings::LoadCurrent(o.onlineSettings);
 
+    CatchStopSignals(true);
     std::unique_ptr<Backend> backend;
     SdlBackend* window = nullptr;
     if (o.headless) {
@@ -131,6 +165,10 @@ int RunApp(const Options& o, const RunHooks& hooks) {
         }
         // A game left paused must not run forever headless.
         if (o.headless && o.gameSeconds && Time::unscaledTime > *o.gameSeconds + 600) break;
+        if (g_stopSignal) {
+            Log::Write(g_stopSignal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM");
+            break;
+        }
         if (!runtime.Frame()) break;
         if (hooks.afterFrame && !hooks.afterFrame()) break;
     }

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: meteorward-board --config FILE [--port N]\n"
     "       meteorward-board --config FILE --new-boards [--url URL] [--id NAME]\n"
+    "       meteorward-board --version\n"
     "\n"
     "Without --new-boards: serve the leaderboards in the store named by FILE.\n"
     "--new-boards: make the two boards a game needs (original and speed mode) and print\n"
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
         const char* value = nullptr;
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "meteorward-board " << METEORWARD_VERSION << "\n";
             return 0;
         } else if (arg == "--new-boards") {
             newBoards = true;

@@ -1,6 +1,8 @@
 #include "engine/Log.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -37,11 +39,29 @@ void Rotate() {
     g_file.size = 0;
 }
 
+// Local wall-clock time with its offset from UTC, to the millisecond: "2027-01-03T20:15:07.042+0100 ".
+std::string Timestamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char date[32], zone[8];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    std::strftime(zone, sizeof zone, "%z", &local);
+    char out[48];
+    std::snprintf(out, sizeof out, "%s.%03d%s ", date, static_cast<int>(millis), zone);
+    return out;
+}
+
 void ToFile(std::string_view line, Log::Level level) {
     if (!g_file.f) return;
-    size_t bytes = line.size() + 9;
+    const std::string stamp = Timestamp();
+    size_t bytes = stamp.size() + line.size() + 9;
     if (g_file.size > 0 && g_file.size + bytes > g_file.maxBytes) Rotate();
     if (!g_file.f) return;
+    std::fputs(stamp.c_str(), g_file.f);
     std::fputs(Tag(level), g_file.f);
     std::fwrite(line.data(), 1, line.size(), g_file.f);
     std::fputc('\n', g_file.f);

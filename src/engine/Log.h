@@ -31,7 +31,8 @@ public:
     // Lines below this level are kept off standard error (they still reach the file and captures).
     static void SetTerminalLevel(Level level);
 
-    // Also appends every line to the file at `path`. When it would grow past `maxBytes` it is moved
+    // Also appends every line to the file at `path`, after the local time and the level
+    // ("2027-01-03T20:15:07.042+0100 warning ..."). When it would grow past `maxBytes` it is moved
     // to `path` + ".1" (replacing the one before) and started again, so at most about twice
     // `maxBytes` are kept. False (logged) when the file cannot be opened.
     static bool OpenFile(const std::string& path, size_t maxBytes = kDefaultFileBytes);

@@ -7,6 +7,7 @@ Usage: python3 tools/assetgen/assetgen.py [--sprites-only | --sounds-only | --ic
 
 import argparse
 import os
+import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -62,6 +63,10 @@ def main():
     if not args.sounds_only and not args.sprites_only:
         for path in icon.write(args.icons, APP_ID):
             print("icon: " + path)
+        # The window's own icon, read by the game from its assets.
+        window_icon = os.path.join(args.out, "icon.png")
+        shutil.copyfile(os.path.join(args.icons, "64x64", "apps", APP_ID + ".png"), window_icon)
+        print("icon: " + window_icon)
     if args.icons_only:
         return
     if not args.sounds_only:

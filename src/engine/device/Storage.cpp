@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -42,13 +44,43 @@ FolderLock g_lock;
 constexpr std::string_view kLockName = ".lock";
 constexpr std::string_view kTempMark = ".tmp-";
 
-std::string DefaultDataDir() {
-    // A relative XDG_DATA_HOME is invalid by its own rules and is ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "meteorward").string();
+using Folder = Storage::Folder;
+constexpr int kFolders = 3;
+
+// Which names live outside the data folder; the rest are Data.
+struct Place {
+    std::string name;
+    Folder folder;
+};
+std::vector<Place> g_places;
+// Resolved with the data folder: [Data] is g_dataDir.
+std::string g_folders[kFolders];
+
+// HOME when it is an absolute path, else empty: the current folder is never a fallback.
+std::string HomeDir() {
     const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return (fs::path(home) / ".local/share/meteorward").string();
-    return (fs::current_path() / "meteorward-data").string();
+    return home && home[0] == '/' ? home : std::string();
+}
+
+std::string DefaultFolder(Folder folder) {
+    static constexpr struct {
+        const char* variable;
+        const char* underHome;
+    } kXdg[kFolders] = {{"XDG_DATA_HOME", ".local/share"}, {"XDG_CONFIG_HOME", ".config"},
+                        {"XDG_STATE_HOME", ".local/state"}};
+    const auto& xdg = kXdg[static_cast<int>(folder)];
+    // A relative XDG path is invalid by its own rules and is ignored.
+    const char* value = std::getenv(xdg.variable);
+    if (value && value[0] == '/') return (fs::path(value) / "meteorward").string();
+    const std::string home = HomeDir();
+    if (home.empty()) return {};
+    return (fs::path(home) / xdg.underHome / "meteorward").string();
+}
+
+Folder FolderOf(std::string_view firstPart) {
+    for (const Place& place : g_places)
+        if (firstPart.starts_with(place.name)) return place.folder;
+    return Folder::Data;
 }
 
 // Splits a name into its parts, refusing anything that could leave the folder.
@@ -190,6 +222,82 @@ void RemoveStrayTemporariesIn(const std::string& folder) {
     }
 }
 
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    if (!fa || !fb) return false;
+    return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
+}
+
+// Moves one file an earlier version kept in the data folder to its own folder. Each step leaves a
+// whole file somewhere, so a move cut short is finished by the next start: a copy that already
+// arrived is not made again and the old file is removed only once its copy is in place.
+void MoveToItsFolder(const std::string& name) {
+    const fs::path from = fs::path(g_dataDir) / name;
+    const fs::path to = fs::path(g_folders[static_cast<int>(FolderOf(name))]) / name;
+    const std::string shownTo = Quoted(to.parent_path().string());
+    if (!NamesNothing(to.string())) {
+        if (SameBytes(from, to)) {
+            ::unlink(from.c_str());
+            Log::Write("Storage: removed the old copy of " + Quoted(name) + ", already in " + shownTo);
+        } else {
+            Log::Warn("Storage: " + Quoted(name) + " is in " + shownTo + " and, with other contents, in " +
+                      Quoted(g_dataDir) + "; the first is used, the second is left as it is");
+        }
+        return;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        SyncFolder(to.parent_path());
+        Log::Write("Storage: moved " + Quoted(name) + " to " + shownTo);
+        return;
+    }
+    if (errno != EXDEV) {
+        Log::Warn("Storage: cannot move " + Quoted(name) + " to " + shownTo + ": " + ErrnoText());
+        return;
+    }
+    // Another file system: the whole copy is put in place first, then the old file goes.
+    std::ifstream in(from, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.eof() && in.fail()) {
+        Log::Warn("Storage: cannot move " + Quoted(name) + ": it cannot be read");
+        return;
+    }
+    if (!Storage::WriteFile(name, std::span<const uint8_t>(bytes))) return;
+    ::unlink(from.c_str());
+    SyncFolder(from.parent_path());
+    Log::Write("Storage: moved " + Quoted(name) + " to " + shownTo);
+}
+
+// The config and state folders: the data folder itself under --data-dir, else their own.
+void ResolveOtherFolders() {
+    g_folders[static_cast<int>(Folder::Data)] = g_dataDir;
+    for (Folder folder : {Folder::Config, Folder::State}) {
+        std::string& path = g_folders[static_cast<int>(folder)];
+        path = g_dataDir;
+        if (!g_requestedDir.empty()) continue;
+        const std::string dir = DefaultFolder(folder);
+        std::error_code ec;
+        if (!dir.empty()) fs::create_directories(dir, ec);
+        if (dir.empty() || !fs::is_directory(dir, ec)) {
+            Log::Warn("Storage: cannot use folder " + Quoted(dir) + "; its files stay in " + Quoted(g_dataDir));
+            continue;
+        }
+        path = fs::absolute(dir, ec).lexically_normal().string();
+    }
+    if (!g_writesBlocked.empty() || g_lock.fd < 0) return;
+    std::vector<std::string> moving;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(g_dataDir, ec)) {
+        std::error_code fileEc;
+        const std::string file = entry.path().filename().string();
+        if (file.find(kTempMark) != std::string::npos || !entry.is_regular_file(fileEc)) continue;
+        const Folder folder = FolderOf(file);
+        if (folder != Folder::Data && g_folders[static_cast<int>(folder)] != g_dataDir) moving.push_back(file);
+    }
+    std::sort(moving.begin(), moving.end());
+    for (const std::string& file : moving) MoveToItsFolder(file);
+}
+
 }  // namespace
 
 void Storage::SetDataDir(std::string dir) {
@@ -202,7 +310,13 @@ const std::string& Storage::DataDir() {
     if (g_resolved) return g_dataDir;
     g_resolved = true;
     g_writesBlocked.clear();
-    std::string dir = g_requestedDir.empty() ? DefaultDataDir() : g_requestedDir;
+    for (std::string& folder : g_folders) folder.clear();
+    std::string dir = g_requestedDir.empty() ? DefaultFolder(Folder::Data) : g_requestedDir;
+    if (dir.empty()) {
+        g_writesBlocked = "no usable data folder (neither HOME nor XDG_DATA_HOME names one)";
+        Log::Warn("Storage: " + g_writesBlocked);
+        return g_dataDir;
+    }
     // The warning names the error of the step that failed: making the folder (a permission,
     // say), or else finding a folder there.
     std::error_code made, ec;
@@ -221,6 +335,7 @@ const std::string& Storage::DataDir() {
         g_writesBlocked = "another copy of the game is using " + Quoted(g_dataDir);
         Log::Warn("Storage: " + g_writesBlocked + "; this copy plays without saving");
     }
+    ResolveOtherFolders();
     return g_dataDir;
 }
 
@@ -237,11 +352,25 @@ std::optional<std::string> Storage::PathOf(std::string_view name) {
         Log::Warn("Storage: refused unsafe file name " + Quoted(name));
         return std::nullopt;
     }
-    const std::string& dir = DataDir();
-    if (dir.empty()) return std::nullopt;
-    fs::path path(dir);
+    if (DataDir().empty()) return std::nullopt;
+    fs::path path(g_folders[static_cast<int>(FolderOf(parts.front()))]);
     for (std::string_view p : parts) path /= p;
     return path.string();
+}
+
+void Storage::PlaceIn(Folder folder, std::string_view name) {
+    while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    for (Place& place : g_places)
+        if (place.name == name) {
+            place.folder = folder;
+            return;
+        }
+    g_places.push_back({std::string(name), folder});
+}
+
+std::string Storage::FolderPath(Folder folder) {
+    if (DataDir().empty()) return {};
+    return g_folders[static_cast<int>(folder)];
 }
 
 bool Storage::Exists(std::string_view name) {
@@ -387,7 +516,8 @@ std::optional<std::string> Storage::RenameToFreeName(std::string_view from, std:
 void Storage::RemoveStrayTemporaries() {
     const std::string& dir = DataDir();
     if (dir.empty()) return;
-    RemoveStrayTemporariesIn(dir);
+    for (int i = 0; i < kFolders; ++i)
+        if (std::find(g_folders, g_folders + i, g_folders[i]) == g_folders + i) RemoveStrayTemporariesIn(g_folders[i]);
 }
 
 void Storage::RemoveStrayTemporaries(std::string_view folder) {

@@ -16,9 +16,22 @@ namespace mw {
 // nothing outside the folder is ever read or written. Main thread only.
 class Storage {
 public:
-    // The folder used from now on (the --data-dir flag). An empty string goes back to the default:
-    // $XDG_DATA_HOME/meteorward, else ~/.local/share/meteorward.
+    // The folder used from now on (the --data-dir flag), for every file. An empty string goes back
+    // to the default folders: data in $XDG_DATA_HOME/meteorward (~/.local/share/meteorward),
+    // names placed in Config in $XDG_CONFIG_HOME/meteorward (~/.config/meteorward), names placed in
+    // State in $XDG_STATE_HOME/meteorward (~/.local/state/meteorward). Without an absolute HOME or
+    // XDG path there is no folder and nothing is written (never into the current folder).
     static void SetDataDir(std::string dir);
+
+    enum class Folder { Data, Config, State };
+    // From now on the file `name`, and every file whose name begins with it (its backups and
+    // damaged copies), lives in `folder`. Set before the first use; names placed nowhere are Data.
+    // At the first use of the default folders, such files found in the data folder, where earlier
+    // versions kept everything, are moved over once (a copy that already arrived is not repeated,
+    // and a file whose new place holds other bytes stays where it is, logged).
+    static void PlaceIn(Folder folder, std::string_view name);
+    // The full path of one of the folders (created on first use), empty when there is none.
+    static std::string FolderPath(Folder folder);
     // The folder, created on first use. Empty when no folder can be made (logged once). On first use
     // the folder is also locked for this process (an advisory lock on its ".lock" file): a second copy
     // of the game on the same folder reads it but never writes (see WritesBlocked).

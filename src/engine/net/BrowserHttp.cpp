@@ -1,6 +1,6 @@
 // The browser's fetch behind HttpRequest: the page's requests, answered between frames.
 #ifdef __EMSCRIPTEN__
-#include "engine/net/internal/BrowserHttp.h"
+#include "engine/net/internal/HttpTransfer.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
@@ -93,9 +93,11 @@ void OnProgress(emscripten_fetch_t* fetch) {
 
 }  // namespace
 
-void StartBrowserHttp(const std::shared_ptr<HttpRequestState>& state, const std::string& url,
-                      const std::string& where, HttpRequest::Options options) {
-    auto* f = new InFlight{state, where, options, emscripten_get_now()};
+void StartHttpTransfer(std::shared_ptr<HttpRequestState> state, HttpTarget target,
+                       const HttpRequest::Options& options) {
+    const std::string& url = target.url;
+    auto* f = new InFlight{std::move(state), target.host + ":" + std::to_string(target.port), options,
+                           emscripten_get_now()};
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");

@@ -18,22 +18,26 @@ struct HttpRequestState;
 //
 // The request runs on a detached worker thread that shares only a reference-counted state with
 // this object. Dropping the request never blocks: the worker sees it within 50 ms, ends, and its
-// result is thrown away. (Looking up a host name is the one wait the deadline cannot cut short.)
+// result is thrown away. Proxies are taken from http_proxy, https_proxy and no_proxy; redirects
+// are not followed (a 301 is the error "HTTP 301").
 class HttpRequest {
 public:
     static constexpr size_t kDefaultMaxBodyBytes = 1u << 20;
 
     struct Options {
-        // Wall-clock seconds for the whole request, from the first byte: connecting, sending, the
+        // Wall-clock seconds for the whole request: looking up the name, connecting, sending, the
         // status line, the headers and the body. A server that trickles bytes is given up on then.
         double timeoutSeconds = 10.0;
         size_t maxBodyBytes = kDefaultMaxBodyBytes;
+        // https: a PEM file of certificate authorities to trust instead of the system's store (a
+        // private board's own CA). Empty: the system's store. The browser's own store always rules.
+        std::string caFile;
     };
     // Headers larger than this are an error.
     static constexpr size_t kMaxHeaderBytes = 64 * 1024;
 
     // A full "http://host[:port]/path?query" or "https://..." URL whose arguments are already
-    // escaped. https verifies the server's certificate and name against the system's store.
+    // escaped. https verifies the server's certificate and host name.
     static std::unique_ptr<HttpRequest> Get(std::string url);
     static std::unique_ptr<HttpRequest> Get(std::string url, Options options);
 

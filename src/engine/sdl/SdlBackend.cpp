@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/device/Device.h"
+#include "engine/device/Resources.h"
 #include "engine/device/Screenshots.h"
 #include "engine/device/Storage.h"
 #include "engine/input/Input.h"
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace mw {
@@ -62,6 +64,20 @@ std::string GlRendererName() {
     constexpr unsigned kGlRenderer = 0x1F01;
     const unsigned char* name = get ? get(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Whether OpenGL could run on a GPU here. Without a render node (/dev/dri) or with Mesa told to
+// rasterise in software it cannot, and loading the GL driver stack only to find that out costs
+// tens of megabytes and a pool of rasteriser threads.
+bool GpuPossible() {
+    const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (software && *software && std::string(software) != "0") return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
 }
 
 // Whether OpenGL is one of Mesa's CPU rasterisers rather than a GPU.
@@ -465,19 +481,35 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
         h = std::max(320, (usable.h - 64) / 2 * 2);
         w = h / 2;
     }
-    s.window = SDL_CreateWindow("Meteorward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+    // On a high-density display the window is drawn at its real pixel size (Layout reads both).
+    s.window = SDL_CreateWindow("Meteorward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         Log::Error(std::string("no window (") + SDL_GetError() + ")");
         return nullptr;
     }
     SDL_SetWindowMinimumSize(s.window, 180, 360);
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (SDL_Surface* icon = IMG_Load((Resources::AssetDir() + "/icon.png").c_str())) {
+        SDL_SetWindowIcon(s.window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        Log::Warn(std::string("window icon not loaded (") + IMG_GetError() + ")");
+    }
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool driverChosen = chosen && *chosen;
+    if (!driverChosen && !GpuPossible()) {
+        // The window's surface goes to the display as it is, without OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+        Log::Write("no GPU here (no render node in /dev/dri); drawing with the software renderer");
+    } else {
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
     if (s.renderer && RasterisesOnCpu()) {
         // OpenGL without a GPU: SDL's own renderer blitting into the window's surface costs far
         // less CPU than a software rasteriser running shaders, unless the player chose a driver.
         const std::string gl = GlRendererName();
-        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        if (!chosen || !*chosen) {
+        if (!driverChosen) {
             SDL_DestroyRenderer(s.renderer);
             // The window's surface goes to the display as it is, not through OpenGL again.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

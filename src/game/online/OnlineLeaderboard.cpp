@@ -100,6 +100,18 @@ void OnlineLeaderboard::StartUpload(const std::string& board, const std::string&
 
 // Uploads deliver nothing but a log line, so closing the pop-up does not drop them: they run on
 // the menu scene and end with it.
+namespace {
+
+// Every request to the board: its time bound and, for a private board over https, its CA file.
+HttpRequest::Options RequestOptions(double timeoutSeconds,
+                                    size_t maxBodyBytes = HttpRequest::kDefaultMaxBodyBytes) {
+    HttpRequest::Options options{.timeoutSeconds = timeoutSeconds, .maxBodyBytes = maxBodyBytes};
+    if (const auto& settings = OnlineSettings::Current()) options.caFile = settings->caFile;
+    return options;
+}
+
+}  // namespace
+
 Object& OnlineLeaderboard::UploadOwner() const {
     MainMenu* menu = MainMenu::instance;
     return menu && menu->scene.menuScene ? *menu->scene.menuScene : object();
@@ -115,7 +127,7 @@ Sequence OnlineLeaderboard::Upload(std::string url, std::shared_ptr<int> pending
         explicit Pending(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
         ~Pending() { --*count; }
     } pending(std::move(pendingUploads));
-    std::unique_ptr<HttpRequest> request = HttpRequest::Get(std::move(url), {.timeoutSeconds = timeoutSeconds});
+    std::unique_ptr<HttpRequest> request = HttpRequest::Get(std::move(url), RequestOptions(timeoutSeconds));
     HttpRequest* r = request.get();
     co_await Until([r] { return r->isDone(); });
     if (r->error().empty()) {
@@ -143,7 +155,7 @@ Sequence OnlineLeaderboard::Download(int mode) {
     std::unique_ptr<HttpRequest> request = HttpRequest::Get(
         base.empty() ? std::string() : base + code + "/pipe/",
         // The largest answer the server may send is read whole.
-        {.timeoutSeconds = requestTimeoutSeconds, .maxBodyBytes = names::kMaxRankingAnswerBytes});
+        RequestOptions(requestTimeoutSeconds, names::kMaxRankingAnswerBytes));
     HttpRequest* r = request.get();
     co_await Until([r] { return r->isDone(); });
     downloadEnded_[mode] = true;
@@ -228,7 +240,7 @@ bool OnlineLeaderboard::CloseOpenBoard() {
 
 std::unique_ptr<HttpRequest> OnlineLeaderboard::StartReachabilityCheck(double timeoutSeconds) {
     if (!OnlineSettings::Current()) return nullptr;
-    return HttpRequest::Get(OnlineSettings::Current()->webURL, {.timeoutSeconds = timeoutSeconds});
+    return HttpRequest::Get(OnlineSettings::Current()->webURL, RequestOptions(timeoutSeconds));
 }
 
 }  // namespace mw

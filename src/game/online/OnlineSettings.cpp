@@ -35,9 +35,10 @@ bool IsReadCode(std::string_view code) {
     return true;
 }
 
-// Plain http, a host, no spaces or controls, ending in "/lb/".
+// http or https, a host, no spaces or controls, ending in "/lb/".
 bool IsBaseUrl(std::string_view url) {
-    constexpr std::string_view scheme = "http://", tail = "/lb/";
+    constexpr std::string_view tail = "/lb/";
+    const std::string_view scheme = url.starts_with("https://") ? "https://" : "http://";
     if (url.size() <= scheme.size() + tail.size() || url.substr(0, scheme.size()) != scheme ||
         url.substr(url.size() - tail.size()) != tail)
         return false;
@@ -86,7 +87,7 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
             has[slot] = true;
         };
         if (key == "url" || key == "url_speed") {
-            if (!IsBaseUrl(value)) return fail(key + " must be a plain http:// address ending in /lb/, not " + QuoteForLog(value));
+            if (!IsBaseUrl(value)) return fail(key + " must be an http:// or https:// address ending in /lb/, not " + QuoteForLog(value));
             (key == "url" ? s.webURL : s.webURL_speed) = value;
             (key == "url" ? hasUrl : hasUrlSpeed) = true;
         } else if (key == "private_code") {
@@ -110,6 +111,10 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
             if (value.empty() || *end || !(seconds >= 0.1 && seconds <= 60))
                 return fail("timeout must be a number of seconds from 0.1 to 60, not " + QuoteForLog(value));
             s.timeoutSeconds = seconds;
+        } else if (key == "ca_file") {
+            if (value.empty() || value.size() > 4096 || value.find('\0') != std::string::npos)
+                return fail("ca_file must name a file");
+            s.caFile = value;
         } else if (key == "ads_test") {
             if (value != "true" && value != "false") return fail("ads_test must be true or false, not " + QuoteForLog(value));
             s.isTestAd = value == "true";
@@ -177,6 +182,10 @@ void OnlineSettings::LoadCurrent(const std::string& path) {
     if (!current) {
         Log::Write("Online settings: " + shown + ": " + why + "; world rankings are off");
         return;
+    }
+    if (!current->caFile.empty() && current->caFile.front() != '/') {
+        const std::optional<std::string> file = path.empty() ? Storage::PathOf(kFileName) : path;
+        if (file) current->caFile = (std::filesystem::path(*file).parent_path() / current->caFile).string();
     }
     Log::Write("Online settings: read " + shown);
     if (current->idFault != names::Fault::None)

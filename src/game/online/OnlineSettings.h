@@ -13,7 +13,7 @@ namespace mw {
 struct OnlineSettings {
     static constexpr const char* kFileName = "online.ini";
 
-    std::string webURL;             // "http://host[:port]/.../lb/"
+    std::string webURL;             // "http[s]://host[:port]/.../lb/"
     std::string privateCode;        // 44 of A-Z a-z 0-9 - _
     std::string publicCode;         // 24 lower-case hex digits
     std::string webURL_speed;       // same as webURL unless given
@@ -25,6 +25,7 @@ struct OnlineSettings {
     std::string appStoreID;
     bool isTestAd = true;
     double timeoutSeconds = 10;     // wall-clock bound of each leaderboard request
+    std::string caFile;             // https: a PEM file of the CAs to trust; empty: the system's
 
     // The settings in use, or nothing when the file is missing or malformed (the world rankings
     // then answer "network_error").
@@ -34,7 +35,7 @@ struct OnlineSettings {
     // names the setting but never holds a code.
     static std::optional<OnlineSettings> Parse(std::string_view text, std::string& why);
     // Reads `path` when given, else the data folder's online.ini, into `current`, and logs one line
-    // on what it found.
+    // on what it found. A relative ca_file is taken from the folder the settings file is in.
     static void LoadCurrent(const std::string& path);
 };
 

@@ -119,6 +119,8 @@ void LevelUpPanel::LevelUp() {
             skillButtonsImage[k]->sprite = skillIcons[static_cast<size_t>(skill)];
         if (k < skillButtonsName.size() && skillButtonsName[k])
             skillButtonsName[k]->text = skill >= 0 ? SkillShortName(static_cast<Skill>(skill)) : std::string();
+        if (k < skillButtonsEffect.size() && skillButtonsEffect[k])
+            skillButtonsEffect[k]->text = skill >= 0 ? SkillCardLine(static_cast<Skill>(skill)) : std::string();
         SkillDelegation(static_cast<int32_t>(k), skill);
         offeredSkills[k] = skill;
     }

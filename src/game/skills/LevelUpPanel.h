@@ -41,6 +41,7 @@ public:
     std::vector<Image*> skillButtonsImage;          // scene; its length is the number of choices
     std::vector<Button*> skillButtons;              // scene, same order
     std::vector<Text*> skillButtonsName;            // scene, same order: the skill's short name
+    std::vector<Text*> skillButtonsEffect;          // scene, same order: its effect in one line (optional)
     RectTransform* levelUpEffect = nullptr;         // scene
     RectTransform* negativeLevelUpEffectPosition = nullptr;  // scene
     RectTransform* skillIconContent = nullptr;      // scene: the pause panel's list

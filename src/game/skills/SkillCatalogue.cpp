@@ -198,6 +198,14 @@ std::string SkillShortName(Skill s) {
     return name;
 }
 
+std::string SkillCardLine(Skill s) {
+    const std::string card = LocalizationSystem::GetLocalizedValue("skill_card_" + std::to_string(Number(s))).text;
+    if (!card.empty()) return card;
+    const std::string line = LocalizationSystem::GetLocalizedValue(SkillOf(s).infoKey).text;
+    const size_t cut = line.find(kNameSeparator);
+    return cut == std::string::npos ? std::string(SkillOf(s).description) : line.substr(cut + kNameSeparator.size());
+}
+
 std::string SkillInfoLayout(const std::string& line, float fontSize, float width) {
     // A column of the font is half as wide as a line is high.
     if (Columns(line) * fontSize * 0.5f <= width) return line;

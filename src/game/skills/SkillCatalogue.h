@@ -68,6 +68,9 @@ std::string SkillInfoLine(Skill s);
 // The skill's short name in the current language: the banner line's part before " | " (the
 // English name when the table has no line for it).
 std::string SkillShortName(Skill s);
+// What the skill does, in one short line for its card in the current language ("skill_card_{n}";
+// the description's part after " | " when the table has no card line).
+std::string SkillCardLine(Skill s);
 // The banner line laid out for a box `width` units wide at `fontSize`: as it is when it fits on
 // one line, else with the name and the description on two lines, so no line breaks inside a word.
 std::string SkillInfoLayout(const std::string& line, float fontSize, float width);

@@ -77,13 +77,20 @@ void BuildLevelUpHud(LevelUpPanel& panel, const HudPlaces& hud) {
                                     {x, 0}, {51, 40});
             AddImage(b, "panel_dark", true);
             panel.skillButtons.push_back(&b.object().Add<Button>());
-            RectTransform& icon = Rect("Icon", &b.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {24, 24});
+            // The icon, the name, and what the skill does on one line under it: 18 columns of the
+            // font at 16/3 units (16 pixels in a 540-wide window, a whole multiple on a phone).
+            RectTransform& icon = Rect("Icon", &b.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {18, 18});
             panel.skillButtonsImage.push_back(&AddImage(icon, "skill_0"));
-            // Room for 18 columns of the font at 5 units: every short name in each language.
-            RectTransform& name = Rect("Name", &b.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -13}, {48, 9});
+            constexpr float kCardText = 16.f / 3.f;
+            RectTransform& name = Rect("Name", &b.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4.5f}, {49, 7});
             auto& label = name.object().Add<Text>();
-            label.fontSize = 5;
+            label.fontSize = kCardText;
             panel.skillButtonsName.push_back(&label);
+            RectTransform& line = Rect("Effect", &b.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -12.5f}, {49, 7});
+            auto& effect = line.object().Add<Text>();
+            effect.fontSize = kCardText;
+            effect.color = {0.75f, 0.85f, 1.f, 1.f};
+            panel.skillButtonsEffect.push_back(&effect);
         }
     }
 

@@ -2,8 +2,11 @@
 // keeps information lines off standard error without losing them from the file.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <regex>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -65,6 +68,29 @@ TEST_F(LogTest, TerminalLevelHidesInformationButTheFileHasEverything) {
     std::string file = ReadAll(dir / "game.log");
     EXPECT_NE(file.find("*** S A V E ***"), std::string::npos);
     EXPECT_NE(file.find("error   no renderer"), std::string::npos);
+}
+
+TEST_F(LogTest, FileLinesCarryTheTimeTheyWereWritten) {
+    ASSERT_TRUE(Log::OpenFile((dir / "game.log").string()));
+    const std::time_t before = std::time(nullptr);
+    Log::Write("first");
+    Log::Warn("second");
+    const std::time_t after = std::time(nullptr);
+    Log::CloseFile();
+    std::istringstream lines(ReadAll(dir / "game.log"));
+    const std::regex form(R"((\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)\.\d{3}[+-]\d{4} (        first|warning second))");
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, form)) << line;
+        std::tm written{};
+        std::istringstream(m[1].str()) >> std::get_time(&written, "%Y-%m-%dT%H:%M:%S");
+        written.tm_isdst = -1;
+        const std::time_t at = std::mktime(&written);
+        EXPECT_GE(at, before - 1) << line;
+        EXPECT_LE(at, after + 1) << line;
+    }
+    EXPECT_EQ(count, 2);
 }
 
 TEST_F(LogTest, AnUnopenableFileIsReportedAndLoggingGoesOn) {

@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sys/stat.h>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -247,28 +250,174 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST_F(StorageTest, DefaultFolderFollowsXdgDataHomeThenHome) {
+// The names the game places outside the data folder.
+void PlaceGameFiles() {
+    Storage::PlaceIn(Storage::Folder::Config, "/settingssavedata.ren");
+    Storage::PlaceIn(Storage::Folder::Config, "settingsextra.txt");
+    Storage::PlaceIn(Storage::Folder::Config, "online.ini");
+    Storage::PlaceIn(Storage::Folder::State, "meteorward.log");
+}
+
+// Each XDG variable in the test's root (or as given when it does not start with "X"), or unset.
+struct XdgEnv {
+    XdgEnv(const fs::path& root, const char* data, const char* config, const char* state, const char* home)
+        : data_("XDG_DATA_HOME", Value(root, data).c_str()), config_("XDG_CONFIG_HOME", Value(root, config).c_str()),
+          state_("XDG_STATE_HOME", Value(root, state).c_str()), home_("HOME", Value(root, home).c_str()) {
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "HOME"})
+            if (std::getenv(name) && !*std::getenv(name)) ::unsetenv(name);
+    }
+    static std::string Value(const fs::path& root, const char* v) {
+        if (!v) return "";
+        return v[0] == 'X' || v[0] == 'H' ? (root / v).string() : v;
+    }
+    ScopedEnv data_, config_, state_, home_;
+};
+
+TEST_F(StorageTest, DefaultFoldersFollowXdgThenHome) {
+    PlaceGameFiles();
     struct Case {
-        const char* xdg;
-        const char* home;
-        fs::path expected;
+        const char* what;
+        const char *data, *config, *state;
+        fs::path dataDir, configDir, stateDir;
     };
+    const fs::path home = root_ / "HOME";
     const Case cases[] = {
-        {"XDG", "HOME", root_ / "XDG" / "meteorward"},
-        {nullptr, "HOME", root_ / "HOME" / ".local/share/meteorward"},
-        {"", "HOME", root_ / "HOME" / ".local/share/meteorward"},
-        {"relative/ignored", "HOME", root_ / "HOME" / ".local/share/meteorward"},
+        {"all three set", "XD", "XC", "XS", root_ / "XD/meteorward", root_ / "XC/meteorward", root_ / "XS/meteorward"},
+        {"none set", nullptr, nullptr, nullptr, home / ".local/share/meteorward", home / ".config/meteorward",
+         home / ".local/state/meteorward"},
+        {"relative ones are ignored", "rel/d", "rel/c", "rel/s", home / ".local/share/meteorward",
+         home / ".config/meteorward", home / ".local/state/meteorward"},
+        {"only config set", nullptr, "XC", nullptr, home / ".local/share/meteorward", root_ / "XC/meteorward",
+         home / ".local/state/meteorward"},
     };
     for (const Case& c : cases) {
-        const std::string xdg =
-            c.xdg && c.xdg[0] == 'X' ? (root_ / c.xdg).string() : (c.xdg ? c.xdg : "");
-        ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdg ? xdg.c_str() : nullptr);
-        ScopedEnv homeEnv("HOME", (root_ / c.home).c_str());
+        XdgEnv env(root_, c.data, c.config, c.state, "HOME");
         Storage::SetDataDir("");
-        EXPECT_EQ(Storage::DataDir(), c.expected.string()) << (c.xdg ? c.xdg : "(unset)");
-        EXPECT_TRUE(fs::is_directory(c.expected));
+        EXPECT_EQ(Storage::DataDir(), c.dataDir.string()) << c.what;
+        EXPECT_EQ(Storage::FolderPath(Storage::Folder::Config), c.configDir.string()) << c.what;
+        EXPECT_EQ(Storage::FolderPath(Storage::Folder::State), c.stateDir.string()) << c.what;
+        EXPECT_EQ(Storage::PathOf("/savedata.ren"), (c.dataDir / "savedata.ren").string()) << c.what;
+        EXPECT_EQ(Storage::PathOf("replays/a.replay"), (c.dataDir / "replays/a.replay").string()) << c.what;
+        EXPECT_EQ(Storage::PathOf("/settingssavedata.ren.bak"), (c.configDir / "settingssavedata.ren.bak").string())
+            << c.what;
+        EXPECT_EQ(Storage::PathOf("online.ini"), (c.configDir / "online.ini").string()) << c.what;
+        EXPECT_EQ(Storage::PathOf("meteorward.log"), (c.stateDir / "meteorward.log").string()) << c.what;
+        for (const fs::path& dir : {c.dataDir, c.configDir, c.stateDir}) EXPECT_TRUE(fs::is_directory(dir)) << c.what;
     }
+    // --data-dir keeps every file in its one folder.
+    Storage::SetDataDir(dir_.string());
+    EXPECT_EQ(Storage::PathOf("online.ini"), (dir_ / "online.ini").string());
+    EXPECT_EQ(Storage::FolderPath(Storage::Folder::State), dir_.string());
 }
+
+TEST_F(StorageTest, WithoutHomeNothingIsWrittenAnywhere) {
+    const fs::path cwd = root_ / "cwd";
+    fs::create_directories(cwd);
+    const fs::path before = fs::current_path();
+    fs::current_path(cwd);
+    {
+        XdgEnv env(root_, nullptr, nullptr, nullptr, nullptr);
+        Storage::SetDataDir("");
+        EXPECT_EQ(Storage::DataDir(), "");
+        EXPECT_NE(Storage::WritesBlocked(), "");
+        EXPECT_FALSE(Storage::WriteFile("/savedata.ren", "x"));
+        EXPECT_FALSE(Storage::WriteFile("/settingssavedata.ren", "x"));
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(cwd));
+}
+
+void Put(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::optional<std::string> Get(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Folders an earlier version kept everything in (`old`), and the new places, as one start finds them.
+struct MoveCase {
+    const char* name;
+    // Files in the new config folder before the start, besides what the old folder holds.
+    std::vector<std::pair<std::string, std::string>> alreadyInConfig;
+    // Files of the old folder removed before the start (moved by a start that was cut short).
+    std::vector<std::string> goneFromOld;
+    // Expected afterwards in the old folder besides progress and replays.
+    std::vector<std::string> leftInOld;
+    bool configOnOtherFileSystem = false;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class StorageMove : public StorageTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(StorageMove, FilesMoveToTheirFoldersOnceLosingNothing) {
+    const MoveCase& c = GetParam();
+    PlaceGameFiles();
+    fs::path configRoot = root_ / "config";
+    if (c.configOnOtherFileSystem) {
+        struct stat a {}, b {};
+        if (::stat("/dev/shm", &a) != 0 || ::stat(fs::temp_directory_path().c_str(), &b) != 0 || a.st_dev == b.st_dev)
+            GTEST_SKIP() << "no second file system here";
+        configRoot = fs::path("/dev/shm") / root_.filename() / "config";
+    }
+    const fs::path old = root_ / "XD/meteorward", config = configRoot / "meteorward",
+                   state = root_ / "XS/meteorward";
+    const std::vector<std::pair<std::string, std::string>> oldFiles = {
+        {"savedata.ren", "progress"},           {"replays/0-100.replay", "replay"},
+        {"settingssavedata.ren", "settings"},   {"settingssavedata.ren.bak", "settings before"},
+        {"settingsextra.txt", "extra"},         {"online.ini", "url = codes"},
+        {"meteorward.log", "log lines"},
+    };
+    for (const auto& [name, bytes] : oldFiles)
+        if (std::find(c.goneFromOld.begin(), c.goneFromOld.end(), name) == c.goneFromOld.end()) Put(old / name, bytes);
+    for (const auto& [name, bytes] : c.alreadyInConfig) Put(config / name, bytes);
+
+    XdgEnv env(root_, "XD", nullptr, "XS", "HOME");
+    ScopedEnv configEnv("XDG_CONFIG_HOME", configRoot.c_str());
+    for (int start = 0; start < 2; ++start) {
+        Storage::SetDataDir("");
+        ASSERT_EQ(Storage::DataDir(), old.string());
+        Storage::RemoveStrayTemporaries();
+        // What each file should hold now: the new place wins where both had one.
+        std::map<std::string, std::string> expected(oldFiles.begin(), oldFiles.end());
+        for (const auto& [name, bytes] : c.alreadyInConfig)
+            if (name.find(".tmp-") == std::string::npos) expected[name] = bytes;
+        for (const auto& [name, bytes] : expected) {
+            std::vector<uint8_t> read;
+            EXPECT_TRUE(Storage::ReadFile(name, read)) << name;
+            EXPECT_EQ(std::string(read.begin(), read.end()), bytes) << name;
+        }
+        EXPECT_EQ(Get(old / "savedata.ren"), "progress");
+        EXPECT_EQ(Get(old / "replays/0-100.replay"), "replay");
+        EXPECT_EQ(Get(config / "settingssavedata.ren"), expected["settingssavedata.ren"]);
+        EXPECT_EQ(Get(config / "settingssavedata.ren.bak"), "settings before");
+        EXPECT_EQ(Get(state / "meteorward.log"), "log lines");
+        std::vector<std::string> inOld, inConfig;
+        for (const auto& entry : fs::directory_iterator(old))
+            if (entry.is_regular_file() && entry.path().filename() != ".lock" && entry.path().filename() != "savedata.ren")
+                inOld.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(config)) inConfig.push_back(entry.path().filename().string());
+        std::sort(inOld.begin(), inOld.end());
+        EXPECT_EQ(inOld, c.leftInOld) << "start " << start;
+        for (const std::string& name : inConfig) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    }
+    if (c.configOnOtherFileSystem) fs::remove_all(configRoot.parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StorageMove,
+    ::testing::Values(
+        MoveCase{"FirstStart", {}, {}, {}},
+        MoveCase{"CutShortAfterSomeMoved", {{"settingssavedata.ren", "settings"}}, {"settingssavedata.ren"}, {}},
+        MoveCase{"CutShortAfterACopyBeforeTheOldWentAway", {{"settingsextra.txt", "extra"}}, {}, {}},
+        MoveCase{"CutShortHalfWayThroughACopy", {{"online.ini.tmp-1-1", "url = co"}}, {}, {}},
+        MoveCase{"BothPlacesHoldOtherBytes", {{"settingssavedata.ren", "newer settings"}}, {}, {"settingssavedata.ren"}},
+        MoveCase{"ConfigOnAnotherFileSystem", {}, {}, {}, true}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mw

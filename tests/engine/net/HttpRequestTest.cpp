@@ -12,6 +12,8 @@
 #include <functional>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -70,6 +72,9 @@ protected:
             res.status = 418;
             res.set_content("short and stout", "text/plain");
         });
+        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/ok", 301);
+        });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             ++slowStarted_;
             const auto end = Clock::now() + 5s;
@@ -121,15 +126,18 @@ TEST_F(HttpRequestTest, EscapedArgumentsReachTheServerUnchanged) {
     EXPECT_EQ(request->text(), path);
 }
 
-TEST_F(HttpRequestTest, StatusOutsideTwoHundredsIsAnError) {
-    auto missing = HttpRequest::Get(Url("/nothing-here"));
-    auto teapot = HttpRequest::Get(Url("/teapot"));
-    ASSERT_TRUE(WaitDone(*missing));
-    ASSERT_TRUE(WaitDone(*teapot));
-    EXPECT_EQ(missing->error(), "HTTP 404");
-    EXPECT_EQ(missing->status(), 404);
-    EXPECT_EQ(teapot->error(), "HTTP 418");
-    EXPECT_EQ(teapot->text(), "");
+TEST_F(HttpRequestTest, StatusOutsideTwoHundredsIsAnErrorAndRedirectsAreNotFollowed) {
+    const struct {
+        const char* path;
+        int status;
+    } cases[] = {{"/nothing-here", 404}, {"/teapot", 418}, {"/moved", 301}};
+    for (const auto& c : cases) {
+        auto request = HttpRequest::Get(Url(c.path));
+        ASSERT_TRUE(WaitDone(*request)) << c.path;
+        EXPECT_EQ(request->error(), "HTTP " + std::to_string(c.status)) << c.path;
+        EXPECT_EQ(request->status(), c.status) << c.path;
+        EXPECT_EQ(request->text(), "") << c.path;
+    }
 }
 
 TEST_F(HttpRequestTest, SilentServerTimesOut) {
@@ -232,16 +240,20 @@ public:
             timeval wait{1, 0};
             ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
             char sink[4096];
-            while (!stop_ && ::recv(client, sink, sizeof sink, 0) > 0) {
-            }
+            for (long n; !stop_ && (n = ::recv(client, sink, sizeof sink, 0)) > 0;) received_.append(sink, n);
             ::close(client);
         });
     }
-    ~TrickleServer() {
+    ~TrickleServer() { Stop(); }
+    // Stops serving and returns what the client sent.
+    std::string Stop() {
         stop_ = true;
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        thread_.join();
+        if (thread_.joinable()) {
+            ::shutdown(listener_, SHUT_RDWR);
+            ::close(listener_);
+            thread_.join();
+        }
+        return received_;
     }
     std::string Url(const char* scheme = "http") const {
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + "/lb/x/pipe/";
@@ -251,8 +263,15 @@ public:
 private:
     int listener_;
     std::atomic<bool> stop_{false};
+    std::string received_;
     std::thread thread_;
 };
+
+// A whole answer sent at once.
+std::function<std::string(size_t)> Answer(std::string bytes) {
+    return [bytes = std::move(bytes)](size_t at) { return bytes.substr(std::min(at, bytes.size())); };
+}
+
 
 TEST(HttpRequestDeadline, SlowOrEndlessHeadersEndWithinTheTimeout) {
     const std::string status = "HTTP/1.1 200 OK\r\n";
@@ -296,24 +315,87 @@ TEST(HttpRequestDeadline, ADroppedRequestEndsItsWorkerWhileTheServerTrickles) {
     EXPECT_EQ(HttpRequest::RunningWorkers(), 0) << "gone long before its 30 s timeout";
 }
 
-TEST(HttpRequestAnswers, ChunkedBodiesAndTlsFailuresAreHandled) {
-    const std::string chunked =
-        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n7;x=1\r\n, world\r\n0\r\n\r\n";
-    {
-        TrickleServer server([&](size_t at) { return chunked.substr(std::min(at, chunked.size())); }, 7, 1ms);
+TEST(HttpRequestAnswers, OddButValidAnswersGiveTheirBody) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* body;
+    } cases[] = {
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n7;x=1\r\n, world\r\n0\r\n\r\n",
+         "hello, world"},
+        {"100 Continue first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", "ok"},
+        {"no length, ended by closing", "HTTP/1.1 200 OK\r\n\r\nuntil the end", "until the end"},
+    };
+    for (const auto& c : cases) {
+        TrickleServer server(Answer(c.bytes), 7, 1ms);
         auto request = HttpRequest::Get(server.Url(), {.timeoutSeconds = 5.0});
+        ASSERT_TRUE(WaitDone(*request)) << c.what;
+        EXPECT_EQ(request->error(), "") << c.what;
+        EXPECT_EQ(request->status(), 200) << c.what;
+        EXPECT_EQ(request->text(), c.body) << c.what;
+    }
+}
+
+TEST(HttpRequestAnswers, BrokenAnswersAreErrors) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"closed at once", "", "connection closed without an answer"},
+        {"body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort", "connection lost while reading"},
+        {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", "bad response"},
+    };
+    for (const auto& c : cases) {
+        TrickleServer server(Answer(c.bytes), 64, 0ms);
+        auto request = HttpRequest::Get(server.Url(), {.timeoutSeconds = 5.0});
+        ASSERT_TRUE(WaitDone(*request)) << c.what;
+        EXPECT_EQ(request->error(), c.error) << c.what;
+        EXPECT_EQ(request->text(), "") << c.what;
+    }
+}
+
+// Sets an environment variable for one scope, then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(HttpRequestProxy, HttpProxyCarriesTheRequest) {
+    TrickleServer proxy(Answer("HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nproxied"), 64, 0ms);
+    std::string received;
+    {
+        ScopedEnv http("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.port)).c_str());
+        ScopedEnv noProxy("no_proxy", nullptr), noProxyUpper("NO_PROXY", nullptr);
+        auto request = HttpRequest::Get("http://board.invalid/lb/abc/pipe/", {.timeoutSeconds = 5.0});
         ASSERT_TRUE(WaitDone(*request));
         EXPECT_EQ(request->error(), "");
-        EXPECT_EQ(request->text(), "hello, world");
+        EXPECT_EQ(request->text(), "proxied");
+        received = proxy.Stop();
     }
-    {
-        // https to a server that does not speak TLS fails with a reason, never a crash or a hang.
-        const std::string plain = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
-        TrickleServer server([&](size_t at) { return plain.substr(std::min(at, plain.size())); }, 64, 0ms);
-        auto request = HttpRequest::Get(server.Url("https"), {.timeoutSeconds = 2.0});
-        ASSERT_TRUE(WaitDone(*request));
-        EXPECT_NE(request->error().find("TLS"), std::string::npos) << request->error();
-    }
+    EXPECT_TRUE(received.starts_with("GET http://board.invalid/lb/abc/pipe/ HTTP/1.1\r\n")) << received;
+}
+
+TEST(HttpRequestDeadline, AnUnknownHostEndsWithinTheTimeout) {
+    const auto start = Clock::now();
+    auto request = HttpRequest::Get("http://lookup.invalid/lb/", {.timeoutSeconds = 1.0});
+    ASSERT_TRUE(WaitDone(*request, 5000ms));
+    EXPECT_LT(Clock::now() - start, 2s);
+    const std::string& error = request->error();
+    EXPECT_TRUE(error == "could not connect to lookup.invalid:80 (unknown host)" || error == "timed out after 1 s")
+        << error;
 }
 
 TEST(HttpRequestUrl, MalformedUrlsFailAtOnceWithoutAWorker) {

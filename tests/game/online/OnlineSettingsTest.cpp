@@ -2,6 +2,10 @@
 #include "game/online/OnlineSettings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "game/online/OnlineFixture.h"
 
@@ -33,6 +37,31 @@ TEST(OnlineSettings, ReadsEveryKeyAndDefaultsTheSpeedAddress) {
     EXPECT_EQ(s->playStoreID, "1234567");
     EXPECT_FALSE(s->isTestAd);
     EXPECT_DOUBLE_EQ(s->timeoutSeconds, 2.5);
+}
+
+TEST(OnlineSettings, HttpsWithThePrivateBoardsCaFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mw-online-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* line;
+        std::string caFile;
+    } cases[] = {
+        {"", ""},
+        {"ca_file = board-ca.pem\n", (dir / "board-ca.pem").string()},
+        {"ca_file = /etc/board/ca.pem\n", "/etc/board/ca.pem"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (dir / "online.ini").string();
+        std::ofstream(path) << File(std::string("url = https://scores.example.org/lb/\n") + c.line, "url");
+        OnlineSettings::LoadCurrent(path);
+        const auto& s = OnlineSettings::Current();
+        ASSERT_TRUE(s) << c.line;
+        EXPECT_EQ(s->webURL, "https://scores.example.org/lb/");
+        EXPECT_EQ(s->caFile, c.caFile) << "a relative name is taken beside the settings file";
+    }
+    OnlineSettings::Current().reset();
+    std::filesystem::remove_all(dir);
 }
 
 // A name the leaderboard would refuse stops the uploads only: the rankings can still be read.
@@ -77,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "public_code must be 24"},
         BadFile{"SpeedWriteCodeBad", File("", "private_code_speed") + "private_code_speed = " + kSpeedWrite + "!\n",
                 "private_code_speed must be 44"},
-        BadFile{"Https", File("url = https://scores.example.org/lb/\n"), "url must be a plain http://"},
+        BadFile{"OtherScheme", File("url = ftp://scores.example.org/lb/\n"), "url must be an http:// or https://"},
+        BadFile{"HttpsNoHost", File("url = https:///lb/\n"), "url must be"},
+        BadFile{"EmptyCaFile", File("ca_file =\n"), "ca_file must name a file"},
         BadFile{"NoLbTail", File("url = http://scores.example.org/\n"), "url must be"},
         BadFile{"NoHost", File("url = http:///lb/\n"), "url must be"},
         BadFile{"SpaceInUrl", File("url = http://a b/lb/\n"), "url must be"},

@@ -279,8 +279,9 @@ protected:
     }
 };
 
-// Each skill offered alone: its button names it on one line that fits, and its banner shows the
-// table's line, broken only between the name and the description, every line inside the box.
+// Each skill offered alone: its card names it and says what it does, each on one line that fits,
+// and its banner shows the table's line, broken only between the name and the description, every
+// line inside the box.
 TEST_P(SkillTexts, ButtonsNameTheSkillAndTheBannerFits) {
     LocalizationSystem::language = GetParam();
     for (const SkillEntry& entry : Skills()) {
@@ -298,6 +299,14 @@ TEST_P(SkillTexts, ButtonsNameTheSkillAndTheBannerFits) {
         EXPECT_EQ(name.text, localised.substr(0, localised.find(" | ")));
         ExpectLinesFit(name, "button name");
         EXPECT_EQ(name.text.find('\n'), std::string::npos);
+        // Under the name, what the skill does: the table's card line, one line that fits.
+        const Text& effect = *Panel().skillButtonsEffect[0];
+        const std::string card = "skill_card_" + std::to_string(Number(entry.skill));
+        EXPECT_EQ(effect.text, LocalizationSystem::GetLocalizedValue(card).text) << card;
+        EXPECT_FALSE(effect.text.empty()) << card;
+        ExpectLinesFit(effect, "card line");
+        EXPECT_EQ(effect.text.find('\n'), std::string::npos);
+        EXPECT_GE(effect.fontSize * 3.f, 16.f) << "at least 16 pixels in a 540-wide window";
         Panel().StartSequence(Panel().SkillInfo(Number(entry.skill)));
         EXPECT_EQ(AsOneLine(Panel().skillInfoText->text), localised);
         ExpectLinesFit(*Panel().skillInfoText, "banner");
