@@ -193,7 +193,9 @@ int RunApp(const Options& o, const RunHooks& hooks) {
                            " wall_seconds=" + Seconds(wall);
         for (auto& [k, v] : ResultFields()) line += " " + k + "=" + v();
         if (deck.played())
-            line += deck.divergedAt() ? " replay=diverged frame=" + std::to_string(*deck.divergedAt()) : " replay=ok";
+            line += deck.divergedAt()      ? " replay=diverged frame=" + std::to_string(*deck.divergedAt())
+                    : deck.checkedWhole() ? " replay=ok"
+                                          : " replay=unchecked";
         if (hooks.result) hooks.result(line);
         else std::cout << line << std::endl;
     }

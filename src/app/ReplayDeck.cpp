@@ -42,6 +42,7 @@ ReplayDeck::ReplayDeck(Backend& live) : live_(live) {
     SceneManager::beforeBuild = [this](int scene) { BeforeBuild(scene); };
     SceneManager::afterBuild = [this](int scene) { AfterBuild(scene); };
     ReplaySession::finisher = &ReplayDeck::Finish;
+    ReplaySession::endMarker = &ReplayDeck::MarkEnd;
 }
 
 ReplayDeck::~ReplayDeck() {
@@ -53,6 +54,7 @@ ReplayDeck::~ReplayDeck() {
         SceneManager::beforeBuild = nullptr;
         SceneManager::afterBuild = nullptr;
         ReplaySession::finisher = nullptr;
+        ReplaySession::endMarker = nullptr;
         ReplaySession::SetState(ReplaySession::State::Off);
     }
 }
@@ -63,6 +65,31 @@ std::optional<std::vector<uint8_t>> ReplayDeck::Finish() {
     if (!current_ || current_->mode_ != Mode::Recording) return std::nullopt;
     return current_->tape_.Encode();
 }
+
+// At game over (mid-frame, before the results are settled) the state is the final checksum:
+// taken while recording, compared while playing back.
+void ReplayDeck::MarkEnd() {
+    if (!current_) return;
+    if (current_->mode_ == Mode::Playing) current_->CheckFinal();
+    else if (current_->mode_ == Mode::Recording) current_->TakeFinal();
+}
+
+void ReplayDeck::TakeFinal() {
+    // Only a full set of block checksums can carry a final one (the reader counts them so).
+    if (!tape_.finalChecksum && tape_.checksums.size() == tape_.frames.size() / ReplayFile::kChecksumFrames)
+        tape_.finalChecksum = GameStateChecksum();
+}
+
+void ReplayDeck::CheckFinal() {
+    if (finalChecked_ || !tape_.finalChecksum) return;
+    finalChecked_ = true;
+    if (*tape_.finalChecksum != GameStateChecksum() && !divergedAt_) {
+        divergedAt_ = static_cast<int64_t>(cursor_);
+        Log::Warn("replay: the game's end differs from the recording at frame " + std::to_string(cursor_));
+    }
+}
+
+bool ReplayDeck::checkedWhole() const { return tape_.FullyChecked() && finalChecked_; }
 
 void ReplayDeck::Poll(BackendEvents& out) {
     BackendEvents live;
@@ -141,6 +168,8 @@ void ReplayDeck::Poll(BackendEvents& out) {
 // watch stays as it is, its play area too, for a last screenshot, until the deck goes.
 bool ReplayDeck::RanOut(BackendEvents& out) {
     if (mode_ != Mode::Playing || resting_ || cursor_ < tape_.frames.size()) return false;
+    // A recording that never reached a game over ends with the state after its last frame.
+    CheckFinal();
     Log::Write("replay: played to its end (" + std::to_string(cursor_) + " frames)");
     if (!fromMenu_) {
         endRun_ = out.quit = true;
@@ -317,6 +346,7 @@ void ReplayDeck::StartPlaying(ReplayFile file) {
     mode_ = Mode::Playing;
     played_ = true;
     divergedAt_.reset();
+    finalChecked_ = false;
     // The clock as it stood before the game's first frame.
     Time::time = tape_.clock.time;
     Time::unscaledTime = tape_.clock.unscaledTime;
@@ -367,6 +397,7 @@ void ReplayDeck::EndGame() {
         return;
     }
     if (mode_ != Mode::Recording) return;
+    TakeFinal();
     mode_ = Mode::Idle;
     ReplaySession::SetState(ReplaySession::State::Off);
     if (!recordPath_.empty() && tape_.Save(recordPath_))

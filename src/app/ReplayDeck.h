@@ -47,6 +47,9 @@ public:
     // was built in) at whose checksum the game differed from the recording.
     bool played() const { return played_; }
     std::optional<int64_t> divergedAt() const { return divergedAt_; }
+    // The playback compared every checksum the game needs, its end included: the result line's
+    // score is vouched for. A replay without them reads "unchecked".
+    bool checkedWhole() const;
     // The replay being played or the game being recorded, as it stands.
     const ReplayFile& tape() const { return tape_; }
 
@@ -70,6 +73,7 @@ private:
     // After the last recorded frame: the viewer's own input works the results.
     void Rest(const BackendEvents& live, Area liveArea, BackendEvents& out);
     static std::optional<std::vector<uint8_t>> Finish();
+    static void MarkEnd();
 
     Backend& live_;
     Mode mode_ = Mode::Idle;
@@ -86,6 +90,9 @@ private:
     ReplaySettings menuSettings_;  // the menu's own, put back after a watch
     bool played_ = false;
     std::optional<int64_t> divergedAt_;
+    bool finalChecked_ = false;
+    void TakeFinal();
+    void CheckFinal();
     std::string recordPath_;
     std::optional<uint64_t> firstSeed_;
     int drawn_ = 0;  // frames since the last one drawn, for watching at 2x and 4x

@@ -437,6 +437,38 @@ TEST_F(ReplayDeckTest, TheCommandLineRecordsAndReplaysAndRefusesADamagedFile) {
     EXPECT_TRUE(log.Contains("replay " + file + " refused: it is damaged"));
 }
 
+// Only a replay whose checksums reach its end vouches for its result line: one without them is
+// "unchecked", and an edit behind the last block checksum is found at the end.
+TEST_F(ReplayDeckTest, AReplayIsOkOnlyWhenItsChecksumsCoverItsEnd) {
+    const std::string made = (dir / "made.replay").string();
+    ResultLine({"--headless", "--autoplay", "--scene", "1", "--seed", "3", "--game-seconds", "20.5", "--data-dir",
+                dir.string(), "--record", made});
+    const ReplayFile recorded = ReplayFile::Load(made).value();
+    ASSERT_NE(recorded.frames.size() % ReplayFile::kChecksumFrames, 0u) << "the last frames lie past a block";
+    ASSERT_TRUE(recorded.FullyChecked());
+
+    struct Case {
+        const char* name;
+        void (*edit)(ReplayFile&);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"as recorded", [](ReplayFile&) {}, " replay=ok"},
+        {"no checksums", [](ReplayFile& f) { f.checksums.clear(), f.finalChecksum.reset(); }, " replay=unchecked"},
+        {"no final checksum", [](ReplayFile& f) { f.finalChecksum.reset(); }, " replay=unchecked"},
+        {"last frame edited", [](ReplayFile& f) { f.frames.back().stepTicks += 5000; }, " replay=diverged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayFile f = recorded;
+        c.edit(f);
+        const std::string file = (dir / "edited.replay").string();
+        ASSERT_TRUE(f.Save(file));
+        EXPECT_NE(ResultLine({"--headless", "--replay", file, "--data-dir", dir.string()}).find(c.says),
+                  std::string::npos);
+    }
+}
+
 // A replay played with --replay on a player's own data folder changes none of its files, though
 // the replay was made with another layout and weapon: they are the game's for the replay only.
 TEST_F(ReplayDeckTest, AReplayOnThePlayersFolderChangesNoFile) {

@@ -31,6 +31,7 @@ protected:
     void TearDown() override {
         ReplaySession::Reset();
         ReplaySession::finisher = nullptr;
+        ReplaySession::endMarker = nullptr;
         EngineFixture::TearDown();
         Log::SetQuiet(false);
         Storage::SetDataDir("");

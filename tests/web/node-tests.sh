@@ -28,13 +28,17 @@ grep -vxF -f "$work/skip" "$work/all" >"$work/run" || true
 
 export tests_js work
 one() {
-  local name="$1" dir
+  local name="$1" dir status=0
   dir="$(mktemp -d "$work/t.XXXXXX")"
-  if (cd "$dir" && HOME="$dir" TMPDIR="$dir" XDG_DATA_HOME="$dir/data" \
-      timeout 300 node --no-experimental-fetch --stack-size=4000 "$tests_js" --gtest_filter="$name" >"$dir/log" 2>&1); then
+  # A test that hangs fails after 300 s instead of holding the whole run.
+  (cd "$dir" && HOME="$dir" TMPDIR="$dir" XDG_DATA_HOME="$dir/data" \
+    timeout 300 node --no-experimental-fetch --stack-size=4000 "$tests_js" --gtest_filter="$name" >"$dir/log" 2>&1) ||
+    status=$?
+  if [ "$status" -eq 0 ]; then
     echo "ok $name"
   else
     echo "FAILED $name"
+    [ "$status" -eq 124 ] && echo "    no answer within 300 s"
     sed 's/^/    /' "$dir/log" | tail -40
   fi
   rm -rf "$dir"

@@ -245,6 +245,8 @@ int main(int argc, char** argv) {
         // The keys' or pad's focus on the play page (with MENUSHOTS_DEVICE=keys or pad).
         {"focus", 0, {{[](MainMenu&) { for (int i = 0; i < 3; ++i) EventSystem::MoveFocus(UiMove::Down); }, 10}}},
         {"ready", 1, {{nullptr, 40}}},
+        {"error_popup", 0, {{[](MainMenu& m) { m.ErrorMessageOn("network_error"); }, 30}}},
+        {"tutorial_prompt", 0, {{[](MainMenu& m) { m.GameStart(3); }, 20}}},
         {"class_guide", 0, {{[](MainMenu& m) { m.ClassGuideOpen(); }, 20}}},
         {"settings", 0, {{[](MainMenu& m) { m.MenuToMenu(MainMenu::kSettingsPage); }, 40}}},
         {"quit_menu", 0, {{[](MainMenu&) { QuitPrompt::instance->Ask(); }, 10}}},

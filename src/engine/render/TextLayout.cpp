@@ -51,6 +51,9 @@ bool NoLineEnd(char32_t c) {
     return marks.find(c) != std::u32string::npos;
 }
 
+// Hiragana and katakana: a text with them is Japanese.
+bool IsKana(char32_t c) { return c >= 0x3041 && c <= 0x30ff; }
+
 // A letter of a katakana word (the long vowel and iteration marks included, the middle dot not):
 // a word such as a loan word is kept on one line where it fits, as a Latin word is.
 bool IsKatakanaLetter(char32_t c) {
@@ -71,6 +74,23 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
+// The zero-width space marks where a Japanese text may break between its phrases; it is never drawn.
+constexpr char32_t kPhraseMark = 0x200b;
+constexpr std::string_view kPhraseMarkUtf8 = "\xE2\x80\x8B";
+
+std::string WithoutPhraseMarks(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        if (s.compare(i, kPhraseMarkUtf8.size(), kPhraseMarkUtf8) == 0) {
+            i += kPhraseMarkUtf8.size();
+            continue;
+        }
+        out += s[i++];
+    }
+    return out;
+}
+
 }  // namespace
 
 bool TextLayout::MayBreakBetween(char32_t before, char32_t after) {
@@ -87,13 +107,26 @@ std::vector<std::string> TextLayout::Break(std::string_view text, float width, i
         std::string_view para = text.substr(paragraph, nl == std::string_view::npos ? std::string_view::npos : nl - paragraph);
         std::vector<CodePoint> cps = Decode(para);
         const size_t n = cps.size();
-        auto line = [&](size_t from, size_t to) { return Trimmed(para.substr(cps[from].begin, cps[to - 1].end - cps[from].begin)); };
+        auto line = [&](size_t from, size_t to) {
+            return WithoutPhraseMarks(Trimmed(para.substr(cps[from].begin, cps[to - 1].end - cps[from].begin)));
+        };
+        // A paragraph whose phrases are marked breaks only at its marks and spaces; a phrase too
+        // long for a line is cut between characters. Japanese written with spaces between its
+        // phrases is marked by them.
+        const bool phrased = para.find(kPhraseMarkUtf8) != std::string_view::npos ||
+                             (para.find(' ') != std::string_view::npos &&
+                              std::any_of(cps.begin(), cps.end(), [](const CodePoint& p) { return IsKana(p.c); }));
+        auto mayBreak = [&](size_t i) {
+            const char32_t before = cps[i - 1].c, after = cps[i].c;
+            if (!phrased) return MayBreakBetween(before, after);
+            return (before == kPhraseMark || IsSpace(before) || IsSpace(after)) && !NoLineStart(after) && !NoLineEnd(before);
+        };
         size_t start = 0;  // code point where the current line starts
         while (start < n) {
             // The longest line up to an allowed break that still fits.
             size_t best = 0;
             for (size_t i = start + 1; i <= n; ++i) {
-                if (i < n && !MayBreakBetween(cps[i - 1].c, cps[i].c)) continue;
+                if (i < n && !mayBreak(i)) continue;
                 if (measure(line(start, i), pixels) > width + 0.01f) break;
                 best = i;
             }
@@ -106,11 +139,12 @@ std::vector<std::string> TextLayout::Break(std::string_view text, float width, i
                     best = start + 1;
                     while (best < n && !MayCutBetween(cps[best - 1].c, cps[best].c)) ++best;
                 }
-                if (wordCut && best < n && !MayBreakBetween(cps[best - 1].c, cps[best].c)) *wordCut = true;
+                // In a marked paragraph the cut is the way a long phrase is shown, not a reason to shrink.
+                if (wordCut && !phrased && best < n && !mayBreak(best)) *wordCut = true;
             }
             lines.emplace_back(line(start, best));
             start = best;
-            while (start < n && IsSpace(cps[start].c)) ++start;
+            while (start < n && (IsSpace(cps[start].c) || cps[start].c == kPhraseMark)) ++start;
         }
         if (cps.empty()) lines.emplace_back();
         if (nl == std::string_view::npos) break;
@@ -132,7 +166,7 @@ TextFit TextLayout::Fit(std::string_view text, float width, float height, float 
         bool fits = true;
         std::vector<std::string> lines;
         if (room == 1 && text.find('\n') == std::string_view::npos) {
-            lines.emplace_back(Trimmed(text));
+            lines.emplace_back(WithoutPhraseMarks(Trimmed(text)));
             fits = measure(lines.back(), pixels) <= width + 0.01f;
         } else {
             bool wordCut = false;

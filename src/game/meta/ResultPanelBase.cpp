@@ -105,6 +105,7 @@ void ResultPanelBase::GameOver() {
         RectTransform* menu = mainMenuButton->Get<RectTransform>();
         if (retry && menu) menu->SetAnchoredPosition(retry->anchoredPosition());
     }
+    ReplaySession::GameEnded();
     ScoreCheck();
     DataSave();
     KeepReplay();

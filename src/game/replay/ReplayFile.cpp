@@ -324,10 +324,12 @@ std::vector<uint8_t> ReplayFile::Encode() const {
     Writer payload;
     EncodeFrames(payload, frames);
     w.Var(frames.size());
-    w.Var(checksums.size());
+    // The final checksum follows the block ones, counted with them.
+    w.Var(checksums.size() + (finalChecksum ? 1 : 0));
     w.Var(payload.bytes.size());
     w.Bytes(payload.bytes);
     for (uint32_t c : checksums) w.Fixed(c, 4);
+    if (finalChecksum) w.Fixed(*finalChecksum, 4);
     w.Fixed(Crc32Of(w.bytes), 4);
     return std::move(w.bytes);
 }
@@ -384,8 +386,9 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes) {
         f.held.push_back(t);
     }
     const uint64_t frameCount = r.Var(kMaxFrames, "the frame count");
-    const uint64_t checksumCount = r.Var(kMaxFrames / kChecksumFrames, "the checksum count");
-    if (r.ok() && checksumCount > frameCount / kChecksumFrames) r.Fail("it has more checksums than frames");
+    const uint64_t checksumCount = r.Var(kMaxFrames / kChecksumFrames + 1, "the checksum count");
+    // One per whole block of frames and the final one; fewer leaves the end unchecked.
+    if (r.ok() && checksumCount > frameCount / kChecksumFrames + 1) r.Fail("it has more checksums than frames");
     const uint64_t payloadBytes = r.Var();
     if (r.ok() && payloadBytes > r.left()) r.Fail("it ends too soon (truncated)");
     Reader frames(r.Take(static_cast<size_t>(payloadBytes)));
@@ -394,8 +397,11 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes) {
     if (frames.ok() && !frames.done()) frames.Fail("its frames have bytes left over");
     if (!frames.ok()) return refuse(frames.error());
     if (checksumCount * 4 != r.left()) return refuse("its checksums do not fill the rest of it");
-    f.checksums.reserve(static_cast<size_t>(checksumCount));
-    for (uint64_t i = 0; i < checksumCount; ++i) f.checksums.push_back(static_cast<uint32_t>(r.Fixed(4)));
+    // The last of a full set is the final checksum; a shorter set holds block checksums only.
+    const uint64_t blocks = std::min<uint64_t>(checksumCount, frameCount / kChecksumFrames);
+    f.checksums.reserve(static_cast<size_t>(blocks));
+    for (uint64_t i = 0; i < blocks; ++i) f.checksums.push_back(static_cast<uint32_t>(r.Fixed(4)));
+    if (checksumCount > blocks) f.finalChecksum = static_cast<uint32_t>(r.Fixed(4));
     out.file = std::move(f);
     return out;
 }

@@ -70,9 +70,17 @@ struct ReplayFile {
     ReplayClock clock;
     std::vector<ReplayTouch> held;  // fingers already down when the game began
     std::vector<ReplayFrame> frames;
-    // checksums[k]: after frame kChecksumFrames * (k + 1); a replay ended by the game's own call
-    // in the middle of a frame may lack the last one.
+    // checksums[k]: after frame kChecksumFrames * (k + 1), for every whole block of frames;
+    // a replay ended by the game's own call in the middle of a frame may lack the last one.
     std::vector<uint32_t> checksums;
+    // The state when the recording was finished: at the game over (the result panel asks for the
+    // replay there, mid-frame) or else after the last frame. It covers the final score, which the
+    // block checksums may not reach. Absent in a replay that cannot vouch for its end.
+    std::optional<uint32_t> finalChecksum;
+    // Every block has its checksum and the end has one: a playback can check the whole game.
+    bool FullyChecked() const {
+        return finalChecksum.has_value() && checksums.size() == frames.size() / kChecksumFrames;
+    }
 
     bool operator==(const ReplayFile&) const = default;
 

@@ -32,6 +32,11 @@ public:
     // no game is being recorded (watching, or recording switched off). The result panels call it
     // once at game over and give the bytes to the replay store.
     static std::optional<std::vector<uint8_t>> FinishRecording();
+    // The game is over, before anything is settled: the state that the replay's final checksum
+    // holds (taken while recording, compared while watching).
+    static void GameEnded() {
+        if (endMarker) endMarker();
+    }
 
     // Watching: frames per drawn frame (1, 2 or 4) and a pause. The deck honours them.
     static inline int watchSpeed = 1;
@@ -66,6 +71,7 @@ public:
 
     // Installed by the deck: what FinishRecording returns.
     static inline std::optional<std::vector<uint8_t>> (*finisher)() = nullptr;
+    static inline void (*endMarker)() = nullptr;
 
 private:
     static inline State state_ = State::Off;

@@ -49,8 +49,25 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"NoClosingMarkFirst", "あいう。えお", 3, {"あい", "う。え", "お"}},
         BreakCase{"NoOpeningMarkLast", "あい「うえ」", 3, {"あい", "「う", "え」"}},
         BreakCase{"AWordTooLongIsCut", "Supercalifragilistic", 4, {"Supercal", "ifragili", "stic"}},
-        BreakCase{"NewlinesKept", "One\nTwo", 10, {"One", "Two"}}),
+        BreakCase{"NewlinesKept", "One\nTwo", 10, {"One", "Two"}},
+        // A zero-width space marks the phrases of a Japanese line: it breaks there only, and
+        // the marks are not part of the lines.
+        BreakCase{"JapaneseBreaksBetweenMarkedPhrases", "惑星を\u200b守りぬきましょう", 8, {"惑星を", "守りぬきましょう"}},
+        BreakCase{"UnmarkedJapaneseBreaksAnywhere", "惑星を守りぬきましょう", 8, {"惑星を守りぬきま", "しょう"}},
+        BreakCase{"APhraseTooLongIsCutBetweenCharacters", "あいうえおかき\u200bく", 4, {"あいうえ", "おかきく"}}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+TEST(TextFitTest, PhraseMarksAreNeverDrawn) {
+    EXPECT_EQ(TextLayout::Fit("あ\u200bい", 100, 16, 16, Cells).lines, std::vector<std::string>{"あい"});
+    // Three lines of room: the phrases wrap whole at the size asked.
+    const TextFit wrapped = TextLayout::Fit("はじめに\u200bビームで\u200b倒しましょう", 96, 50, 16, Cells);
+    EXPECT_EQ(wrapped.pixels, 16);
+    EXPECT_EQ(wrapped.lines, (std::vector<std::string>{"はじめに", "ビームで", "倒しましょう"}));
+    // Two lines: it shrinks until two phrases share a line, rather than cutting one.
+    const TextFit shrunk = TextLayout::Fit("はじめに\u200bビームで\u200b倒しましょう", 96, 34, 16, Cells);
+    EXPECT_EQ(shrunk.pixels, 12);
+    EXPECT_EQ(shrunk.lines, (std::vector<std::string>{"はじめにビームで", "倒しましょう"}));
+}
 
 TEST(TextFitTest, OneLineBoxesShrinkAndTallBoxesWrapAtTheSizeAsked) {
     // 24 px asked, one line high, 6 lines wide at 16 px: "ベーシックボックス" (9 wide) shrinks.

@@ -59,6 +59,7 @@ protected:
     void TearDown() override {
         ReplaySession::Reset();
         ReplaySession::finisher = nullptr;
+        ReplaySession::endMarker = nullptr;
         EngineFixture::TearDown();
         Storage::SetDataDir("");
         Device::SetPreferredLocales({});
