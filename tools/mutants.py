@@ -63,6 +63,21 @@ def main():
     root = pathlib.Path(args.root).resolve()
     build = (root / args.build).resolve() if not pathlib.Path(args.build).is_absolute() else pathlib.Path(args.build)
     mutants = [m for m in load(args.list) if not args.only or m['name'] in args.only]
+
+    def suite():
+        cmd = ['ctest', '-j', '6', '--test-dir', str(build)]
+        if args.exclude:
+            cmd += ['-E', args.exclude]
+        tested = run(cmd, root)
+        return tested.returncode, set(failed_tests(tested.stdout))
+
+    # The unchanged tree first: a test that fails without any change (a flaky or a missing
+    # service) does not count as noticing one.
+    if run(['cmake', '--build', str(build), '-j', args.jobs], root).returncode != 0:
+        sys.exit('the unchanged tree does not build')
+    _, baseline = suite()
+    if baseline:
+        print('failing without any change (not counted): ' + ', '.join(sorted(baseline)), flush=True)
     results = []
     for m in mutants:
         source = root / m['path']
@@ -80,12 +95,9 @@ def main():
             if built.returncode != 0:
                 verdict, detail = 'killed', 'the build fails'
             else:
-                cmd = ['ctest', '-j', '6', '--test-dir', str(build)]
-                if args.exclude:
-                    cmd += ['-E', args.exclude]
-                tested = run(cmd, root)
-                names = failed_tests(tested.stdout)
-                if tested.returncode == 0:
+                _, failed = suite()
+                names = sorted(failed - baseline)
+                if not names:
                     verdict, detail = 'SURVIVED', 'every test passes'
                 else:
                     verdict, detail = 'killed', ', '.join(names[:6]) + (' ...' if len(names) > 6 else '')

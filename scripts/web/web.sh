@@ -86,5 +86,5 @@ web_test() {
   web_compile meteorward-node meteorward_tests
   "$ROOT/tests/web/node-tests.sh" "$WEB_CMAKE/meteorward_tests.js"
   [ -x "$ROOT/build/meteorward" ] || { echo "web test: build the native game first (./test does)" >&2; return 1; }
-  "$ROOT/tests/web/parity.sh" "$ROOT/build/meteorward" "$WEB_CMAKE/meteorward-node.js" 60 15
+  "$ROOT/tests/web/parity.sh" "$ROOT/build/meteorward" "$WEB_CMAKE/meteorward-node.js" 120 120
 }

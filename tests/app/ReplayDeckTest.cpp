@@ -13,6 +13,9 @@
 
 #include "app/App.h"
 #include "app/AutoplayBackend.h"
+#include "app/DeviceFingers.h"
+#include "engine/BackendWrapper.h"
+#include "engine/FloatMath.h"
 #include "app/ReplayDeck.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -71,8 +74,24 @@ struct Recording {
     std::vector<uint8_t> bytes;
 };
 
+// Adds the keys and sticks a test holds, frame by frame, to what the backend reports.
+class HeldControls final : public BackendWrapper {
+public:
+    HeldControls(Backend& inner, std::function<void(Controls&)> hold) : BackendWrapper(inner), hold_(std::move(hold)) {}
+    void Poll(BackendEvents& out) override {
+        inner_.Poll(out);
+        hold_(out.controls);
+    }
+
+private:
+    std::function<void(Controls&)> hold_;
+};
+
 class ReplayDeckTest : public test::ReplayFixture {
 protected:
+    // What the keys and a pad hold in each frame of a recording, when set.
+    std::function<void(Controls&)> controls;
+
     // Plays `scene` for `seconds` of game time, with the bot or a script at the fingers, and
     // returns where the game stood and its replay.
     Recording Record(int scene, uint64_t seed, double seconds, bool bot, const Script& script = {},
@@ -83,7 +102,14 @@ protected:
         headless.frameSeconds = frameSeconds;
         std::unique_ptr<AutoplayBackend> player;
         if (bot) player = std::make_unique<AutoplayBackend>(headless);
-        ReplayDeck deck(player ? static_cast<Backend&>(*player) : headless);
+        // Keys and a pad, when a test gives them, reach the game as the window's do.
+        std::unique_ptr<Backend> held;
+        std::unique_ptr<DeviceFingers> devices;
+        if (controls) {
+            held = std::make_unique<HeldControls>(headless, controls);
+            devices = std::make_unique<DeviceFingers>(*held);
+        }
+        ReplayDeck deck(devices ? static_cast<Backend&>(*devices) : player ? static_cast<Backend&>(*player) : headless);
         deck.FirstSeed(seed);
         Runtime runtime(deck);
         RegisterScenes();
@@ -257,6 +283,27 @@ TEST_F(ReplayDeckTest, ScriptedTouchesWithAPauseASkillAndAGameOverReplayExactly)
     EXPECT_TRUE(player.skillTaken);
     EXPECT_GE(rec.outcome.level, 2);
     EXPECT_EQ(rec.outcome.lives, 0);
+    const Replayed back = Replay(rec.bytes);
+    EXPECT_EQ(back.outcome, rec.outcome);
+    EXPECT_EQ(back.divergedAt, std::nullopt);
+}
+
+TEST_F(ReplayDeckTest, AGamePlayedWithKeysAndAPadReplaysFromItsFingers) {
+    // A turn with the keys, then the sticks swept round, then let go and held again.
+    controls = [](Controls& c) {
+        const double t = Time::time;
+        if (t > 5 && t < 9) c.turn[0] = 1;
+        if (t > 9 && t < 20) {
+            const float a = static_cast<float>(t) * 2.f;
+            c.stick[0] = Vec2{Cos(a), Sin(a)};
+            c.stick[1] = Vec2{-Cos(a), -Sin(a)} * 0.6f;
+        }
+        if (t > 20 && t < 20.05) c.letGo = true;
+        if (t > 21 && t < 30) c.turn[1] = -1;
+    };
+    const Recording rec = Record(1, 9, 30, false);
+    ASSERT_GT(rec.outcome.kills, 0) << "the keys and sticks held the beam";
+    controls = nullptr;
     const Replayed back = Replay(rec.bytes);
     EXPECT_EQ(back.outcome, rec.outcome);
     EXPECT_EQ(back.divergedAt, std::nullopt);

@@ -2,9 +2,8 @@
 # The WebAssembly game under node against the native one: the same seed prints the same result
 # line in every game scene, and a game recorded by either build replays "replay=ok" in the other.
 # Usage: parity.sh NATIVE_EXE NODE_JS [GAME_SECONDS [REPLAY_SECONDS]]
-# The replays are checked on shorter games (REPLAY_SECONDS) while the game logic still calls the C
-# library's float sinf/cosf/atan2f, whose last bits differ between glibc and the browser's library:
-# the state then drifts apart after some seconds even where the results agree.
+# Game logic runs on the game's own float routines, so replays hold bit for bit across the builds
+# over whole games (REPLAY_SECONDS may still be set shorter to save time).
 set -euo pipefail
 native="$1"
 node_js="$(realpath "$2")"

@@ -2,6 +2,7 @@
 // with its confirmation, equipping, box payment, the rarity odds, the grant and what is saved.
 #include <array>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "engine/Log.h"
@@ -238,7 +239,11 @@ TEST_F(ShopTest, BoxesCheckTheirPriceAndPayOnceEvenWhenTappedTwice) {
         EXPECT_EQ(m.progress.jewel, c.basic ? c.jewel : 0);
         EXPECT_TRUE(m.onMoving);
         EXPECT_EQ(Stored().coin, m.progress.coin) << "paid and saved in the step of the press";
-        Seconds(0.4);
+        // The slide eases out: at half its time the panel has come nearly all the way.
+        const float from = m.subPosition().x, to = m.mainPosition().x;
+        Seconds(MainMenu::movingTime / 2);
+        EXPECT_GT((m.scene.randomBoxPanel->transform().position().x - from) / (to - from), 0.9f);
+        Seconds(0.4 - MainMenu::movingTime / 2);
         EXPECT_FALSE(m.onMoving);
         EXPECT_EQ(m.scene.randomBoxPanel->transform().position().xy(), m.mainPosition());
         EXPECT_EQ(m.scene.menuPanels[1]->transform().position().xy(), m.subPosition());
@@ -269,6 +274,9 @@ TEST_F(ShopTest, RarityOddsByBox) {
     // Thousands of draws without writing the file each time.
     SaveData* saver = SaveData::sd;
     SaveData::sd = nullptr;
+    // Wins of each item id, and weapons among all wins.
+    std::array<int, 12> byId{};
+    int weapons = 0, draws = 0;
     for (bool basic : {true, false}) {
         std::array<int, 4> counts{};
         constexpr int kDraws = 6000;
@@ -276,12 +284,30 @@ TEST_F(ShopTest, RarityOddsByBox) {
             ASSERT_TRUE(box.Draw(basic));
             ++counts[static_cast<size_t>(box.lastResult->rarity)];
             EXPECT_EQ(m.rarity[static_cast<size_t>(box.lastResult->id)], box.lastResult->rarity);
+            ++byId[static_cast<size_t>(box.lastResult->id)];
+            weapons += box.lastResult->isWeapon;
+            ++draws;
         }
         const size_t low = basic ? 0 : 1;
         EXPECT_EQ(counts[basic ? 3 : 0], 0) << (basic ? "a basic box never gives a legend" : "a premium never a normal");
         EXPECT_NEAR(counts[low] / double(kDraws), 0.6, 0.03);
         EXPECT_NEAR(counts[low + 1] / double(kDraws), 0.3, 0.03);
         EXPECT_NEAR(counts[low + 2] / double(kDraws), 0.1, 0.03);
+    }
+    EXPECT_NEAR(weapons / double(draws), 0.5, 0.02) << "a weapon or a beam effect, one chance in two";
+    // Within a rarity, the share of each item as the box's shuffle gives it (each place swapped
+    // with any place of the list, the first one wins): ids 0-4 normal, 5-7 rare, 8-9 unique,
+    // 10-11 legend.
+    const struct Group {
+        int first;
+        std::vector<double> shares;
+    } groups[] = {{0, {0.2, 0.242, 0.21, 0.184, 0.164}}, {5, {0.333, 0.370, 0.296}}, {8, {0.5, 0.5}}, {10, {0.5, 0.5}}};
+    for (const Group& g : groups) {
+        int total = 0;
+        for (size_t k = 0; k < g.shares.size(); ++k) total += byId[static_cast<size_t>(g.first) + k];
+        ASSERT_GT(total, 0);
+        for (size_t k = 0; k < g.shares.size(); ++k)
+            EXPECT_NEAR(byId[static_cast<size_t>(g.first) + k] / double(total), g.shares[k], 0.025) << "item " << g.first + k;
     }
     SaveData::sd = saver;
 }
@@ -350,12 +376,19 @@ TEST_F(ShopTest, OpeningRedsTheStoneInTenStepsThenShowsTheWonItem) {
     m.BasicBoxOpen();
     EXPECT_FALSE(box.okButton->activeSelf());
     EXPECT_FALSE(box.itemImage->object().activeSelf());
+    // The machine runs 0.416 s, the stone reddens in ten steps of 0.05 s, the burst shows 0.135 s;
+    // each wait ends on the first frame after it.
+    const double opened = Time::time;
+    double firstRed = -1;
     std::vector<float> greens;
     for (int i = 0; i < 120 && !box.okButton->activeSelf(); ++i) {
         const float g = box.stoneImage->color.g;
         if (greens.empty() || greens.back() != g) greens.push_back(g);
+        if (firstRed < 0 && g < 1.f) firstRed = Time::time - opened;
         Frames(1);
     }
+    EXPECT_NEAR(firstRed, 0.416 + 0.05, 0.02);
+    EXPECT_NEAR(Time::time - opened, 0.416 + 0.5 + 0.135, 0.04);
     ASSERT_EQ(greens.size(), 10u) << "1.0 down to 0.1";
     EXPECT_FLOAT_EQ(greens.front(), 1.f);
     EXPECT_NEAR(greens.back(), 0.1f, 1e-5f);
@@ -367,6 +400,28 @@ TEST_F(ShopTest, OpeningRedsTheStoneInTenStepsThenShowsTheWonItem) {
     EXPECT_EQ(box.anim->sprite, (weapon ? "weapon_" : "beam_") + std::to_string(box.lastResult->id));
     EXPECT_EQ(box.itemImage->sizeDelta(), weapon ? (Vec2{32, 32}) : (Vec2{32, 16}));
     EXPECT_EQ(box.onEffect, !weapon);
+
+    // A won beam effect pulses its picture's height; a weapon's stays still.
+    for (int i = 0; i < 50 && box.lastResult->isWeapon; ++i) ASSERT_TRUE(box.BoxOpen(true));
+    ASSERT_FALSE(box.lastResult->isWeapon);
+    Seconds(1.2);
+    std::set<float> heights;
+    for (int i = 0; i < 12; ++i) {
+        heights.insert(box.itemImage->transform().localScale.y);
+        Frames(1);
+    }
+    EXPECT_EQ(heights, (std::set<float>{0.9f, 1.0f, 1.1f}));
+}
+
+// A rarity value outside the four (a mistyped table) counts the item as normal, so it can still be won.
+TEST_F(ShopTest, ARarityOutsideTheFourCountsAsNormal) {
+    MainMenu& m = OpenMenu();
+    m.rarity[4] = 7;
+    m.rarity[9] = -1;
+    RandomBox& box = *RandomBox::instance;
+    box.Start();
+    EXPECT_EQ(box.normalItems, (std::vector<int32_t>{0, 1, 2, 3, 4, 9}));
+    EXPECT_EQ(box.uniqueItems, (std::vector<int32_t>{8}));
 }
 
 }  // namespace

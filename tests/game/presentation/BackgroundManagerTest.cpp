@@ -98,6 +98,19 @@ TEST_F(BackgroundManagerTest, ShipFliesLeftAtTwentyUnitsASecond) {
         }
     }
     EXPECT_GT(steady, 90);
+
+    // Each flight keeps one height drawn from -43 to 42: over many flights they fill that band.
+    float lowest = 0, highest = 0;
+    for (int second = 0; second < 3000; ++second) {
+        Seconds(1);
+        const float y = m.spaceShip->localPosition.y;
+        EXPECT_GE(y, -43.f);
+        EXPECT_LE(y, 42.f);
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    }
+    EXPECT_LT(lowest, -33.f);
+    EXPECT_GT(highest, 32.f);
 }
 
 TEST_F(BackgroundManagerTest, CometFliesLeftThenParksBelowTheView) {
@@ -108,6 +121,11 @@ TEST_F(BackgroundManagerTest, CometFliesLeftThenParksBelowTheView) {
     for (int i = 0; i < 20 * 60 * 10 && flights < 6; ++i) {
         if (body.velocity.x != 0) {
             ++flights;
+            // It enters at the right edge (x 160), at a height from -150 to 149, and has moved at most a frame.
+            EXPECT_LE(m.comet->localPosition.x, 160.f);
+            EXPECT_GE(m.comet->localPosition.x, 160.f - 128.f / 30.f);
+            EXPECT_GE(m.comet->localPosition.y, -150.f - 3.f);
+            EXPECT_LE(m.comet->localPosition.y, 149.f + 3.f);
             EXPECT_FLOAT_EQ(body.velocity.x, -128.f);
             EXPECT_LE(body.velocity.y, 90.6f);
             EXPECT_GE(body.velocity.y, -89.4f);
