@@ -3,6 +3,7 @@
 #   meteorward.js/.wasm       the page's game (browser file system, preloaded assets)
 #   meteorward-node.js/.wasm  the same game for node, on the host's files (./web node)
 #   meteorward_tests.js       the unit tests for node
+# The page finds its assets and fonts at the same paths as the build machine (preloaded there).
 # Only what differs from the desktop build is here; the sources are the globs of the main file.
 
 find_package(box2d CONFIG REQUIRED)
@@ -52,9 +53,13 @@ target_link_options(meteorward-node PRIVATE ${WEB_NODE_LINK})
 
 add_executable(meteorward src/app/main.cpp)
 target_link_libraries(meteorward PRIVATE mw_game)
+set(WEB_FONTS /usr/share/fonts/opentype/unifont)
 target_link_options(meteorward PRIVATE -sENVIRONMENT=web,worker -lidbfs.js -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=[FS,callMain] -sINVOKE_RUN=0 -sMIN_WEBGL_VERSION=1
-  "@${WEB_LINK_FILE}" "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+  -sEXPORTED_RUNTIME_METHODS=[FS,callMain,UTF8ToString] -sINVOKE_RUN=0 -sMIN_WEBGL_VERSION=1
+  -sEXPORTED_FUNCTIONS=_main,_meteorward_probe,_htons,_ntohs
+  "@${WEB_LINK_FILE}" "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
+  "SHELL:--preload-file ${WEB_FONTS}/unifont.otf@${WEB_FONTS}/unifont.otf"
+  "SHELL:--preload-file ${WEB_FONTS}/unifont_jp.otf@${WEB_FONTS}/unifont_jp.otf")
 set_property(TARGET meteorward APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/web/library_meteorward.js)
 
 include(${CMAKE_SOURCE_DIR}/tests/web/WebTests.cmake)

@@ -42,13 +42,22 @@ web_compile() {
 
 web_dist() {
   web_compile meteorward
+  python3 "$ROOT/scripts/web/make_dist.py" --root "$ROOT" --build "$WEB_CMAKE" --dist "$WEB_DIST" \
+    ${WEB_ONLINE_INI:+--online "$WEB_ONLINE_INI"} >&2
 }
 
 web_main() {
   local cmd="${1:-}"
   [ $# -gt 0 ] && shift
   case "$cmd" in
-    build) web_dist ;;
+    build)
+      while [ $# -gt 0 ]; do
+        case "$1" in
+          --online) WEB_ONLINE_INI="$(realpath "$2")"; shift 2 ;;
+          *) echo "web build: unknown option $1" >&2; return 2 ;;
+        esac
+      done
+      web_dist ;;
     node)
       web_compile meteorward-node
       web_node_run "$WEB_CMAKE/meteorward-node.js" "$@" ;;
@@ -67,7 +76,7 @@ web_main() {
       exec python3 "$ROOT/scripts/web/serve.py" --root "$WEB_DIST" --port "$port" ;;
     test) web_test "$@" ;;
     *)
-      echo "usage: ./web build | serve [--port N] | node ARGS... | unit | test" >&2
+      echo "usage: ./web build [--online FILE] | serve [--port N] | node ARGS... | unit | test" >&2
       return 2 ;;
   esac
 }

@@ -91,3 +91,19 @@ def write(folder, app_id):
         write_png(path, img.w, img.h, img.data)
         written.append(path)
     return written
+
+
+WEB_SIZES = (192, 512)
+
+
+def write_web(folder):
+    """Writes folder/icon-<size>.png for the web page's manifest, the same picture scaled up by whole steps."""
+    master = _master()
+    os.makedirs(folder, exist_ok=True)
+    written = []
+    for size in WEB_SIZES:
+        img = master.scaled(size // master.w)
+        path = os.path.join(folder, "icon-%d.png" % size)
+        write_png(path, img.w, img.h, img.data)
+        written.append(path)
+    return written

@@ -1,5 +1,6 @@
 // What the game asks of the device: its locale and whether it can reach the internet.
 #include "engine/device/Device.h"
+#include "engine/device/internal/BrowserPlatform.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -66,6 +67,10 @@ std::string Device::SystemLocale() {
 
 bool Device::InternetReachable() {
     if (g_internetOverride) return *g_internetOverride;
+#ifdef __EMSCRIPTEN__
+    // A page cannot see interfaces; the browser says whether it is online.
+    if (const int online = mw_web_online(); online >= 0) return online == 1;
+#endif
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return false;
     bool reachable = false;
@@ -80,5 +85,16 @@ bool Device::InternetReachable() {
 }
 
 void Device::SetInternetOverride(std::optional<bool> reachable) { g_internetOverride = reachable; }
+
+std::string Device::PlatformName() {
+#ifdef __EMSCRIPTEN__
+    if (char* name = mw_web_platform()) {
+        std::string text = name;
+        std::free(name);
+        return text;
+    }
+#endif
+    return "desktop";
+}
 
 }  // namespace mw

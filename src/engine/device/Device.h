@@ -30,6 +30,9 @@ public:
     // (link-local ones do not count), unless a setting forces the answer. A cheap guess made on
     // the main thread: no packet is sent.
     static bool InternetReachable();
+    // The platform for the leaderboard's display text: "desktop", or in a browser its own name
+    // for the system in lower-case letters and digits ("android", "linux").
+    static std::string PlatformName();
     // Forces InternetReachable (a command-line or test setting); nullopt goes back to detection.
     static void SetInternetOverride(std::optional<bool> reachable);
 };

@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/LogText.h"
+#include "engine/device/internal/BrowserPlatform.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -132,8 +133,19 @@ bool WriteAll(int fd, const uint8_t* data, size_t size, std::string& why) {
     return true;
 }
 
+// The browser keeps the folder in IndexedDB: it hears of each change, to write it back.
+void Changed() {
+#ifdef __EMSCRIPTEN__
+    mw_web_files_changed();
+#endif
+}
+
 // True when the folder is locked by this process; false when another process holds it.
 bool LockFolder(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    // flock always succeeds here; the page holds the browser's cross-tab lock instead.
+    if (mw_web_data_lock() == 0) return false;
+#endif
     if (g_lock.fd >= 0 && g_lock.dir == dir) return true;
     if (g_lock.fd >= 0) ::close(g_lock.fd);  // closing releases the lock on the old folder
     g_lock = {};
@@ -333,14 +345,31 @@ const std::string& Storage::DataDir() {
     if (ec) g_dataDir = dir;
     if (!LockFolder(g_dataDir)) {
         g_writesBlocked = "another copy of the game is using " + Quoted(g_dataDir);
+#ifdef __EMSCRIPTEN__
+        g_writesBlocked = "another copy of the game (another tab) is using the saved data";
+#endif
         Log::Warn("Storage: " + g_writesBlocked + "; this copy plays without saving");
     }
+#ifdef __EMSCRIPTEN__
+    if (mw_web_data_lock() == 2) {
+        g_writesBlocked = "the browser keeps no files for this page (a private window, or storage turned off)";
+        Log::Warn("Storage: " + g_writesBlocked + "; playing without saving");
+    }
+#endif
     ResolveOtherFolders();
     return g_dataDir;
 }
 
 const std::string& Storage::WritesBlocked() {
     DataDir();
+#ifdef __EMSCRIPTEN__
+    if (g_forcedBlock.empty() && g_writesBlocked.empty()) {
+        static std::string problem;
+        const char* now = mw_web_storage_problem();
+        problem = now ? now : "";
+        if (!problem.empty()) return problem;
+    }
+#endif
     return g_forcedBlock.empty() ? g_writesBlocked : g_forcedBlock;
 }
 
@@ -465,6 +494,7 @@ bool Storage::WriteFile(std::string_view name, std::span<const uint8_t> bytes, s
         return false;
     }
     SyncFolder(fs::path(*path).parent_path());
+    Changed();
     return true;
 }
 
@@ -482,6 +512,7 @@ bool Storage::Rename(std::string_view from, std::string_view to) {
                    ErrnoText());
         return false;
     }
+    Changed();
     return true;
 }
 
@@ -498,13 +529,17 @@ std::optional<std::string> Storage::RenameToFreeName(std::string_view from, std:
         if (::link(source->c_str(), target->c_str()) == 0) {
             ::unlink(source->c_str());
             SyncFolder(fs::path(*source).parent_path());
+            Changed();
             return name;
         }
         if (errno == EEXIST) continue;
         lastError = ErrnoText();
         // File systems without hard links: a plain rename to a name that was just seen free.
         if (NoHardLinks(errno)) {
-            if (::rename(source->c_str(), target->c_str()) == 0) return name;
+            if (::rename(source->c_str(), target->c_str()) == 0) {
+                Changed();
+                return name;
+            }
             lastError = ErrnoText();
         }
         break;
@@ -564,6 +599,7 @@ bool Storage::Remove(std::string_view name) {
         return false;
     }
     SyncFolder(fs::path(*path).parent_path());
+    Changed();
     return true;
 }
 

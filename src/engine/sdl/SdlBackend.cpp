@@ -566,8 +566,10 @@ void SdlBackend::Poll(BackendEvents& out) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: out.close = true; break;  // the game may ask first
                     case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:  // a browser tab put in the background
                     case SDL_WINDOWEVENT_FOCUS_LOST: s.SetPaused(true, out); break;
                     case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_FOCUS_GAINED: s.SetPaused(false, out); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: s.Layout(); break;
                     default: break;
@@ -652,7 +654,9 @@ void SdlBackend::Present() {
     s.Layout();
     s.DrawScene();
     SDL_RenderPresent(s.renderer);
-    s.WaitForSlot();
+#ifndef __EMSCRIPTEN__
+    s.WaitForSlot();  // in a page the browser's display refresh sets the pace
+#endif
 }
 
 void SdlBackend::FixPlayArea(int width, int height) {

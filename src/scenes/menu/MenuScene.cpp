@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/device/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -419,6 +420,7 @@ void BuildMenuScene() {
     // 1. The menu controller, before the save managers and the localisation system, which read it.
     Object& menuObj = CreateObject("MainMenu");
     MainMenu& m = menuObj.Add<MainMenu>();
+    m.os = Device::PlatformName();
     // The display name comes with the deployment's online settings when there are any.
     if (const auto& online = OnlineSettings::Current()) m.id = online->id;
 

@@ -1,0 +1,125 @@
+// Starts the game in the page: the saved data folder (IndexedDB), the lock that lets one tab write
+// it, the deployment's online.ini, the service worker, then main(). Module.meteorward is what the
+// game's browser platform layer reads (src/engine/web/library_meteorward.js).
+'use strict';
+(function () {
+  const DATA = '/data';
+  const LOCK = 'meteorward-data';
+  const statusBox = document.getElementById('status');
+  const state = { storage: 'ok', lockHeld: true, problem: '', syncing: false, again: false };
+
+  function status(text) {
+    statusBox.textContent = text;
+    statusBox.style.display = text ? 'block' : 'none';
+  }
+
+  // One write-back to IndexedDB at a time; a change meanwhile asks for another after it.
+  state.syncData = function () {
+    if (state.storage !== 'ok' || !state.lockHeld) return;
+    if (state.syncing) { state.again = true; return; }
+    state.syncing = true;
+    FS.syncfs(false, function (err) {
+      state.syncing = false;
+      if (err) {
+        const full = String(err && (err.name || err.message || err)).match(/quota/i);
+        state.problem = full ? "the browser's storage for this page is full" : 'the browser did not keep the saved files (' + err + ')';
+        console.warn('meteorward: saving to IndexedDB failed:', err);
+        return;
+      }
+      state.problem = '';
+      state.writes = (state.writes || 0) + 1;
+      if (state.again) { state.again = false; state.syncData(); }
+    });
+  };
+
+  // The lock on the data folder: the first tab holds it until it closes; another tab reads and
+  // plays but never writes. Without the Web Locks API the page is taken to be alone.
+  function takeLock() {
+    if (!navigator.locks || !navigator.locks.request) return Promise.resolve(true);
+    return new Promise(function (resolve) {
+      navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+        resolve(!!lock);
+        return lock ? new Promise(function () {}) : undefined;  // held for the page's life
+      }).catch(function () { resolve(true); });
+    });
+  }
+
+  function indexedDbWorks() {
+    return new Promise(function (resolve) {
+      try {
+        if (!window.indexedDB) return resolve(false);
+        const req = indexedDB.open('meteorward-probe');
+        req.onsuccess = function () { req.result.close(); resolve(true); };
+        req.onerror = function () { resolve(false); };
+      } catch (e) { resolve(false); }
+    });
+  }
+
+  function loadData() {
+    return indexedDbWorks().then(function (works) {
+      if (!works) { state.storage = 'unavailable'; return; }
+      try {
+        FS.mkdir(DATA);
+        FS.mount(IDBFS, {}, DATA);
+      } catch (e) { state.storage = 'unavailable'; return; }
+      return new Promise(function (resolve) {
+        FS.syncfs(true, function (err) {
+          if (err) state.storage = 'unavailable';
+          resolve();
+        });
+      });
+    }).then(function () {
+      if (state.storage !== 'ok') {
+        try { FS.mkdir(DATA); } catch (e) {}
+        return;
+      }
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+      return takeLock().then(function (held) { state.lockHeld = held; });
+    });
+  }
+
+  // The deployment's settings (board address and codes), served beside the page when it has one.
+  function loadOnlineSettings() {
+    return fetch('online.ini', { cache: 'no-store' }).then(function (r) {
+      return r.ok ? r.text() : '';
+    }).catch(function () { return ''; }).then(function (text) {
+      if (!text) return false;
+      FS.writeFile('/online.ini', text);
+      return true;
+    });
+  }
+
+  // Test and tool runs pass the game's own flags in the query: ?args=--scene%201%20--seed%203
+  function extraArgs() {
+    const q = new URLSearchParams(location.search).get('args');
+    return q ? q.split(' ').filter(Boolean) : [];
+  }
+
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    meteorward: state,
+    preRun: [function () {
+      addRunDependency('meteorward-data');
+      Promise.all([loadData(), loadOnlineSettings()]).then(function (r) {
+        state.online = r[1];
+        removeRunDependency('meteorward-data');
+      });
+    }],
+    onRuntimeInitialized: function () {
+      status('');
+      const args = ['--data-dir', DATA];
+      if (state.online) args.push('--online', '/online.ini');
+      Module.callMain(args.concat(extraArgs()));
+    },
+    print: function (t) { console.log(t); },
+    printErr: function (t) { console.warn(t); },
+    setStatus: function (t) { if (t) status(t.replace(/\(\d+\/\d+\)/, '')); },
+    onAbort: function (what) { status('The game stopped: ' + what); },
+  };
+
+  window.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('meteorward: no offline copy:', e); });
+})();
