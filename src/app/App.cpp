@@ -12,6 +12,10 @@
 #include <memory>
 #include <random>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -85,6 +89,93 @@ void AddResultField(std::string key, std::function<std::string()> value) {
     ResultFields().emplace_back(std::move(key), std::move(value));
 }
 
+namespace {
+// One run: what the loop needs from frame to frame. It lives on the heap, because in the browser
+// the page's frame callback goes on using it after RunApp has returned to the page.
+struct AppRun {
+    Options o;
+    RunHooks hooks;
+    uint64_t seed = 0;
+    int startScene = 0;
+    // Declared in building order, so they go in the reverse one.
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<Backend> skip;
+    SdlBackend* window = nullptr;
+    std::unique_ptr<DeviceFingers> devices;
+    std::unique_ptr<Backend> bot;
+    std::unique_ptr<ReplayDeck> deck;
+    std::unique_ptr<Runtime> runtime;
+    std::chrono::steady_clock::time_point wallStart;
+    bool timeUp = false;
+
+    // One frame; false once the run is over.
+    bool Step();
+    // Saves, reports and closes; returns the process exit status.
+    int Finish();
+};
+
+bool AppRun::Step() {
+    if (o.gameSeconds && Time::time + 1e-9 >= *o.gameSeconds) {
+        timeUp = true;
+        return false;
+    }
+    // A game left paused must not run forever headless.
+    if (o.headless && o.gameSeconds && Time::unscaledTime > *o.gameSeconds + 600) return false;
+    if (g_stopSignal) {
+        Log::Write(g_stopSignal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM");
+        return false;
+    }
+    if (!runtime->Frame()) return false;
+    if (hooks.afterFrame && !hooks.afterFrame()) return false;
+    return true;
+}
+
+int AppRun::Finish() {
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    deck->EndRun();
+
+    if (window) WindowPlacement::Save(window->Placement());
+    if (window && !o.screenshot.empty()) window->SaveScreenshot(o.screenshot);
+    // A window run stopped by --game-seconds, or a replay watched, reports as a headless run does,
+    // so the two compare.
+    if (o.headless || timeUp || deck->played()) {
+        if (GameResultProbe::seen) {
+            AddResultField("score", [] { return std::to_string(GameResultProbe::score); });
+            if (GameResultProbe::hasLevel)
+                AddResultField("level", [] { return std::to_string(GameResultProbe::level); });
+            AddResultField("lives", [] { return std::to_string(GameResultProbe::lives); });
+            AddResultField("kills", [] { return std::to_string(MeteoriteBase::destroyedCount); });
+            AddResultField("crashes", [] { return std::to_string(MeteoriteBase::crashedCount); });
+        }
+        std::string line = "result scene=" + std::to_string(startScene) + " seed=" + std::to_string(seed) +
+                           " frames=" + std::to_string(Time::frameCount) + " game_seconds=" + Seconds(Time::time) +
+                           " wall_seconds=" + Seconds(wall);
+        for (auto& [k, v] : ResultFields()) line += " " + k + "=" + v();
+        if (deck->played())
+            line += deck->divergedAt()      ? " replay=diverged frame=" + std::to_string(*deck->divergedAt())
+                    : deck->checkedWhole() ? " replay=ok"
+                                           : " replay=unchecked";
+        if (hooks.result) hooks.result(line);
+        else std::cout << line << std::endl;
+    }
+    if (hooks.atEnd) hooks.atEnd();
+    Runtime::ResetAll();
+    EndLog();
+    return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// The page's frames come from the browser's display refresh, paused with the tab.
+void BrowserFrame(void* arg) {
+    auto* run = static_cast<AppRun*>(arg);
+    if (run->Step()) return;
+    emscripten_cancel_main_loop();
+    run->Finish();
+    delete run;
+}
+#endif
+}  // namespace
+
 int RunApp(const Options& o, const RunHooks& hooks) {
     std::optional<ReplayFile> replay;
     if (!o.replay.empty()) {
@@ -94,8 +185,11 @@ int RunApp(const Options& o, const RunHooks& hooks) {
             return 2;
         }
     }
-    const uint64_t seed = replay ? replay->seed : o.seedGiven ? o.seed : std::random_device{}();
-    const int startScene = replay ? replay->scene : o.scene;
+    auto run = std::make_unique<AppRun>();
+    run->o = o;
+    run->hooks = hooks;
+    const uint64_t seed = run->seed = replay ? replay->seed : o.seedGiven ? o.seed : std::random_device{}();
+    const int startScene = run->startScene = replay ? replay->scene : o.scene;
     Random::Seed(seed);
     PlaceFiles();
     if (!o.dataDir.empty()) Storage::SetDataDir(o.dataDir);
@@ -112,8 +206,8 @@ int RunApp(const Options& o, const RunHooks& hooks) {
     OnlineSettings::LoadCurrent(o.onlineSettings);
 
     CatchStopSignals(true);
-    std::unique_ptr<Backend> backend;
-    SdlBackend* window = nullptr;
+    std::unique_ptr<Backend>& backend = run->backend;
+    SdlBackend*& window = run->window;
     if (o.headless) {
         backend = std::make_unique<HeadlessBackend>();
     } else {
@@ -128,22 +222,23 @@ int RunApp(const Options& o, const RunHooks& hooks) {
         if (std::optional<WindowPlacement> kept = WindowPlacement::Load()) window->Restore(*kept);
         backend = std::move(sdl);
     }
-    std::unique_ptr<Backend> skip;
     if (window && o.fastForward) {
-        skip = std::make_unique<FastForwardBackend>(*backend, *o.fastForward);
-        backend.swap(skip);  // the window stays owned by `skip`, below the wrapper
+        run->skip = std::make_unique<FastForwardBackend>(*backend, *o.fastForward);
+        backend.swap(run->skip);  // the window stays owned by `skip`, below the wrapper
     }
 
     // Keys and pads play as fingers, below the bot and the recorder.
-    DeviceFingers devices(*backend);
-    std::unique_ptr<Backend> bot;
+    run->devices = std::make_unique<DeviceFingers>(*backend);
+    DeviceFingers& devices = *run->devices;
+    std::unique_ptr<Backend>& bot = run->bot;
     if (o.autoplay && !replay) bot = std::make_unique<AutoplayBackend>(devices);
     // Every game played is recorded; a replay is played instead of the player's or the bot's input.
-    ReplayDeck deck(bot ? *bot : static_cast<Backend&>(devices));
+    run->deck = std::make_unique<ReplayDeck>(bot ? *bot : static_cast<Backend&>(devices));
+    ReplayDeck& deck = *run->deck;
     deck.FirstSeed(seed);
     if (!o.record.empty()) deck.RecordTo(o.record);
     if (replay) deck.PlayOnce(std::move(*replay));
-    Runtime runtime(deck);
+    run->runtime = std::make_unique<Runtime>(deck);
     RegisterScenes();
     if (!SceneManager::exists(startScene)) {
         std::cerr << "meteorward: there is no scene " << startScene << "\n" << UsageText();
@@ -156,53 +251,17 @@ int RunApp(const Options& o, const RunHooks& hooks) {
     if (ReplayDeck::IsGame(startScene)) SceneManager::LoadScene(startScene);
     else SceneManager::LoadNow(startScene);
 
-    auto wallStart = std::chrono::steady_clock::now();
-    bool timeUp = false;
-    while (true) {
-        if (o.gameSeconds && Time::time + 1e-9 >= *o.gameSeconds) {
-            timeUp = true;
-            break;
-        }
-        // A game left paused must not run forever headless.
-        if (o.headless && o.gameSeconds && Time::unscaledTime > *o.gameSeconds + 600) break;
-        if (g_stopSignal) {
-            Log::Write(g_stopSignal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM");
-            break;
-        }
-        if (!runtime.Frame()) break;
-        if (hooks.afterFrame && !hooks.afterFrame()) break;
+    run->wallStart = std::chrono::steady_clock::now();
+#ifdef __EMSCRIPTEN__
+    // The page returns to the browser here and keeps the run for its frame callback.
+    if (!o.headless) {
+        emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, 1);
+        return 0;
     }
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    deck.EndRun();
-
-    if (window) WindowPlacement::Save(window->Placement());
-    if (window && !o.screenshot.empty()) window->SaveScreenshot(o.screenshot);
-    // A window run stopped by --game-seconds, or a replay watched, reports as a headless run does,
-    // so the two compare.
-    if (o.headless || timeUp || deck.played()) {
-        if (GameResultProbe::seen) {
-            AddResultField("score", [] { return std::to_string(GameResultProbe::score); });
-            if (GameResultProbe::hasLevel)
-                AddResultField("level", [] { return std::to_string(GameResultProbe::level); });
-            AddResultField("lives", [] { return std::to_string(GameResultProbe::lives); });
-            AddResultField("kills", [] { return std::to_string(MeteoriteBase::destroyedCount); });
-            AddResultField("crashes", [] { return std::to_string(MeteoriteBase::crashedCount); });
-        }
-        std::string line = "result scene=" + std::to_string(startScene) + " seed=" + std::to_string(seed) +
-                           " frames=" + std::to_string(Time::frameCount) + " game_seconds=" + Seconds(Time::time) +
-                           " wall_seconds=" + Seconds(wall);
-        for (auto& [k, v] : ResultFields()) line += " " + k + "=" + v();
-        if (deck.played())
-            line += deck.divergedAt()      ? " replay=diverged frame=" + std::to_string(*deck.divergedAt())
-                    : deck.checkedWhole() ? " replay=ok"
-                                          : " replay=unchecked";
-        if (hooks.result) hooks.result(line);
-        else std::cout << line << std::endl;
+#endif
+    while (run->Step()) {
     }
-    if (hooks.atEnd) hooks.atEnd();
-    Runtime::ResetAll();
-    EndLog();
-    return 0;
+    return run->Finish();
 }
 
 int Main(const std::vector<std::string>& args) {
