@@ -151,12 +151,7 @@ void GameManagerBase::Start() {
 
     LifeSetting();
 
-    screenWidth = Screen::width;
-    screenHeight = Screen::height;
-    realWidth = LetterBox::realWidth;
-    realHeight = LetterBox::realHeight;
-    intervalWidth = static_cast<int32_t>((screenWidth - realWidth) * 0.5f);
-    intervalHeight = static_cast<int32_t>((screenHeight - realHeight) * 0.5f);
+    ReadPlayArea();
 
     if (uiNegative) {
         TakePlace(hud.negativeLifeObj, hud.negativeLifePosition);
@@ -407,16 +402,20 @@ Vec2 GameManagerBase::SlideHome(RectTransform* r) const {
     return WorldXY(r);
 }
 
-void GameManagerBase::FollowPlayArea() {
-    if (slides_.empty() || (Screen::width == fittedWidth_ && Screen::height == fittedHeight_)) return;
-    fittedWidth_ = Screen::width;
-    fittedHeight_ = Screen::height;
+void GameManagerBase::ReadPlayArea() {
     screenWidth = Screen::width;
     screenHeight = Screen::height;
     realWidth = LetterBox::realWidth;
     realHeight = LetterBox::realHeight;
     intervalWidth = static_cast<int32_t>((screenWidth - realWidth) * 0.5f);
     intervalHeight = static_cast<int32_t>((screenHeight - realHeight) * 0.5f);
+}
+
+void GameManagerBase::FollowPlayArea() {
+    if (slides_.empty() || (Screen::width == fittedWidth_ && Screen::height == fittedHeight_)) return;
+    fittedWidth_ = Screen::width;
+    fittedHeight_ = Screen::height;
+    ReadPlayArea();
     ApplySlides();
     lifePanelPosition = SlideHome(hud.lifePanel);
     scorePanelPosition = SlideHome(hud.scorePanel);

@@ -171,6 +171,8 @@ private:
     std::array<float, 2> away_{1.f, 1.f};
     std::array<uint64_t, 2> slideTween_{};
     int32_t fittedWidth_ = 0, fittedHeight_ = 0;
+    // The screen's and the letterboxed play area's sizes and the margins between them.
+    void ReadPlayArea();
     void ApplySlides();
     // Canvas units in one play-area height at the current scale.
     static float HeightUnits(const RectTransform* r);

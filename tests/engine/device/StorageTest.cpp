@@ -2,9 +2,11 @@
 #include "engine/device/Storage.h"
 
 #include "engine/Log.h"
+#include "support/ScopedEnv.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -232,23 +234,7 @@ TEST_F(StorageTest, ReadFailuresReportFalseAndEmptyBytes) {
     EXPECT_EQ(out.size(), 10u);
 }
 
-// Sets or clears environment variables for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 // The names the game places outside the data folder.
 void PlaceGameFiles() {

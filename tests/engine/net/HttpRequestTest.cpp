@@ -1,6 +1,8 @@
 // HTTP requests against a loopback server: answers, errors, timeouts, size bound, dropped requests.
 #include "engine/net/HttpRequest.h"
 
+#include "support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -355,23 +357,7 @@ TEST(HttpRequestAnswers, BrokenAnswersAreErrors) {
     }
 }
 
-// Sets an environment variable for one scope, then puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(HttpRequestProxy, HttpProxyCarriesTheRequest) {
     TrickleServer proxy(Answer("HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nproxied"), 64, 0ms);
