@@ -28,11 +28,11 @@ constexpr Vec2 kBoardViewSize{880, 1180};
 // from the right). At the small size a Latin letter or digit is 16 units wide, kana, kanji and
 // hangul 32: a shown name is at most 25 letters (400), a score at most 13 signs (208), "Watch"
 // 5 letters.
-constexpr float kRankX = 0, kRankWidth = 64;
-constexpr float kTierX = 68, kTierSide = 64;
-constexpr float kNameX = 148, kNameWidth = 400;
-constexpr float kScoreRight = -120, kScoreWidth = 208;
-constexpr Vec2 kWatchSize{116, 64};
+constexpr float kRankX = 0, kRankWidth = 72;
+constexpr float kTierX = 76, kTierSide = 64;
+constexpr float kNameX = 152, kNameWidth = 400;
+constexpr float kScoreRight = -116, kScoreWidth = 208;
+constexpr Vec2 kWatchSize{112, 64};
 // The verified mark (a 12-pixel sprite at 3x) sits on the tier emblem's lower right corner.
 constexpr Vec2 kMarkPos{kTierX + 40, -16};
 constexpr float kMarkSide = 36;
