@@ -2,7 +2,7 @@
 WEB_BUILD="$ROOT/build-web"
 WEB_CMAKE="$WEB_BUILD/cmake"
 WEB_DIST="$WEB_BUILD/dist"
-WEB_PACKAGES=(emscripten binaryen chromium dpkg-dev fonts-unifont python3)
+WEB_PACKAGES=(emscripten binaryen chromium dpkg-dev fonts-unifont python3 python3-fonttools)
 source "$ROOT/scripts/web/deps.sh"
 
 web_env() {
