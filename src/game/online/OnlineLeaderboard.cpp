@@ -163,7 +163,9 @@ Sequence OnlineLeaderboard::Download(int mode) {
         Log::Write("Error downloading: " + r->error());
         co_return;
     }
-    (mode == kOriginal ? highscoresList : highscoresList_speed) = FormatHighscores(r->text());
+    std::vector<Highscore>& list = mode == kOriginal ? highscoresList : highscoresList_speed;
+    list = FormatHighscores(r->text());
+    Log::Write("World ranking: " + std::to_string(list.size()) + " rows read");
     Show(loading, false);
     ShowRanker(mode);
 }
