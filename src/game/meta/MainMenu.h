@@ -15,6 +15,7 @@
 #include "game/localisation/Language.h"
 #include "game/modes/GameModes.h"
 #include "game/meta/PlayerStore.h"
+#include "game/meta/ShopRules.h"
 
 namespace mw {
 
@@ -60,11 +61,8 @@ public:
     int32_t maxExp = 100;        // level × 100, worked out on the first frame
 
     // ---- shop and random boxes ----
-    static constexpr int kRarityCount = 4;
-    // Jewels for an item of rarity 0 normal, 1 rare, 2 unique, 3 legend.
-    static constexpr std::array<int32_t, kRarityCount> itemPrices{100, 300, 1000, 2000};
-    static constexpr int32_t basicBoxPrice = 100;   // coins
-    static constexpr int32_t premiumBoxPrice = 50;  // jewels
+    // Prices, odds and what a purchase changes are ShopRules'; the page shows them.
+    static constexpr int kRarityCount = ShopRules::kRarityCount;
     // Height of one shop entry in the list's content units; the content is N entries + 2.
     static constexpr float kShopEntryHeight = 51.f;
     // Item tables (designer data), indexed by item id; weapon i and effect i share rarity[i].
@@ -225,10 +223,10 @@ public:
     void ClassGuideSetting();
     // Builds both shop lists from the loaded progress; once, on the first frame.
     void ShopSetting();
-    // Jewels for item `index` (its rarity's price; a rarity outside the table counts as normal).
-    int32_t ItemPrice(int32_t index) const;
-    // The entry an equipped id shows as in use: the id, or item 0 for an id the tables lack.
-    int32_t ShownItem(int32_t id) const;
+    // Jewels for item `index` (ShopRules::ItemPrice on this menu's tables).
+    int32_t ItemPrice(int32_t index) const { return ShopRules::ItemPrice(rarity, index); }
+    // The entry an equipped id shows as in use (ShopRules::ShownItem).
+    int32_t ShownItem(int32_t id) const { return ShopRules::ShownItem(rarity, id); }
     // The confirmation pop-up is open.
     bool confirming() const { return confirming_; }
 
@@ -267,6 +265,8 @@ private:
     Sequence RewardDisplay();
     Sequence OpenWhenReachable();
     bool OpenBox(bool isBasic);
+    // Pays for a box and opens it (refunded when its rarity has no item).
+    void BuyBox(bool isBasic);
     Sequence BoxSlideIn();
     Sequence BoxSlideOut();
 
