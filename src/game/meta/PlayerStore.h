@@ -60,4 +60,14 @@ public:
     static void Close();
 };
 
+// Each promotion asks more than the one before; a threshold left out would read 0 and be met at once.
+constexpr bool RisesStepByStep(const std::array<int32_t, PlayerStore::kTopTier>& need) {
+    for (size_t t = 1; t < need.size(); ++t)
+        if (need[t] <= need[t - 1]) return false;
+    return need[0] > 0;
+}
+static_assert(RisesStepByStep(PlayerStore::levelCondition) && RisesStepByStep(PlayerStore::omCondition) &&
+                  RisesStepByStep(PlayerStore::smCondition),
+              "every promotion has its three thresholds");
+
 }  // namespace mw

@@ -21,6 +21,15 @@ inline constexpr std::array<std::string_view, PlayerStore::kTierCount> kNames{
 inline constexpr std::array<std::string_view, PlayerStore::kTierCount> kSprites{
     "tier_0", "tier_1", "tier_2", "tier_3", "tier_4", "tier_5", "tier_6"};
 
+// A new tier is one more entry in each table and its thresholds in PlayerStore; a tier left out
+// fails the build here.
+constexpr bool EveryEntryFilled(const std::array<std::string_view, PlayerStore::kTierCount>& table) {
+    for (std::string_view s : table)
+        if (s.empty()) return false;
+    return true;
+}
+static_assert(EveryEntryFilled(kNames) && EveryEntryFilled(kSprites), "every tier has a name and an emblem");
+
 // A tier value as shown: clamped to 0..top.
 constexpr size_t Shown(int32_t tier) {
     return static_cast<size_t>(tier < 0 ? 0 : tier > PlayerStore::kTopTier ? PlayerStore::kTopTier : tier);
