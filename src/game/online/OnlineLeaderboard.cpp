@@ -72,6 +72,9 @@ void OnlineLeaderboard::OnlineLeaderboardRegist() {
         if (MainMenu* menu = MainMenu::instance) menu->ErrorMessageOn(UploadRefusedKey(f));
         return;
     }
+    // A board that takes replays gets each new best's replay after its game (ReplaySubmitter),
+    // never a plain add.
+    if (const auto& settings = OnlineSettings::Current(); settings && settings->verified) return;
     // A mode never played has no score to rank.
     const SaveClass& p = store->progress;
     if (p.originalScores[0] > 0) AddNewHighscore(p.myID, store->id, p.originalScores[0], store->os);
@@ -102,12 +105,9 @@ void OnlineLeaderboard::StartUpload(const std::string& board, const std::string&
 // the menu scene and end with it.
 namespace {
 
-// Every request to the board: its time bound and, for a private board over https, its CA file.
 HttpRequest::Options RequestOptions(double timeoutSeconds,
                                     size_t maxBodyBytes = HttpRequest::kDefaultMaxBodyBytes) {
-    HttpRequest::Options options{.timeoutSeconds = timeoutSeconds, .maxBodyBytes = maxBodyBytes};
-    if (const auto& settings = OnlineSettings::Current()) options.caFile = settings->caFile;
-    return options;
+    return BoardRequestOptions(timeoutSeconds, maxBodyBytes);
 }
 
 }  // namespace
