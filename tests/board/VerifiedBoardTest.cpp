@@ -2,6 +2,7 @@
 // simulation in a sandboxed process; forged adds, edited replays and replays of another build or
 // mode are refused with their reason, and a flood of replays is turned away instead of queued.
 #include "support/BoardStores.h"
+#include "support/ReplayReseal.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -16,6 +17,7 @@ namespace {
 
 using mw::test::BoardProcess;
 using mw::test::ReadSettings;
+using mw::test::Reseal;
 using mw::test::ScratchDir;
 
 struct Recorded {
@@ -39,18 +41,6 @@ Recorded Record(const std::string& dir, int scene, int seed) {
     size_t at = line.find(" score=");
     if (at != std::string::npos && line.find("replay=ok") != std::string::npos) r.score = std::stoi(line.substr(at + 7));
     return r;
-}
-
-// The replay's check sum again after an edit (CRC-32, the zlib polynomial, of all but its last 4
-// bytes), so the edit reaches the checks behind the reader's.
-void Reseal(std::string& replay) {
-    uint32_t crc = 0xffffffffu;
-    for (size_t i = 0; i + 4 < replay.size(); ++i) {
-        crc ^= static_cast<uint8_t>(replay[i]);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    crc ^= 0xffffffffu;
-    for (int k = 0; k < 4; ++k) replay[replay.size() - 4 + k] = static_cast<char>(crc >> (8 * k));
 }
 
 class VerifiedBoardTest : public ::testing::TestWithParam<StoreKind> {
