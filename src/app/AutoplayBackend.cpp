@@ -632,6 +632,8 @@ bool AutoplayBackend::VisitRankings(BackendEvents& out) {
         // or the error pop-up says why it cannot, and the visit goes on.
         if (!habits_.watchRanking) break;
         if (!watchAsked_) {
+            // After the replays this visit sends again have had their answers.
+            if (!waitFor(ReplaySubmitter::InFlight() == 0)) return true;
             if (!Tap(out, "RankingWatchButton")) break;
             watchAsked_ = true;
             return true;

@@ -93,10 +93,13 @@ protected:
 
 TEST_P(VerifiedSessionTest, ListedScoresAreTheirReplaysAndWatchPlaysOneToItsResultsChangingNothing) {
     // The bot lets go 20 s into each game, so games end by themselves and go to their boards.
-    const ToolRun played = Game("--scene 0 --autoplay --seed 3 --bot-lets-go 20 --game-seconds 300");
+    // (Its waits for the board's answers are in wall time, while game time runs on.)
+    const ToolRun played = Game("--scene 0 --autoplay --seed 3 --bot-lets-go 20 --game-seconds 1200");
     ASSERT_EQ(played.exitCode, 0) << played.out << server->Log();
-    // One more menu visit sends anything the first session left waiting (its game cut short).
-    ASSERT_EQ(Game("--scene 0 --autoplay --seed 4 --game-seconds 20").exitCode, 0);
+    // The next menu visit sends what the last game of that session left waiting, and the bot
+    // watches only once that has been answered.
+    const ToolRun settled = Game("--scene 0 --autoplay --seed 4 --bot-watches --game-seconds 3600");
+    ASSERT_EQ(Field(settled.out, "replay"), "ok") << settled.out;
 
     std::string kept;   // a listed game's replay
     int bestOriginal = 0;
