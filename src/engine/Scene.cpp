@@ -413,6 +413,17 @@ void Scene::ResumeSequence(SequenceState& s) {
         s.handle.destroy();
         s.handle = nullptr;
     }
+    // A finished sequence leaves its owner's list at once (the scene's list still holds it here),
+    // so a live object does not keep the state of every sequence it ever ran.
+    if (s.done && !s.cancelled && s.owner) {
+        auto& mine = s.owner->sequences_;
+        for (size_t i = 0; i < mine.size(); ++i)
+            if (mine[i].get() == &s) {
+                mine[i] = std::move(mine.back());
+                mine.pop_back();
+                break;
+            }
+    }
 }
 
 void Scene::RunSequences() {
