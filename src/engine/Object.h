@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ObjectBound.h"
+#include "engine/Tag.h"
 #include "engine/Transform.h"
 
 namespace mw {
@@ -34,7 +36,7 @@ public:
     ~Object();
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag;
     int layer = 0;
     Transform transform{*this};
 
@@ -122,8 +124,7 @@ private:
     Scene* scene_;
     uint64_t id_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::shared_ptr<SequenceState>> sequences_;
-    std::vector<std::shared_ptr<WatchBase>> watches_;
+    std::vector<std::shared_ptr<ObjectBound>> bound_;  // its sequences and watches
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool constructed_ = false;  // false while a builder is still making it

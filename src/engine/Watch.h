@@ -15,15 +15,15 @@
 
 namespace mw {
 
-class WatchBase {
+class WatchBase : public ObjectBound {
 public:
+    WatchBase() : ObjectBound(Kind::Watch) {}
     virtual ~WatchBase() = default;
     // Reads the value and runs the handler on a change; the first check always counts.
     virtual void Check() = 0;
     void Dispose() { disposed = true; }
     bool disposed = false;
     bool untilDestroyed = false;
-    Object* owner = nullptr;
 };
 
 // The getter and the handler are kept as they are given (a lambda capturing a pointer takes a

@@ -86,7 +86,7 @@ void CollectWorld(DrawList& out) {
             items.push_back({r, -1, r->sortingOrder, r->object().transform.position().z});
         for (size_t i = 0; i < r->parts.size(); ++i) {
             const SpritePart& p = r->parts[i];
-            if (!p.visible || p.sprite.empty() || p.color.a <= 0) continue;
+            if (!p.visible || p.sprite.empty()) continue;
             items.push_back({r, static_cast<int>(i), p.sortingOrder, PartMatrix(*r, p).tz});
         }
     }
@@ -104,7 +104,7 @@ void CollectWorld(DrawList& out) {
         if (it.part >= 0) {
             const SpritePart& p = r.parts[static_cast<size_t>(it.part)];
             if (!Place(p.sprite, 0, false, false, PartMatrix(r, p), c)) continue;
-            c.color = p.color;
+            c.color = Color::White();
         } else {
             if (!Place(r, c)) continue;
             c.color = r.color;

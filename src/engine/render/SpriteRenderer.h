@@ -19,13 +19,12 @@
 namespace mw {
 
 // A picture drawn by a renderer beside its own, placed as a child object at `localPosition` with
-// `localScale` would be.
+// `localScale` would be, in the picture's own colours.
 struct SpritePart {
     std::string sprite;
     int sortingOrder = 0;
     Vec3 localPosition;
     Vec2 localScale{1, 1};
-    Color color = Color::White();
     bool visible = true;
     // Placed by the object's position and scale but not by its own rotation: the part stays level
     // while the object turns (its parents' rotation still counts).

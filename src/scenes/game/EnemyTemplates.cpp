@@ -87,8 +87,8 @@ Rigidbody2D& Body(Object& o) {
 void HpBar(Meteorite& m, float radius, bool level) {
     const Vec3 back{0, radius + kBarGap, -1};
     m.hpBarPart = static_cast<int>(m.sr->parts.size());
-    m.sr->parts.push_back({"hpbar_back", kBarOrder, back, {1, 1}, Color::White(), false, level});
-    m.sr->parts.push_back({"hpbar_fill", kBarOrder + 1, back + Vec3{-7, 0, -0.1f}, {1, 1}, Color::White(), false, level});
+    m.sr->parts.push_back({"hpbar_back", kBarOrder, back, {1, 1}, false, level});
+    m.sr->parts.push_back({"hpbar_fill", kBarOrder + 1, back + Vec3{-7, 0, -0.1f}, {1, 1}, false, level});
 }
 
 template <class Kind>

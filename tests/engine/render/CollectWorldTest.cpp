@@ -138,7 +138,8 @@ TEST_F(CollectWorldTest, OrdersBySortingOrderThenDepthThenCreation) {
 }
 
 // A part draws exactly where a child object with its own renderer would, level or turning with
-// its object, and sorts among all pictures by its own order.
+// its object, and sorts among all pictures by its own order (made later, the tower still draws
+// between the ship and its part).
 TEST_F(CollectWorldTest, PartsDrawWhereChildObjectsWouldAndSortByTheirOwnOrder) {
     struct Case {
         const char* what;
@@ -152,23 +153,25 @@ TEST_F(CollectWorldTest, PartsDrawWhereChildObjectsWouldAndSortByTheirOwnOrder) 
         SpriteRenderer& owner = Sprite("ship", {20, 10, 2}, &holder);
         owner.object().transform.localRotation = 45;
         owner.object().transform.localScale = {2, 2, 1};
-        owner.parts.push_back({"arrow", 3, {4, 6, -1}, {0.5f, 1}, {1, 1, 1, 0.25f}, true, c.upright});
+        owner.parts.push_back({"arrow", 3, {4, 6, -1}, {0.5f, 1}, true, c.upright});
 
+        owner.color = {0, 0, 1, 1};
         // The same picture as a child object (under a holder that cancels the turn when upright).
         Object& level = CreateObject("level", &owner.object());
         if (c.upright) level.transform.localRotation = -45;
         SpriteRenderer& child = Sprite("arrow", {4, 6, -1}, &level);
         child.object().transform.localScale = {0.5f, 1, 1};
-        child.sortingOrder = 3;
+        child.sortingOrder = 4;
         child.color = {1, 1, 1, 0.5f};
         SpriteRenderer& tower = Sprite("tower");
-        tower.sortingOrder = 1;  // made later, drawn between the ship and its part
+        tower.sortingOrder = 1;
 
         auto cmds = Collect();
         ASSERT_EQ(cmds.size(), 4u);
         EXPECT_EQ(cmds[0].sprite, "ship");
         EXPECT_EQ(cmds[1].sprite, "tower");
-        EXPECT_FLOAT_EQ(cmds[2].color.a, 0.25f) << "the part, right after its renderer among equals";
+        EXPECT_EQ(cmds[2].sprite, "arrow");
+        EXPECT_EQ(cmds[2].color, Color::White()) << "a part keeps its picture's colours";
         EXPECT_FLOAT_EQ(cmds[3].color.a, 0.5f);
         EXPECT_NEAR(cmds[2].center.x, cmds[3].center.x, 1e-3);
         EXPECT_NEAR(cmds[2].center.y, cmds[3].center.y, 1e-3);
