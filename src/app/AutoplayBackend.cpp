@@ -116,24 +116,31 @@ struct Frame {
     }
 };
 
-// The fan of chords round the ring at several depths, each with its frame: the same while the
-// ring keeps its size.
-struct FanChord {
-    Chord chord;
-    Frame frame;
+// The fan of chords round the ring at several depths, each with its frame, and their boxes side by
+// side (so one path box is compared with all of them in one sweep): the same while the ring keeps
+// its size.
+struct Fan {
+    std::vector<Chord> chords;
+    std::vector<Frame> frames;
+    std::vector<float> lox, loy, hix, hiy;
 };
-const std::vector<FanChord>& Fan() {
+const Fan& TheFan() {
     constexpr int kFan = 24;
     static float radius = -1.f;
-    static std::vector<FanChord> fan;
+    static Fan fan;
     if (radius != HoldRadius()) {
         radius = HoldRadius();
-        fan.clear();
+        fan = {};
         for (int i = 0; i < kFan; ++i) {
             float theta = 6.2831853f * static_cast<float>(i) / kFan;
             for (float d : {0.f, 25.f, 45.f, 62.f, 76.f}) {
                 Chord c = ChordAt(theta, d);
-                fan.push_back({c, Frame(c)});
+                fan.chords.push_back(c);
+                fan.frames.push_back(Frame(c));
+                fan.lox.push_back(std::min(c.a.x, c.b.x));
+                fan.loy.push_back(std::min(c.a.y, c.b.y));
+                fan.hix.push_back(std::max(c.a.x, c.b.x));
+                fan.hiy.push_back(std::max(c.a.y, c.b.y));
             }
         }
     }
@@ -335,6 +342,25 @@ std::vector<InReach> Reachable(const std::vector<Threat>& threats, float chordRa
     return out;
 }
 
+// Bound's first look (boxes only) for every chord of the fan at once: each meteorite's share is
+// added chord by chord in the same order as Bound adds it, and adding nothing where the boxes miss
+// leaves a sum as it was, so each entry is what Bound gives for its chord.
+const std::vector<float>& FanBounds(const Fan& fan, const std::vector<InReach>& reachable) {
+    static std::vector<float> bounds;
+    const size_t n = fan.chords.size();
+    bounds.assign(n, 0.f);
+    float* out = bounds.data();
+    const float *lox = fan.lox.data(), *loy = fan.loy.data(), *hix = fan.hix.data(), *hiy = fan.hiy.data();
+    for (const InReach& r : reachable) {
+        const float most = r.most;
+        for (size_t i = 0; i < n; ++i) {
+            const bool misses = (r.hi.x < lox[i]) | (r.lo.x > hix[i]) | (r.hi.y < loy[i]) | (r.lo.y > hiy[i]);
+            out[i] += misses ? 0.f : most;
+        }
+    }
+    return bounds;
+}
+
 // The most a chord can score: the most each meteorite can add whose path box meets the chord's box
 // and whose path does not pass the chord by outright (the tests ScoreChord makes before it adds
 // anything, made the same way). A chord whose bound does not beat the best so far is passed over
@@ -502,9 +528,10 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
                                std::max(Vec2::Distance(now.a, c.b), Vec2::Distance(now.b, c.a)));
             return d / AutoplayBackend::kFingerStep;
         };
-        auto consider = [&](const Chord& c, const Frame* frame) {
+        // `boxBound`: Bound's first look, when already known.
+        auto consider = [&](const Chord& c, const Frame* frame, const float* boxBound) {
             // Laser and bonus costs, the laser rule and the way there only take off.
-            if (Bound(c, nullptr, reachable) <= bestScore) return;
+            if ((boxBound ? *boxBound : Bound(c, nullptr, reachable)) <= bestScore) return;
             Frame made;
             if (!frame) frame = &(made = Frame(c));
             if (Bound(c, frame, reachable) <= bestScore) return;
@@ -516,8 +543,10 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
                 best = c;
             }
         };
-        for (const FanChord& f : Fan()) consider(f.chord, &f.frame);
-        for (const Chord& c : Candidates(threats, lasers)) consider(c, nullptr);
+        const Fan& fan = TheFan();
+        const std::vector<float>& fanBounds = FanBounds(fan, reachable);
+        for (size_t i = 0; i < fan.chords.size(); ++i) consider(fan.chords[i], &fan.frames[i], &fanBounds[i]);
+        for (const Chord& c : Candidates(threats, lasers)) consider(c, nullptr, nullptr);
     }
     if (threats.empty() && lasers.empty() && bestScore <= 0.02f) {
         // Nothing to shoot: a slow sweep round the ring.
