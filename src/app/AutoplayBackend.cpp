@@ -28,8 +28,10 @@
 #include "game/enemies/pools/O_Lifeorite.h"
 #include "game/enemies/pools/O_SpdLifeorite.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
+#include "game/online/ReplaySubmitter.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/SkillCatalogue.h"
 
@@ -699,7 +701,7 @@ bool AutoplayBackend::VisitRankings(BackendEvents& out) {
     case kSpeed: Tap(out, "SpeedBoardButton"); break;
     case kSpeedLoaded:
         if (!waitFor(board && board->downloadEnded(ModeOf(GameMode::Speed).rankingBoard) &&
-                     board->pendingUploads() == 0))
+                     board->pendingUploads() == 0 && ReplaySubmitter::InFlight() == 0))
             return true;
         break;
     case kCloseSpeed: Tap(out, "SpeedBoardCloseButton"); break;
@@ -764,7 +766,7 @@ void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
         settleFrames_ = 0;
         // A session that began in the menu goes back there from the results and plays again; a
         // game started on its own stays on its results.
-        if (menuSession_ && MainMenu::instance && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
+        if (menuSession_ && PlayerStore::Current() && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
         return;
     }
     // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.

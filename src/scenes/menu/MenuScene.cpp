@@ -25,10 +25,12 @@
 #include "game/localisation/LocalizationSystem.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/meta/SaveData.h"
 #include "game/meta/SettingsSaveData.h"
 #include "game/online/AdManager.h"
 #include "game/online/OnlineSettings.h"
+#include "game/online/ReplaySubmitter.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "scenes/menu/MenuSceneLink.h"
@@ -414,15 +416,17 @@ void BindAdButtons(MainMenu& m) {
 }  // namespace
 
 void BuildMenuScene() {
-    // A new store replaces the one of an earlier visit; the save managers load both files into it.
+    // A fresh store replaces the records of an earlier visit; the save managers load both files
+    // into it, so the menu shows what is on disk. The controller of an earlier visit goes.
+    PlayerStore& store = PlayerStore::Open();
+    store.os = Device::PlatformName();
+    // The display name comes with the deployment's online settings when there are any.
+    if (const auto& online = OnlineSettings::Current()) store.id = online->id;
     if (MainMenu::instance) MainMenu::instance->object().Destroy();
 
-    // 1. The menu controller, before the save managers and the localisation system, which read it.
+    // 1. The menu controller, on the store.
     Object& menuObj = CreateObject("MainMenu");
     MainMenu& m = menuObj.Add<MainMenu>();
-    m.os = Device::PlatformName();
-    // The display name comes with the deployment's online settings when there are any.
-    if (const auto& online = OnlineSettings::Current()) m.id = online->id;
 
     // 2. The save managers, and the notice that tells the player when saving fails.
     BuildSaveManagers();
@@ -437,6 +441,8 @@ void BuildMenuScene() {
 
     // The ads flow lives for the whole app from the first menu on; nothing starts its SDK.
     if (!AdManager::instance) CreateObject("AdManager").Add<AdManager>();
+    // Replays that did not reach their board are sent again at each menu visit.
+    ReplaySubmitter::Ensure().MenuVisit();
 
     BuildBackdrop();
 
