@@ -8,6 +8,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/ExtraSettings.h"
 #include "game/meta/SaveFile.h"
+#include "game/meta/NameSetting.h"
 #include "game/meta/SettingsSaveClass.h"
 
 namespace mw {
@@ -67,7 +68,10 @@ void SettingsSaveData::Save() {
 }
 
 void SettingsSaveData::Load() {
-    if (MainMenu* menu = MainMenu::instance) menu->extraSettings = ReadExtras();
+    if (MainMenu* menu = MainMenu::instance) {
+        menu->extraSettings = ReadExtras();
+        menu->id = NameSetting::NameInUse(menu->extraSettings, NameSetting::DeploymentName());
+    }
     const int32_t systemLanguage = SystemLanguage();
     SettingsSaveClass s = SettingsSaveClass::FirstLaunch(systemLanguage);
     const auto source = SaveFile::Load(
