@@ -4,12 +4,18 @@
 #include "board/Codes.h"
 #include "shared/PlayerName.h"
 
+#include <unistd.h>
+
 #include <optional>
 #include <vector>
 
 namespace board {
 
 namespace names = mw::names;
+
+FileBody::~FileBody() {
+    if (fd >= 0) close(fd);
+}
 
 namespace {
 
@@ -64,6 +70,9 @@ std::vector<std::string_view> Split(std::string_view path) {
 
 }  // namespace
 
+std::optional<std::string> UnescapeSegment(std::string_view segment) { return Unescape(segment); }
+std::vector<std::string_view> SplitPath(std::string_view path) { return Split(path); }
+
 Request ParseRequest(std::string_view target, std::string_view base) {
     if (target.size() > kMaxTargetBytes) return Refuse(414, "URL too long");
     std::string_view path = target.substr(0, target.find_first_of("?#"));
@@ -81,6 +90,13 @@ Request ParseRequest(std::string_view target, std::string_view base) {
         if (parts.size() != 2) return Refuse(404, "unknown request");
         if (!IsReadCode(code)) return Refuse(403, "unknown code");
         return PipeRequest{std::string(code)};
+    }
+    // A kept replay is fetched with the board's read code; a submission (below) takes the write
+    // code and three arguments.
+    if (verb == "replay" && !IsWriteCode(code) && (parts.size() == 3 || (parts.size() == 4 && parts[3].empty()))) {
+        if (!IsReadCode(code)) return Refuse(403, "unknown code");
+        if (!IsReplayId(parts[2])) return Refuse(404, "no such replay");
+        return ReplayRequest{std::string(code), std::string(parts[2])};
     }
     // A replay submission carries what an add does but its score, which the replay gives.
     const bool replay = verb == "replay";
