@@ -8,7 +8,8 @@
 #include "engine/ui/TextField.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/ExtraSettings.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
+#include "game/meta/SettingsSaveData.h"
 #include "game/online/NameNotice.h"
 #include "game/online/OnlineSettings.h"
 
@@ -50,8 +51,9 @@ std::string NameSetting::ReasonKey(names::Fault fault) {
 
 void NameSetting::OnEnable() {
     // The page shows the name in use each time it opens.
-    if (!field || !MainMenu::instance || field->editing()) return;
-    field->SetTextWithoutNotify(MainMenu::instance->id);
+    PlayerStore* store = PlayerStore::Current();
+    if (!field || !store || field->editing()) return;
+    field->SetTextWithoutNotify(store->id);
     ShowVerdict(field->text(), false);
 }
 
@@ -67,22 +69,22 @@ void NameSetting::Start() {
 void NameSetting::Typed(const std::string& text) { ShowVerdict(text, field->cut()); }
 
 void NameSetting::Left(const std::string& text) {
-    MainMenu* menu = MainMenu::instance;
-    if (!menu) return;
+    PlayerStore* store = PlayerStore::Current();
+    if (!store) return;
     const names::Fault fault = names::CheckName(text);
     if (text.empty() || fault == names::Fault::None) {
-        const std::string kept = text.empty() ? std::string() : text;
-        if (menu->extraSettings.playerName != kept) {
-            menu->extraSettings.playerName = kept;
-            menu->SaveSettings();
+        const std::string& kept = text;
+        if (store->extraSettings.playerName != kept) {
+            store->extraSettings.playerName = kept;
+            SettingsSaveData::SaveSettings();
             Log::Write(kept.empty() ? std::string("Display name: cleared; the deployment's name is used")
                                     : "Display name: set to " + QuoteForLog(kept));
         }
-        menu->id = NameInUse(menu->extraSettings, DeploymentName());
+        store->id = NameInUse(store->extraSettings, DeploymentName());
     }
     // A name that breaks the rule is not kept: the field shows the one in use, and why.
-    field->SetTextWithoutNotify(menu->id);
-    ShowVerdict(fault == names::Fault::None || text.empty() ? menu->id : text, false);
+    field->SetTextWithoutNotify(store->id);
+    ShowVerdict(fault == names::Fault::None || text.empty() ? store->id : text, false);
 }
 
 void NameSetting::ShowVerdict(const std::string& text, bool cut) {
