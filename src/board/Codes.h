@@ -8,6 +8,7 @@ namespace board {
 
 constexpr size_t kWriteCodeLength = 44;  // letters, digits, "-" and "_"
 constexpr size_t kReadCodeLength = 24;   // lower-case hexadecimal digits
+constexpr size_t kReplayIdLength = 32;   // lower-case hexadecimal digits (128 random bits)
 
 bool IsWriteCode(std::string_view code);
 bool IsReadCode(std::string_view code);
@@ -19,5 +20,8 @@ bool SameCode(std::string_view a, std::string_view b);
 // Fresh codes from the system's random source (throws std::runtime_error if it fails).
 std::string NewWriteCode();
 std::string NewReadCode();
+// The name a kept replay is served under: random, so it tells nothing of whose game it is.
+std::string NewReplayId();
+bool IsReplayId(std::string_view id);
 
 }  // namespace board

@@ -53,8 +53,9 @@ PGresult* PostgresStore::Run(const char* sql, int count, const char* const* valu
 }
 
 PGresult* PostgresStore::RunPrepared(const char* name, int count, const char* const* values,
-                                     int expected) {
-    PGresult* result = PQexecPrepared(conn_, name, count, values, nullptr, nullptr, 0);
+                                     int expected, const int* lengths, const int* formats,
+                                     int resultFormat) {
+    PGresult* result = PQexecPrepared(conn_, name, count, values, lengths, formats, resultFormat);
     if (PQresultStatus(result) != expected) Fail("query", result);
     return result;
 }
@@ -70,15 +71,8 @@ void PostgresStore::Migrate() {
                 "  write_code TEXT NOT NULL UNIQUE,"
                 "  read_code TEXT NOT NULL UNIQUE,"
                 "  scene INTEGER NOT NULL DEFAULT 0)");
-        // Boards made before verified boards take replays of any scene. The column is added only
-        // when missing: altering the table locks it against every other process's adds.
-        PGresult* column = Run("SELECT 1 FROM information_schema.columns"
-                               " WHERE table_schema = current_schema() AND table_name = 'boards'"
-                               " AND column_name = 'scene'",
-                               0, nullptr, kRows);
-        const bool hasScene = PQntuples(column) > 0;
-        PQclear(column);
-        if (!hasScene) Command("ALTER TABLE boards ADD COLUMN scene INTEGER NOT NULL DEFAULT 0");
+        // Boards made before verified boards take replays of any scene.
+        AddColumnIfMissing("boards", "scene", "INTEGER NOT NULL DEFAULT 0");
         Command("CREATE SEQUENCE IF NOT EXISTS entries_seq");
         Command("CREATE TABLE IF NOT EXISTS entries ("
                 "  board BIGINT NOT NULL REFERENCES boards(id),"
@@ -88,8 +82,19 @@ void PostgresStore::Migrate() {
                 "  text TEXT NOT NULL,"
                 "  set_at BIGINT NOT NULL,"
                 "  seq BIGINT NOT NULL,"
+                "  replay TEXT NOT NULL DEFAULT '',"
                 "  PRIMARY KEY (board, name))");
+        // Entries made before kept replays have none.
+        AddColumnIfMissing("entries", "replay", "TEXT NOT NULL DEFAULT ''");
         Command("CREATE INDEX IF NOT EXISTS entries_rank ON entries (board, score DESC, seq)");
+        // The replay of each name's best on a verified board, apart from the entries so that
+        // reading a ranking never touches replays.
+        Command("CREATE TABLE IF NOT EXISTS replays ("
+                "  board BIGINT NOT NULL REFERENCES boards(id),"
+                "  name TEXT NOT NULL,"
+                "  id TEXT NOT NULL UNIQUE,"
+                "  bytes BYTEA NOT NULL,"
+                "  PRIMARY KEY (board, name))");
         Command("COMMIT");
     } catch (...) {
         PQclear(PQexec(conn_, "ROLLBACK"));
@@ -97,25 +102,51 @@ void PostgresStore::Migrate() {
     }
 }
 
+void PostgresStore::AddColumnIfMissing(const char* table, const char* column, const char* type) {
+    // Added only when missing: altering a table locks it against every other process's adds.
+    const char* values[] = {table, column};
+    PGresult* found = Run("SELECT 1 FROM information_schema.columns"
+                          " WHERE table_schema = current_schema() AND table_name = $1"
+                          " AND column_name = $2",
+                          2, values, kRows);
+    const bool has = PQntuples(found) > 0;
+    PQclear(found);
+    if (!has) Command((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + type).c_str());
+}
+
 void PostgresStore::Prepare() {
     if (prepared_) return;
     // seq orders equal scores by when they were reached; only a better score takes a new one.
-    PGresult* add = PQprepare(conn_, "add",
-                      "INSERT INTO entries (board, name, score, tier, text, set_at, seq)"
-                      " VALUES ($1, $2, $3, $4, $5, $6, nextval('entries_seq'))"
-                      " ON CONFLICT (board, name) DO UPDATE SET score = excluded.score,"
-                      "  tier = excluded.tier, text = excluded.text, set_at = excluded.set_at,"
-                      "  seq = excluded.seq"
-                      " WHERE excluded.score > entries.score",
-                      6, nullptr);
-    if (PQresultStatus(add) != kCommand) Fail("prepare", add);
-    PQclear(add);
-    PGresult* check = PQprepare(conn_, "ranking",
-                                "SELECT name, score, tier, text, set_at FROM entries"
-                                " WHERE board = $1 ORDER BY score DESC, seq LIMIT $2",
-                                2, nullptr);
-    if (PQresultStatus(check) != kCommand) Fail("prepare", check);
-    PQclear(check);
+    // An add returns a row when it changed the entry (a new name or a better score).
+    const struct {
+        const char* name;
+        const char* sql;
+        int count;
+    } statements[] = {
+        {"add",
+         "INSERT INTO entries (board, name, score, tier, text, set_at, seq, replay)"
+         " VALUES ($1, $2, $3, $4, $5, $6, nextval('entries_seq'), $7)"
+         " ON CONFLICT (board, name) DO UPDATE SET score = excluded.score,"
+         "  tier = excluded.tier, text = excluded.text, set_at = excluded.set_at,"
+         "  seq = excluded.seq, replay = excluded.replay"
+         " WHERE excluded.score > entries.score RETURNING 1",
+         7},
+        {"keep_replay",
+         "INSERT INTO replays (board, name, id, bytes) VALUES ($1, $2, $3, $4)"
+         " ON CONFLICT (board, name) DO UPDATE SET id = excluded.id, bytes = excluded.bytes",
+         4},
+        {"drop_replay", "DELETE FROM replays WHERE board = $1 AND name = $2", 2},
+        {"ranking",
+         "SELECT name, score, tier, text, set_at, replay FROM entries"
+         " WHERE board = $1 ORDER BY score DESC, seq LIMIT $2",
+         2},
+        {"replay", "SELECT bytes FROM replays WHERE id = $1 AND board = $2", 2},
+    };
+    for (const auto& statement : statements) {
+        PGresult* prepared = PQprepare(conn_, statement.name, statement.sql, statement.count, nullptr);
+        if (PQresultStatus(prepared) != kCommand) Fail("prepare", prepared);
+        PQclear(prepared);
+    }
     prepared_ = true;
 }
 
@@ -146,18 +177,43 @@ void PostgresStore::AddScores(std::span<const ScoreAdd> adds) {
     Prepare();
     Command("BEGIN");
     try {
-        for (const ScoreAdd& a : adds) {
-            std::string board = std::to_string(a.board), score = std::to_string(a.score),
-                        tier = std::to_string(a.tier), at = std::to_string(a.unixSeconds);
-            const char* values[] = {board.c_str(), a.name.c_str(), score.c_str(),
-                                    tier.c_str(),  a.text.c_str(), at.c_str()};
-            PQclear(RunPrepared("add", 6, values, kCommand));
-        }
+        for (const ScoreAdd& a : adds) AddOne(a);
         Command("COMMIT");
     } catch (...) {
         PQclear(PQexec(conn_, "ROLLBACK"));
         throw;
     }
+}
+
+void PostgresStore::AddOne(const ScoreAdd& a) {
+    std::string board = std::to_string(a.board), score = std::to_string(a.score),
+                tier = std::to_string(a.tier), at = std::to_string(a.unixSeconds);
+    const std::string id = a.replay ? a.replayId : std::string();
+    const char* values[] = {board.c_str(), a.name.c_str(), score.c_str(), tier.c_str(),
+                            a.text.c_str(), at.c_str(),   id.c_str()};
+    PGresult* added = RunPrepared("add", 7, values, kRows);
+    const bool changed = PQntuples(added) > 0;
+    PQclear(added);
+    if (!changed) return;  // not better than the name's best
+    // The new best's replay replaces the one kept before.
+    if (!a.replay) {
+        PQclear(RunPrepared("drop_replay", 2, values, kCommand));
+        return;
+    }
+    const char* replay[] = {board.c_str(), a.name.c_str(), id.c_str(), a.replay->data()};
+    const int lengths[] = {0, 0, 0, static_cast<int>(a.replay->size())};
+    const int formats[] = {0, 0, 0, 1};
+    PQclear(RunPrepared("keep_replay", 4, replay, kCommand, lengths, formats));
+}
+
+std::optional<std::string> PostgresStore::Replay(int64_t board, const std::string& id) {
+    Prepare();
+    std::string boardText = std::to_string(board);
+    const char* values[] = {id.c_str(), boardText.c_str()};
+    PGresult* result = RunPrepared("replay", 2, values, kRows, nullptr, nullptr, 1);
+    Clear clear{result};
+    if (PQntuples(result) == 0) return std::nullopt;
+    return std::string(PQgetvalue(result, 0, 0), static_cast<size_t>(PQgetlength(result, 0, 0)));
 }
 
 std::vector<Entry> PostgresStore::Ranking(int64_t board, int limit) {
@@ -171,7 +227,7 @@ std::vector<Entry> PostgresStore::Ranking(int64_t board, int limit) {
     for (int row = 0; row < PQntuples(result); ++row)
         entries.push_back({PQgetvalue(result, row, 0), ToInt32(PQgetvalue(result, row, 1)),
                            ToInt32(PQgetvalue(result, row, 2)), PQgetvalue(result, row, 3),
-                           ToInt64(PQgetvalue(result, row, 4))});
+                           ToInt64(PQgetvalue(result, row, 4)), PQgetvalue(result, row, 5)});
     return entries;
 }
 

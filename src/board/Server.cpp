@@ -138,6 +138,11 @@ void Server::Serve(const HttpCall& call, Respond respond) {
         }
         if (post) return refuse({405, "only GET", "text/plain; charset=utf-8", {{"Allow", "GET, HEAD"}}});
         if (auto* pipe = std::get_if<PipeRequest>(&request)) return respond(Pipe(*pipe));
+        if (auto* replay = std::get_if<ReplayRequest>(&request)) {
+            Answer answer = KeptReplay(*replay);
+            if (answer.status != 200) log_("refused " + std::to_string(answer.status) + ": " + answer.text);
+            return respond(std::move(answer));
+        }
     } catch (const StoreError& e) {
         log_(std::string("storage error: ") + e.what());
         return respond({503, "storage unavailable"});
@@ -154,17 +159,18 @@ void Server::SubmitReplay(const AddRequest& request, std::string_view body, Resp
         return respond({403, "unknown code"});
     }
     if (body.empty()) return respond({400, "the replay is missing"});
+    auto replay = std::make_shared<const std::string>(body);
     // The score listed is the one the replay makes when it is played here, never a claimed one.
-    auto verified = [this, add = request, respond](Verdict verdict) mutable {
+    auto verified = [this, add = request, respond, replay](Verdict verdict) mutable {
         if (!verdict.ok) {
             int status = verdict.serverFault ? 503 : 422;
             log_("refused " + std::to_string(status) + ": replay " + verdict.reason);
             return respond({status, "replay refused: " + verdict.reason});
         }
         add.score = verdict.score;
-        Queue(add, std::move(respond), "OK " + std::to_string(verdict.score));
+        Queue(add, std::move(respond), "OK " + std::to_string(verdict.score), std::move(replay));
     };
-    if (!verifier_->Submit(std::string(body), scene, std::move(verified))) {
+    if (!verifier_->Submit(replay, scene, std::move(verified))) {
         log_("refused 429: replay queue full");
         respond({429, "too many replays waiting; try again later", "text/plain; charset=utf-8",
                  {{"Retry-After", "5"}}});
@@ -173,7 +179,8 @@ void Server::SubmitReplay(const AddRequest& request, std::string_view body, Resp
 
 void Server::Add(const AddRequest& request, Respond respond) { Queue(request, std::move(respond), "OK"); }
 
-void Server::Queue(const AddRequest& request, Respond respond, std::string ok) {
+void Server::Queue(const AddRequest& request, Respond respond, std::string ok,
+                   std::shared_ptr<const std::string> replay) {
     int64_t board = FindBoard(request.code, true);
     if (!board) {
         log_("refused 403: unknown code");
@@ -186,6 +193,10 @@ void Server::Queue(const AddRequest& request, Respond respond, std::string ok) {
         if (!stopping_) {
             PendingAdd& pending = queue_.emplace_back();
             pending.add = {board, request.name, request.score, request.tier, request.text, Now()};
+            if (replay) {
+                pending.add.replayId = NewReplayId();
+                pending.add.replay = std::move(replay);
+            }
             pending.respond = std::move(respond);
             pending.ok = std::move(ok);
             taken = true;
@@ -265,12 +276,27 @@ Answer Server::Pipe(const PipeRequest& request) {
         *text += e.text;
         *text += '|';
         *text += Timestamp(e.unixSeconds);
+        // A verified board names each line's kept replay (empty: none), for Watch.
+        if (config_.verified) {
+            *text += '|';
+            *text += e.replayId;
+        }
         *text += '\n';
     }
     std::lock_guard lock(cacheMutex_);
     // A write that landed while this was read makes it stale before it is kept.
     if (generations_[board] == generation) rankings_[board] = {text, made, generation};
     return {200, *text};
+}
+
+Answer Server::KeptReplay(const ReplayRequest& request) {
+    int64_t board = FindBoard(request.code, false);
+    if (!board) return {403, "unknown code"};
+    std::unique_ptr<BoardStore> reader = TakeReader();
+    std::optional<std::string> bytes = reader->Replay(board, request.id);
+    ReturnReader(std::move(reader));
+    if (!bytes) return {404, "no such replay"};
+    return {200, std::move(*bytes), "application/octet-stream"};
 }
 
 int Server::Bind() {

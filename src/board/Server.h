@@ -51,11 +51,14 @@ private:
     };
 
     void Add(const AddRequest& request, Respond respond);
-    // Queues an add for the writer; `respond` hears `ok` once it is durable.
-    void Queue(const AddRequest& request, Respond respond, std::string ok);
+    // Queues an add for the writer, with the replay that made it on a verified board; `respond`
+    // hears `ok` once it is durable.
+    void Queue(const AddRequest& request, Respond respond, std::string ok,
+               std::shared_ptr<const std::string> replay = nullptr);
     // A verified board's submission: the replay is played, and its own score is added.
     void SubmitReplay(const AddRequest& request, std::string_view body, Respond respond);
     Answer Pipe(const PipeRequest& request);
+    Answer KeptReplay(const ReplayRequest& request);
     // The board whose code is `code`, or 0. Every known code of that kind is compared in full.
     // `scene`, when given, is set to the board's scene.
     int64_t FindBoard(const std::string& code, bool write, int32_t* scene = nullptr);

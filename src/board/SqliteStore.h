@@ -24,15 +24,20 @@ public:
                         int32_t scene = 0) override;
     void AddScores(std::span<const ScoreAdd> adds) override;
     std::vector<Entry> Ranking(int64_t board, int limit) override;
+    std::optional<std::string> Replay(int64_t board, const std::string& id) override;
 
 private:
     void Exec(const char* sql);
+    void AddColumnIfMissing(const char* table, const char* column, const char* type);
     sqlite3_stmt* Prepare(sqlite3_stmt*& slot, const char* sql);
     [[noreturn]] void Fail(const char* what);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* add_ = nullptr;
+    sqlite3_stmt* keepReplay_ = nullptr;
+    sqlite3_stmt* dropReplay_ = nullptr;
     sqlite3_stmt* ranking_ = nullptr;
+    sqlite3_stmt* replay_ = nullptr;
 };
 
 }  // namespace board

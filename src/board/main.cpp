@@ -56,6 +56,8 @@ int NewBoards(const board::Config& config, std::string url, const std::string& i
               << "private_code_speed = " << codes[2] << "\n"
               << "public_code_speed = " << codes[3] << "\n"
               << "id = " << id << "\n";
+    // The game submits its replays, not the plain add, to a verified server.
+    if (config.verified) std::cout << "verified = yes\n";
     Log("made two boards");
     return 0;
 }
