@@ -76,6 +76,14 @@ export async function launch({ args = [] } = {}) {
   return { browser, close, profile };
 }
 
+// Runs fn(browser) with a browser of its own (a fresh profile), closed again however fn ends.
+export async function withBrowser(fn, options) {
+  const { browser, close } = await launch(options);
+  try {
+    return await fn(browser);
+  } finally { await close(); }
+}
+
 // A new tab at a phone's size (or `device`), with the browser's languages set to `language`.
 // page.logs collects the console and page errors.
 export async function newPage(browser, { device = PHONES.large, language = 'en', before } = {}) {
