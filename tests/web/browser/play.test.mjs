@@ -36,6 +36,23 @@ test('the picture fills the canvas at the device pixel ratio, and taps land on t
   }
   const p = await probe(page);
   assert.equal(p.device, 'touch', 'a phone starts with the touch hints');
+
+  // The page itself stays put under the fingers: no zoom, scroll, pull-to-refresh, long-press
+  // menu or selection.
+  await page.evaluate(() => {
+    window.menus = [];
+    window.addEventListener('contextmenu', (e) => window.menus.push(e.defaultPrevented), { capture: false });
+  });
+  if (!page.cdp) page.cdp = await page.createCDPSession();
+  await page.cdp.send('Input.synthesizePinchGesture', { x: 180, y: 370, scaleFactor: 2.5, gestureSourceType: 'touch' });
+  await page.cdp.send('Input.synthesizeScrollGesture', { x: 180, y: 200, yDistance: 400, gestureSourceType: 'touch', speed: 2000 });
+  await touch(page, 'touchStart', [[180, 500]]);
+  await sleep(1500);
+  await touch(page, 'touchEnd', []);
+  const still = await look(page, `JSON.stringify({ scale: visualViewport.scale, x: scrollX, y: scrollY,
+    top: document.getElementById('canvas').getBoundingClientRect().top, selected: String(getSelection()),
+    menus: window.menus })`);
+  assert.deepEqual(JSON.parse(still), { scale: 1, x: 0, y: 0, top: 0, selected: '', menus: [] });
   // After the resizes the last layout maps a tap on the Start button to it.
   await startGame(page);
 }));
@@ -69,17 +86,17 @@ test('a game on a phone: sound after the first tap, two fingers hold both ends, 
   p = await until(page, (q) => q.held === 2, 'both weapon ends held', 10000);
   assert.deepEqual(await beamSeen(await shot(page, 'play-beam')), [true, true, true, true], 'the beam between the two fingers');
 
-  // Sweep the beam round the planet until it breaks a meteorite.
+  // Spread the fingers and sweep the beam round the planet until it breaks a meteorite.
   const [cx, cy] = [(ends[0][0] + ends[1][0]) / 2, (ends[0][1] + ends[1][1]) / 2];
-  const r = Math.hypot(ends[1][0] - ends[0][0], ends[1][1] - ends[0][1]) / 2;
+  const r = 1.5 * Math.hypot(ends[1][0] - ends[0][0], ends[1][1] - ends[0][1]) / 2;
   const score0 = p.score;
   for (let i = 0; i < 600 && p.score <= score0 && p.onGame; ++i) {
-    const t = i / 12;
+    const t = i / 6;
     await touch(page, 'touchMove', [[cx - r * Math.cos(t), cy - r * Math.sin(t)], [cx + r * Math.cos(t), cy + r * Math.sin(t)]]);
     await sleep(50);
     if (i % 10 === 0) p = await probe(page);
   }
-  assert.ok(p.score > score0, `the score moved: ${score0} -> ${p.score}`);
+  assert.ok(p.score > score0, `the score moved: ${score0} -> ${p.score} (${JSON.stringify(p)})`);
   assert.equal(p.held, 2, 'both ends still held while the fingers move');
   await touch(page, 'touchEnd', []);
 
