@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace board {
 
@@ -25,6 +26,14 @@ struct Config {
     int verifyWorkers = 2;        // replays played at once
     int verifyQueue = 32;         // replays waiting beyond those before 429
     std::string verifier;         // the checker; empty: meteorward-verify beside the server
+    // The web build's folder, served outside `base` (relative to the settings file; empty: none).
+    std::string webRoot;
+    // The game's settings served as /online.ini beside the page (relative to the settings file);
+    // empty: web_root's own online.ini, if it has one.
+    std::string onlineIni;
+    // Pages on these origins (scheme://host[:port], exactly as a browser sends them) may read the
+    // boards' answers from another origin.
+    std::vector<std::string> corsOrigins;
 };
 
 // "key = value" lines; "#" or ";" at a line's start or after a blank start a comment. Returns nullopt and sets `error` on an

@@ -5,6 +5,7 @@
 #include "board/Config.h"
 #include "board/HttpLayer.h"
 #include "board/Request.h"
+#include "board/WebFront.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<BoardStore> writer_;
     std::thread writeThread_;
 
+    WebFront web_;                        // the page's files and the CORS answers
     std::unique_ptr<Verifier> verifier_;  // on a verified server only
     std::unique_ptr<HttpLayer> http_;
     std::mutex runMutex_;
