@@ -5,7 +5,7 @@ WEB_DIST="$WEB_BUILD/dist"
 # The browser tests' tools from npm (puppeteer-core, pinned in tests/web/browser/package-lock.json).
 WEB_NODE="$WEB_BUILD/node"
 WEB_SHOTS="$WEB_BUILD/shots"
-WEB_PACKAGES=(emscripten binaryen chromium dpkg-dev fonts-unifont python3)
+WEB_PACKAGES=(emscripten binaryen chromium dpkg-dev fonts-unifont python3 python3-fonttools)
 source "$ROOT/scripts/web/deps.sh"
 
 web_env() {
@@ -78,9 +78,10 @@ web_main() {
       web_dist
       exec python3 "$ROOT/scripts/web/serve.py" --root "$WEB_DIST" --port "$port" ;;
     browser) web_browser "$@" ;;
+    bench) web_bench ;;
     test) web_test "$@" ;;
     *)
-      echo "usage: ./web build [--online FILE] | serve [--port N] | node ARGS... | unit | browser [FILE...] | test" >&2
+      echo "usage: ./web build [--online FILE] | serve [--port N] | node ARGS... | unit | browser [FILE...] | bench | test" >&2
       return 2 ;;
   esac
 }
@@ -112,6 +113,14 @@ web_browser() {
   local files=() f
   for f in "$@"; do files+=("$(realpath "$f")"); done
   "$ROOT/tests/web/browser-tests.sh" "$ROOT" "$WEB_DIST" "$WEB_NODE" "$WEB_SHOTS" "${files[@]}"
+}
+
+# The page's size and speed figures (bench/web/page-bench.sh; docs/benchmarks.md).
+web_bench() {
+  web_dist
+  web_compile meteorward-node
+  web_browser_tools
+  "$ROOT/bench/web/page-bench.sh" "$ROOT" "$WEB_DIST" "$WEB_NODE" "$WEB_CMAKE/meteorward-node.js"
 }
 
 # Everything ./test runs for the browser build.
