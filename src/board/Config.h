@@ -25,6 +25,9 @@ struct Config {
     int verifyWorkers = 2;        // replays played at once
     int verifyQueue = 32;         // replays waiting beyond those before 429
     std::string verifier;         // the checker; empty: meteorward-verify beside the server
+    // On PostgreSQL: how long a process's hold on a replay it plays lasts without being renewed;
+    // a process that dies mid-check leaves it to another once it runs out.
+    int verifyLeaseSeconds = 10;
 };
 
 // "key = value" lines; "#" or ";" at a line's start or after a blank start a comment. Returns nullopt and sets `error` on an
