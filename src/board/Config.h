@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace board {
 
@@ -28,6 +29,14 @@ struct Config {
     // On PostgreSQL: how long a process's hold on a replay it plays lasts without being renewed;
     // a process that dies mid-check leaves it to another once it runs out.
     int verifyLeaseSeconds = 10;
+    // The web build's folder, served outside `base` (relative to the settings file; empty: none).
+    std::string webRoot;
+    // The game's settings served as /online.ini beside the page (relative to the settings file);
+    // empty: web_root's own online.ini, if it has one.
+    std::string onlineIni;
+    // Pages on these origins (scheme://host[:port], exactly as a browser sends them) may read the
+    // boards' answers from another origin.
+    std::vector<std::string> corsOrigins;
 };
 
 // "key = value" lines; "#" or ";" at a line's start or after a blank start a comment. Returns nullopt and sets `error` on an

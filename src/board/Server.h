@@ -5,6 +5,7 @@
 #include "board/Config.h"
 #include "board/HttpLayer.h"
 #include "board/Request.h"
+#include "board/WebFront.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -105,6 +106,7 @@ private:
     // Drops the rendered ranking of `board` after this process wrote to it.
     void Written(int64_t board);
 
+    WebFront web_;                        // the page's files and the CORS answers
     std::unique_ptr<Verifier> verifier_;  // on a verified server only
     // On a verified server on PostgreSQL: the replays wait in the database, shared by every
     // process on it; on SQLite they wait in verifier_'s queue.
