@@ -60,13 +60,19 @@ void SettingsSaveData::Save() {
         Log::Write("SettingsSaveData: no menu store, settings not saved");
         return;
     }
-    if (SaveFile::Write(kFileName, SettingsSaveClass::Encode(store->settings))) Log::Write("*** Settings S A V E ***");
+    const bool written = SaveFile::Write(kFileName, SettingsSaveClass::Encode(store->settings));
+    if (written) Log::Write("*** Settings S A V E ***");
     const std::string extras = ExtraSettings::Encode(store->extraSettings);
-    SaveFile::Write(ExtraSettings::kFileName,
-                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(extras.data()), extras.size()));
+    const bool extrasWritten = SaveFile::Write(
+        ExtraSettings::kFileName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(extras.data()), extras.size()));
+    store->settingsUnsaved = !written || !extrasWritten;
 }
 
 void SettingsSaveData::Load() {
+    if (const PlayerStore* kept = PlayerStore::Current(); kept && kept->settingsUnsaved) {
+        Log::Write("SettingsSaveData: the settings in memory are newer than the file; the file is not loaded");
+        return;
+    }
     if (PlayerStore* store = PlayerStore::Current()) store->extraSettings = ReadExtras();
     const int32_t systemLanguage = SystemLanguage();
     SettingsSaveClass s = SettingsSaveClass::FirstLaunch(systemLanguage);
