@@ -5,6 +5,7 @@
 #include "engine/device/Resources.h"
 #include "engine/device/Screenshots.h"
 #include "engine/device/Storage.h"
+#include "engine/device/internal/BrowserPlatform.h"
 #include "engine/input/Input.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -54,6 +55,7 @@ std::optional<Vec2> StickOf(SDL_GameController* pad, SDL_GameControllerAxis x, S
 
 Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
 
+#ifndef __EMSCRIPTEN__
 // The name OpenGL gives its renderer, asked of the context the current renderer made ("" when
 // the renderer is not an OpenGL one).
 std::string GlRendererName() {
@@ -80,12 +82,23 @@ bool GpuPossible() {
     return false;
 }
 
+
 // Whether OpenGL is one of Mesa's CPU rasterisers rather than a GPU.
 bool RasterisesOnCpu() {
     const std::string name = GlRendererName();
     for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
         if (name.find(cpu) != std::string::npos) return true;
     return false;
+}
+#endif  // !__EMSCRIPTEN__
+
+// Whether the screen's main pointer is a finger (a page on a phone or tablet).
+bool TouchScreenFirst() {
+#ifdef __EMSCRIPTEN__
+    return mw_web_touch_first() == 1;
+#else
+    return false;
+#endif
 }
 }  // namespace
 
@@ -495,6 +508,22 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     } else {
         Log::Warn(std::string("window icon not loaded (") + IMG_GetError() + ")");
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the canvas's pixels are its CSS size times the device pixel ratio, and only the
+    // WebGL renderer draws all of them (the software one fills the window's CSS size). Without
+    // WebGL the window is made again at CSS pixels, so the picture still fills the page.
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!s.renderer) {
+        Log::Warn(std::string("no WebGL (") + SDL_GetError() + "); drawing at the page's CSS pixels");
+        SDL_DestroyWindow(s.window);
+        s.window = SDL_CreateWindow("Meteorward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE);
+        if (!s.window) {
+            Log::Error(std::string("no window (") + SDL_GetError() + ")");
+            return nullptr;
+        }
+    }
+#else
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool driverChosen = chosen && *chosen;
     if (!driverChosen && !GpuPossible()) {
@@ -517,6 +546,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
             Log::Write("OpenGL renders on the CPU (" + gl + "); drawing with the software renderer");
         }
     }
+#endif
     if (!s.renderer) {
         Log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "); using the software renderer");
         s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -534,8 +564,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     s.mixer = std::make_unique<MixAudioDevice>();
     s.Layout();
     // A desktop is played with the mouse until something else is used (a touch screen's first
-    // touch, a key, a pad).
-    Input::NoteDevice(InputDevice::Mouse);
+    // touch, a key, a pad); a page on a phone starts out as a touch screen.
+    Input::NoteDevice(TouchScreenFirst() ? InputDevice::Touch : InputDevice::Mouse);
     if (!Image::spriteSize) {
         Image::spriteSize = [](const std::string& sprite, int) -> std::optional<Vec2> {
             const SpriteInfo& info = SpriteCatalog::Get(sprite);
