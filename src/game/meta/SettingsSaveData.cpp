@@ -9,6 +9,7 @@
 #include "game/meta/PlayerStore.h"
 #include "game/meta/ExtraSettings.h"
 #include "game/meta/SaveFile.h"
+#include "game/meta/NameSetting.h"
 #include "game/meta/SettingsSaveClass.h"
 
 namespace mw {
@@ -69,11 +70,15 @@ void SettingsSaveData::Save() {
 }
 
 void SettingsSaveData::Load() {
-    if (const PlayerStore* kept = PlayerStore::Current(); kept && kept->settingsUnsaved) {
+    // Settings this run could not write are newer than the files: they stay, and so does the name.
+    PlayerStore* current = PlayerStore::Current();
+    const bool keep = current && current->settingsUnsaved;
+    if (current && !keep) current->extraSettings = ReadExtras();
+    if (current) current->id = NameSetting::NameInUse(current->extraSettings, NameSetting::DeploymentName());
+    if (keep) {
         Log::Write("SettingsSaveData: the settings in memory are newer than the file; the file is not loaded");
         return;
     }
-    if (PlayerStore* store = PlayerStore::Current()) store->extraSettings = ReadExtras();
     const int32_t systemLanguage = SystemLanguage();
     SettingsSaveClass s = SettingsSaveClass::FirstLaunch(systemLanguage);
     const auto source = SaveFile::Load(
