@@ -99,6 +99,7 @@ std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
         } else if (key == "verify_workers") ok = ReadInt(value, 1, 256, config.verifyWorkers);
         else if (key == "verify_queue") ok = ReadInt(value, 0, 100000, config.verifyQueue);
         else if (key == "verifier") config.verifier = value;
+        else if (key == "verify_lease") ok = ReadInt(value, 1, 3600, config.verifyLeaseSeconds);
         else if (key == "web_root") config.webRoot = value;
         else if (key == "online_ini") config.onlineIni = value;
         else if (key == "cors_origins") ok = ReadOrigins(value, config.corsOrigins);

@@ -26,6 +26,9 @@ struct Config {
     int verifyWorkers = 2;        // replays played at once
     int verifyQueue = 32;         // replays waiting beyond those before 429
     std::string verifier;         // the checker; empty: meteorward-verify beside the server
+    // On PostgreSQL: how long a process's hold on a replay it plays lasts without being renewed;
+    // a process that dies mid-check leaves it to another once it runs out.
+    int verifyLeaseSeconds = 10;
     // The web build's folder, served outside `base` (relative to the settings file; empty: none).
     std::string webRoot;
     // The game's settings served as /online.ini beside the page (relative to the settings file);

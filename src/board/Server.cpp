@@ -3,6 +3,7 @@
 
 #include "board/Codes.h"
 #include "board/PostgresStore.h"
+#include "board/SharedQueue.h"
 #include "board/SqliteStore.h"
 #include "board/Verifier.h"
 
@@ -44,10 +45,21 @@ StoreFactory MakeStores(const Config& config) {
 Server::Server(Config config, StoreFactory stores, LogLine log)
     : config_(std::move(config)), stores_(std::move(stores)), log_(std::move(log)), web_(config_) {
     if (config_.verified) {
+        const bool shared = config_.store == "postgresql";
         VerifyLimits limits;
-        limits.workers = static_cast<unsigned>(config_.verifyWorkers);
+        limits.workers = shared ? 0 : static_cast<unsigned>(config_.verifyWorkers);
         limits.queue = static_cast<size_t>(config_.verifyQueue);
         verifier_ = std::make_unique<Verifier>(config_.verifier, limits, log_);
+        if (shared) {
+            SharedQueueLimits queue;
+            queue.workers = static_cast<unsigned>(config_.verifyWorkers);
+            queue.waiting = config_.verifyQueue;
+            queue.lease = std::chrono::seconds(config_.verifyLeaseSeconds);
+            // The tables come first: the queue's threads start using them at once.
+            PostgresStore(config_.postgres).Migrate();
+            shared_ = std::make_unique<SharedQueue>(config_.postgres, queue, *verifier_, log_,
+                                                    [this](int64_t board) { Written(board); });
+        }
     }
     writer_ = stores_();
     writer_->Migrate();
@@ -58,6 +70,7 @@ Server::Server(Config config, StoreFactory stores, LogLine log)
 
 Server::~Server() {
     Stop();
+    shared_.reset();
     {
         std::lock_guard lock(queueMutex_);
         stopping_ = ending_ = true;
@@ -130,13 +143,13 @@ void Server::Serve(const HttpCall& call, Respond respond) {
     try {
         if (auto* add = std::get_if<AddRequest>(&request)) {
             if (add->replay) {
-                if (!verifier_) return refuse({404, "this server's boards take no replays"});
+                if (!config_.verified) return refuse({404, "this server's boards take no replays"});
                 if (!post) return refuse({405, "a replay is sent with POST", "text/plain; charset=utf-8", {{"Allow", "POST"}}});
                 return SubmitReplay(*add, call.body, std::move(respond));
             }
             // Only GET may change a board: a HEAD is refused with nothing kept.
             if (!get) return refuse({405, "only GET adds", "text/plain; charset=utf-8", {{"Allow", "GET"}}});
-            if (verifier_) return refuse({403, "this board takes replays"});
+            if (config_.verified) return refuse({403, "this board takes replays"});
             return Add(*add, std::move(respond));
         }
         if (post) return refuse({405, "only GET", "text/plain; charset=utf-8", {{"Allow", "GET, HEAD"}}});
@@ -163,6 +176,16 @@ void Server::SubmitReplay(const AddRequest& request, std::string_view body, Resp
     }
     if (body.empty()) return respond({400, "the replay is missing"});
     auto replay = std::make_shared<const std::string>(body);
+    auto full = [&] {
+        log_("refused 429: replay queue full");
+        respond({429, "too many replays waiting; try again later", "text/plain; charset=utf-8",
+                 {{"Retry-After", "5"}}});
+    };
+    if (shared_) {
+        ScoreAdd add{board, request.name, 0, request.tier, request.text, Now(), replay, {}};
+        if (!shared_->Submit(add, scene, respond)) full();
+        return;
+    }
     // The score listed is the one the replay makes when it is played here, never a claimed one.
     auto verified = [this, add = request, respond, replay](Verdict verdict) mutable {
         if (!verdict.ok) {
@@ -173,11 +196,7 @@ void Server::SubmitReplay(const AddRequest& request, std::string_view body, Resp
         add.score = verdict.score;
         Queue(add, std::move(respond), "OK " + std::to_string(verdict.score), std::move(replay));
     };
-    if (!verifier_->Submit(replay, scene, std::move(verified))) {
-        log_("refused 429: replay queue full");
-        respond({429, "too many replays waiting; try again later", "text/plain; charset=utf-8",
-                 {{"Retry-After", "5"}}});
-    }
+    if (!verifier_->Submit(replay, scene, std::move(verified))) full();
 }
 
 void Server::Add(const AddRequest& request, Respond respond) { Queue(request, std::move(respond), "OK"); }
@@ -232,11 +251,7 @@ void Server::WriteLoop() {
         try {
             if (!writer_) writer_ = stores_();
             writer_->AddScores(adds);
-            std::lock_guard lock(cacheMutex_);
-            for (const ScoreAdd& add : adds) {
-                ++generations_[add.board];
-                rankings_.erase(add.board);
-            }
+            for (const ScoreAdd& add : adds) Written(add.board);
         } catch (const StoreError& e) {
             log_(std::string("storage error: ") + e.what());
             writer_.reset();  // a fresh connection next time
@@ -246,6 +261,12 @@ void Server::WriteLoop() {
             pending.respond(ok ? Answer{200, pending.ok} : Answer{503, "storage unavailable"});
         batch.clear();
     }
+}
+
+void Server::Written(int64_t board) {
+    std::lock_guard lock(cacheMutex_);
+    ++generations_[board];
+    rankings_.erase(board);
 }
 
 Answer Server::Pipe(const PipeRequest& request) {
@@ -308,7 +329,7 @@ int Server::Bind() {
     limits.perAddress = static_cast<unsigned>(config_.perAddressConnections);
     limits.tlsCertPem = config_.tlsCertPem;
     limits.tlsKeyPem = config_.tlsKeyPem;
-    limits.maxBodyBytes = verifier_ ? kMaxReplayBytes : 0;
+    limits.maxBodyBytes = config_.verified ? kMaxReplayBytes : 0;
     http_ = std::make_unique<HttpLayer>(
         limits, [this](const HttpCall& call, Respond respond) { Serve(call, std::move(respond)); },
         log_);
@@ -329,7 +350,9 @@ void Server::Run() {
 void Server::Stop() {
     if (http_) {
         http_->Quiesce();
-        // Replays being checked are ended and answered as a server fault, before the last adds.
+        // Replays being checked are ended and answered as a server fault, before the last adds;
+        // on PostgreSQL they are given back to the queue for another process.
+        if (shared_) shared_->Stop();
         if (verifier_) verifier_->Stop();
         std::unique_lock lock(queueMutex_);
         stopping_ = true;

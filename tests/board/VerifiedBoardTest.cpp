@@ -2,6 +2,7 @@
 // simulation in a sandboxed process; forged adds, edited replays and replays of another build or
 // mode are refused with their reason, and a flood of replays is turned away instead of queued.
 #include "support/BoardStores.h"
+#include "support/RecordedGame.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -17,29 +18,6 @@ namespace {
 using mw::test::BoardProcess;
 using mw::test::ReadSettings;
 using mw::test::ScratchDir;
-
-struct Recorded {
-    std::string bytes;
-    int score = -1;
-};
-
-// A game of `scene` in which nobody touches anything, recorded by the game itself, and the score
-// the game says it makes when it plays the replay back.
-Recorded Record(const std::string& dir, int scene, int seed) {
-    const std::string file = dir + "/scene" + std::to_string(scene) + ".replay";
-    const std::string game = std::string(METEORWARD_GAME_EXE) + " --headless --data-dir '" + dir + "/data" +
-                             std::to_string(scene) + "'";
-    Recorded r;
-    if (BoardProcess::Shell(game + " --scene " + std::to_string(scene) + " --seed " + std::to_string(seed) +
-                            " --game-seconds 400 --record '" + file + "'").exitCode != 0)
-        return r;
-    std::ifstream in(file, std::ios::binary);
-    r.bytes.assign(std::istreambuf_iterator<char>(in), {});
-    std::string line = BoardProcess::Shell(game + " --replay '" + file + "'").out;
-    size_t at = line.find(" score=");
-    if (at != std::string::npos && line.find("replay=ok") != std::string::npos) r.score = std::stoi(line.substr(at + 7));
-    return r;
-}
 
 // The replay's check sum again after an edit (CRC-32, the zlib polynomial, of all but its last 4
 // bytes), so the edit reaches the checks behind the reader's.
@@ -67,7 +45,7 @@ protected:
         ASSERT_GT(original.score, 0) << "the game did not record and replay an original-mode game";
         ASSERT_GT(speed.score, 0);
         server = std::make_unique<BoardProcess>(
-            dir.path, StoreSettings(GetParam(), dir.path) + "verified = yes\nverify_workers = 1\nverify_queue = 1\n");
+            dir.path, StoreSettings(GetParam(), dir.path, true) + "verified = yes\nverify_workers = 1\nverify_queue = 1\n");
         codes = ReadSettings(server->NewBoards());
         ASSERT_EQ(codes.count("private_code_speed"), 1u);
         EXPECT_EQ(codes["verified"], "yes") << "the game's settings do not say the board takes replays";
@@ -211,6 +189,35 @@ TEST_P(VerifiedBoardTest, ServesTheKeptReplayOfEachListedScoreToItsReadCodeOnly)
         EXPECT_EQ(result->status, c.status) << c.name << ": " << result->body;
         EXPECT_EQ(result->body.find("MWREPLAY"), std::string::npos) << c.name;
     }
+}
+
+// A replay whose check the stop ended says nothing of the replay: a server fault, never a refusal.
+// On PostgreSQL it stays queued, and the next process on the database lists it.
+TEST_P(VerifiedBoardTest, AStopInTheMiddleOfACheckAnswers503AndNeverARefusal) {
+    int status = 0;
+    std::string said;
+    std::thread client([&] {
+        if (auto result = Post(codes["private_code"], "ace", original.bytes)) {
+            status = result->status;
+            said = result->body;
+        }
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ChecksAReplay(server->pid()) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(ChecksAReplay(server->pid())) << "the server never played the replay";
+    EXPECT_TRUE(server->EndsWithin(SIGTERM, std::chrono::seconds(5)));
+    client.join();
+    EXPECT_EQ(status, 503) << said;
+    if (GetParam() != StoreKind::Postgresql) return;
+    ASSERT_GT(server->Start(), 0) << server->Log();
+    std::string listed;
+    for (int i = 0; i < 200 && listed.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        auto ranking = Get(codes["public_code"] + "/pipe/");
+        if (ranking) listed = ranking->body;
+    }
+    EXPECT_EQ(listed.rfind("ace|" + std::to_string(original.score) + "|", 0), 0u) << listed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, VerifiedBoardTest,
