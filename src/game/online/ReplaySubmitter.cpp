@@ -213,6 +213,7 @@ void ReplaySubmitter::Awake() {
 void ReplaySubmitter::OnDestroy() {
     // A sequence dropped with the object ends without its answer; what it sent stays waiting.
     sending_.fill(false);
+    nextDue_.fill(false);
 }
 
 bool ReplaySubmitter::AfterGame(const GameModeEntry& mode, int32_t score, std::span<const uint8_t> replay) {
@@ -313,6 +314,7 @@ void ReplaySubmitter::Answered(int32_t board, const ReplaySubmission& sent, int 
     BoardSubmissions state = BoardSubmissions::Load(board, address->readCode);
     const bool same = state.pending && state.pending->score == sent.score && state.pending->replay == sent.replay;
     if (same) state.pending.reset();
+    else if (state.pending) nextDue_[static_cast<size_t>(board)] = true;
     if (listed) {
         std::optional<int32_t> made;
         if (text.starts_with("OK ")) made = Number(std::string_view(text).substr(3));
@@ -343,6 +345,11 @@ std::string ReplaySubmitter::RefusalKey(std::string_view reason) {
 }
 
 void ReplaySubmitter::Update() {
+    for (int32_t b = 0; b < kBoards; ++b)
+        if (nextDue_[static_cast<size_t>(b)] && !sending_[static_cast<size_t>(b)]) {
+            nextDue_[static_cast<size_t>(b)] = false;
+            Send(b);
+        }
     if (refusalDue_) ShowRefusals();
 }
 

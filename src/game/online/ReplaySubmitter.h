@@ -82,6 +82,9 @@ private:
     void ShowRefusals();
 
     static inline std::array<bool, kBoards> sending_{};
+    // A better game took the waiting place while the one before it was on its way: it goes as
+    // soon as that one has its answer.
+    static inline std::array<bool, kBoards> nextDue_{};
     bool refusalDue_ = false;
 };
 

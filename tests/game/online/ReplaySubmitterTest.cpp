@@ -81,6 +81,15 @@ TEST_F(ReplaySubmitterTest, ANewBestPostsItsReplayAndOnlyABetterGameGoesAfterIt)
     Frames(2);
     EXPECT_EQ(sent.size(), 3u);
     EXPECT_EQ(ReplaySubmitter::InFlight(), 0);
+
+    // A better game while the one before is on its way goes once that one is answered.
+    answer = {"", "OK 1600", 200};
+    ASSERT_TRUE(Submit(1600));
+    ASSERT_TRUE(Submit(1700));
+    EXPECT_EQ(sent.size(), 4u) << "one on its way at a time";
+    Frames(4);
+    EXPECT_EQ(sent.size(), 5u);
+    EXPECT_FALSE(State().pending);
 }
 
 TEST_F(ReplaySubmitterTest, AFailureWaitsForTheNextMenuVisitAndARefusalIsShownOnceAndNotSentAgain) {
