@@ -18,7 +18,13 @@ struct BoardCodes {
     std::string writeCode;
     std::string readCode;
     int32_t scene = 0;  // the game scene whose replays a verified board takes; 0: any
+    // A daily board's secret, from which the seed of each of its days is made; empty for the
+    // other boards. As secret as the codes.
+    std::string dailySecret;
 };
+
+// The day of a score that goes to no daily board.
+constexpr int32_t kNoDay = INT32_MIN;
 
 // One accepted "add" request, already validated.
 struct ScoreAdd {
@@ -28,6 +34,7 @@ struct ScoreAdd {
     int32_t tier = 0;
     std::string text;
     int64_t unixSeconds = 0;  // when the server accepted it
+    int32_t day = kNoDay;     // a daily board's: the day (since 1970-01-01) it is listed on
 };
 
 // One line of a ranking.
@@ -59,11 +66,16 @@ public:
     // Returns the new board's id.
     virtual int64_t CreateBoard(const std::string& writeCode, const std::string& readCode,
                                 int32_t scene = 0) = 0;
-    // One transaction. Per board and name only the best score is kept, with the tier, text and
+    // A daily board: its rankings are kept per day, its seeds made from `secret`.
+    virtual int64_t CreateDailyBoard(const std::string& writeCode, const std::string& readCode,
+                                     const std::string& secret, int32_t scene) = 0;
+    // One transaction. Per board (and day, on a daily board) and name only the best score is kept, with the tier, text and
     // time sent with it; an equal or lower score changes nothing, so ties keep their first place.
     virtual void AddScores(std::span<const ScoreAdd> adds) = 0;
     // Best first; equal scores in the order they were first reached.
     virtual std::vector<Entry> Ranking(int64_t board, int limit) = 0;
+    // A daily board's ranking of one day, in the same order.
+    virtual std::vector<Entry> DailyRanking(int64_t board, int32_t day, int limit) = 0;
 };
 
 // Opens a fresh connection each call (each server thread holds its own).

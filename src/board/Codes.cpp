@@ -72,9 +72,10 @@ std::string NewWriteCode() {
     return code;
 }
 
-std::string NewReadCode() {
+template <size_t N>
+std::string RandomHex() {
     static constexpr char kHex[] = "0123456789abcdef";
-    auto bytes = RandomBytes<12>();
+    auto bytes = RandomBytes<N>();
     std::string code;
     for (unsigned char b : bytes) {
         code += kHex[b >> 4];
@@ -82,5 +83,9 @@ std::string NewReadCode() {
     }
     return code;
 }
+
+std::string NewReadCode() { return RandomHex<12>(); }
+
+std::string NewDailySecret() { return RandomHex<32>(); }
 
 }  // namespace board

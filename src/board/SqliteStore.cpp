@@ -40,6 +40,8 @@ SqliteStore::SqliteStore(const std::string& path, bool syncEveryCommit) {
 SqliteStore::~SqliteStore() {
     sqlite3_finalize(add_);
     sqlite3_finalize(ranking_);
+    sqlite3_finalize(dailyAdd_);
+    sqlite3_finalize(dailyRanking_);
     sqlite3_close(db_);
 }
 
@@ -71,7 +73,8 @@ void SqliteStore::Migrate() {
          "  id INTEGER PRIMARY KEY,"
          "  write_code TEXT NOT NULL UNIQUE,"
          "  read_code TEXT NOT NULL UNIQUE,"
-         "  scene INTEGER NOT NULL DEFAULT 0);"
+         "  scene INTEGER NOT NULL DEFAULT 0,"
+         "  daily_secret TEXT NOT NULL DEFAULT '');"
          "CREATE TABLE IF NOT EXISTS entries ("
          "  board INTEGER NOT NULL REFERENCES boards(id),"
          "  name TEXT NOT NULL,"
@@ -83,24 +86,39 @@ void SqliteStore::Migrate() {
          "  PRIMARY KEY (board, name)) WITHOUT ROWID;"
          "CREATE INDEX IF NOT EXISTS entries_rank ON entries (board, score DESC, seq);"
          "CREATE INDEX IF NOT EXISTS entries_seq ON entries (seq);"
+         "CREATE TABLE IF NOT EXISTS daily_entries ("
+         "  board INTEGER NOT NULL REFERENCES boards(id),"
+         "  day INTEGER NOT NULL,"
+         "  name TEXT NOT NULL,"
+         "  score INTEGER NOT NULL,"
+         "  tier INTEGER NOT NULL,"
+         "  text TEXT NOT NULL,"
+         "  set_at INTEGER NOT NULL,"
+         "  seq INTEGER NOT NULL,"
+         "  PRIMARY KEY (board, day, name)) WITHOUT ROWID;"
+         "CREATE INDEX IF NOT EXISTS daily_entries_rank ON daily_entries (board, day, score DESC, seq);"
          "COMMIT;");
     // Boards made before verified boards take replays of any scene.
     sqlite3_stmt* probe = nullptr;
     bool hasScene = sqlite3_prepare_v2(db_, "SELECT scene FROM boards LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
     sqlite3_finalize(probe);
     if (!hasScene) Exec("ALTER TABLE boards ADD COLUMN scene INTEGER NOT NULL DEFAULT 0;");
+    // Boards made before daily boards are none.
+    bool hasSecret = sqlite3_prepare_v2(db_, "SELECT daily_secret FROM boards LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!hasSecret) Exec("ALTER TABLE boards ADD COLUMN daily_secret TEXT NOT NULL DEFAULT '';");
 }
 
 std::vector<BoardCodes> SqliteStore::Boards() {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT id, write_code, read_code, scene FROM boards ORDER BY id", -1,
+    if (sqlite3_prepare_v2(db_, "SELECT id, write_code, read_code, scene, daily_secret FROM boards ORDER BY id", -1,
                            &statement, nullptr) != SQLITE_OK)
         Fail("prepare");
     std::vector<BoardCodes> boards;
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW)
         boards.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1),
-                          Column(statement, 2), sqlite3_column_int(statement, 3)});
+                          Column(statement, 2), sqlite3_column_int(statement, 3), Column(statement, 4)});
     sqlite3_finalize(statement);
     if (step != SQLITE_DONE) Fail("read boards");
     return boards;
@@ -108,34 +126,60 @@ std::vector<BoardCodes> SqliteStore::Boards() {
 
 int64_t SqliteStore::CreateBoard(const std::string& writeCode, const std::string& readCode,
                                  int32_t scene) {
+    return CreateDailyBoard(writeCode, readCode, {}, scene);
+}
+
+int64_t SqliteStore::CreateDailyBoard(const std::string& writeCode, const std::string& readCode,
+                                      const std::string& secret, int32_t scene) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "INSERT INTO boards (write_code, read_code, scene) VALUES (?, ?, ?)", -1,
-                           &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "INSERT INTO boards (write_code, read_code, scene, daily_secret) VALUES (?, ?, ?, ?)",
+                           -1, &statement, nullptr) != SQLITE_OK)
         Fail("prepare");
     sqlite3_bind_text(statement, 1, writeCode.data(), static_cast<int>(writeCode.size()),
                       SQLITE_TRANSIENT);
     sqlite3_bind_text(statement, 2, readCode.data(), static_cast<int>(readCode.size()),
                       SQLITE_TRANSIENT);
     sqlite3_bind_int(statement, 3, scene);
+    sqlite3_bind_text(statement, 4, secret.data(), static_cast<int>(secret.size()), SQLITE_TRANSIENT);
     int step = sqlite3_step(statement);
     sqlite3_finalize(statement);
     if (step != SQLITE_DONE) Fail("create board");
     return sqlite3_last_insert_rowid(db_);
 }
 
+std::vector<Entry> SqliteStore::Entries(sqlite3_stmt* ranking) {
+    std::vector<Entry> entries;
+    int step;
+    while ((step = sqlite3_step(ranking)) == SQLITE_ROW)
+        entries.push_back({Column(ranking, 0), sqlite3_column_int(ranking, 1),
+                           sqlite3_column_int(ranking, 2), Column(ranking, 3),
+                           sqlite3_column_int64(ranking, 4)});
+    if (step != SQLITE_DONE) Fail("ranking");
+    return entries;
+}
+
 void SqliteStore::AddScores(std::span<const ScoreAdd> adds) {
     // seq orders equal scores by when they were reached; only a better score takes a new one.
-    sqlite3_stmt* add = Prepare(
+    sqlite3_stmt* plainAdd = Prepare(
         add_,
         "INSERT INTO entries (board, name, score, tier, text, set_at, seq)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, (SELECT COALESCE(MAX(seq), 0) + 1 FROM entries))"
         " ON CONFLICT (board, name) DO UPDATE SET score = excluded.score, tier = excluded.tier,"
         "  text = excluded.text, set_at = excluded.set_at, seq = excluded.seq"
         " WHERE excluded.score > entries.score");
+    sqlite3_stmt* dailyAdd = Prepare(
+        dailyAdd_,
+        "INSERT INTO daily_entries (board, name, score, tier, text, set_at, seq, day)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, (SELECT COALESCE(MAX(seq), 0) + 1 FROM daily_entries), ?7)"
+        " ON CONFLICT (board, day, name) DO UPDATE SET score = excluded.score, tier = excluded.tier,"
+        "  text = excluded.text, set_at = excluded.set_at, seq = excluded.seq"
+        " WHERE excluded.score > daily_entries.score");
     Exec("BEGIN IMMEDIATE");
     try {
         for (const ScoreAdd& a : adds) {
+            sqlite3_stmt* add = a.day == kNoDay ? plainAdd : dailyAdd;
             Reset reset{add};
+            if (a.day != kNoDay) sqlite3_bind_int(add, 7, a.day);
             sqlite3_bind_int64(add, 1, a.board);
             sqlite3_bind_text(add, 2, a.name.data(), static_cast<int>(a.name.size()),
                               SQLITE_STATIC);
@@ -160,14 +204,18 @@ std::vector<Entry> SqliteStore::Ranking(int64_t board, int limit) {
     Reset reset{ranking};
     sqlite3_bind_int64(ranking, 1, board);
     sqlite3_bind_int(ranking, 2, limit);
-    std::vector<Entry> entries;
-    int step;
-    while ((step = sqlite3_step(ranking)) == SQLITE_ROW)
-        entries.push_back({Column(ranking, 0), sqlite3_column_int(ranking, 1),
-                           sqlite3_column_int(ranking, 2), Column(ranking, 3),
-                           sqlite3_column_int64(ranking, 4)});
-    if (step != SQLITE_DONE) Fail("ranking");
-    return entries;
+    return Entries(ranking);
+}
+
+std::vector<Entry> SqliteStore::DailyRanking(int64_t board, int32_t day, int limit) {
+    sqlite3_stmt* ranking = Prepare(dailyRanking_,
+                                    "SELECT name, score, tier, text, set_at FROM daily_entries"
+                                    " WHERE board = ?1 AND day = ?2 ORDER BY score DESC, seq LIMIT ?3");
+    Reset reset{ranking};
+    sqlite3_bind_int64(ranking, 1, board);
+    sqlite3_bind_int(ranking, 2, day);
+    sqlite3_bind_int(ranking, 3, limit);
+    return Entries(ranking);
 }
 
 }  // namespace board

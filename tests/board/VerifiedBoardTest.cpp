@@ -2,6 +2,7 @@
 // simulation in a sandboxed process; forged adds, edited replays and replays of another build or
 // mode are refused with their reason, and a flood of replays is turned away instead of queued.
 #include "support/BoardStores.h"
+#include "support/RecordedGame.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -15,31 +16,10 @@ namespace board::test {
 namespace {
 
 using mw::test::BoardProcess;
+using mw::test::Record;
+using mw::test::Recorded;
 using mw::test::ReadSettings;
 using mw::test::ScratchDir;
-
-struct Recorded {
-    std::string bytes;
-    int score = -1;
-};
-
-// A game of `scene` in which nobody touches anything, recorded by the game itself, and the score
-// the game says it makes when it plays the replay back.
-Recorded Record(const std::string& dir, int scene, int seed) {
-    const std::string file = dir + "/scene" + std::to_string(scene) + ".replay";
-    const std::string game = std::string(METEORWARD_GAME_EXE) + " --headless --data-dir '" + dir + "/data" +
-                             std::to_string(scene) + "'";
-    Recorded r;
-    if (BoardProcess::Shell(game + " --scene " + std::to_string(scene) + " --seed " + std::to_string(seed) +
-                            " --game-seconds 400 --record '" + file + "'").exitCode != 0)
-        return r;
-    std::ifstream in(file, std::ios::binary);
-    r.bytes.assign(std::istreambuf_iterator<char>(in), {});
-    std::string line = BoardProcess::Shell(game + " --replay '" + file + "'").out;
-    size_t at = line.find(" score=");
-    if (at != std::string::npos && line.find("replay=ok") != std::string::npos) r.score = std::stoi(line.substr(at + 7));
-    return r;
-}
 
 // The replay's check sum again after an edit (CRC-32, the zlib polynomial, of all but its last 4
 // bytes), so the edit reaches the checks behind the reader's.
