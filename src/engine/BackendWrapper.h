@@ -1,6 +1,10 @@
 // A backend that sits on another one and hands every call down to it: the base of the wrappers
 // that add input (keys and pads as fingers, the bot) or change the clock, each overriding only
 // what it changes.
+//
+// Contract: it does not own the backend it wraps, which must outlive it; wrappers stack (the
+// outermost is the one the runtime is given) and each passes on every call it does not change, in
+// order, on the main thread.
 #pragma once
 
 #include "engine/Backend.h"

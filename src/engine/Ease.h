@@ -1,4 +1,9 @@
 // Easing curves for tweens: each maps progress 0..1 to 0..1 (elastic overshoots on the way).
+//
+// Contract: pure functions; Evaluate clamps progress to 0..1 first, so it gives exactly 0 at or
+// before the start and exactly 1 at or past the end, whatever the curve. Built on FloatMath, so a
+// tween that feeds play gives the same bits on every build. EaseFromName gives nothing for a name
+// it does not know; callers choose their fallback.
 #pragma once
 
 #include <optional>

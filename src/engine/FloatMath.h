@@ -9,6 +9,10 @@
 // halfway point; it is never more than 1 ulp off (FloatMathTest sweeps this). Sine and cosine
 // keep that bound for |x| < 2^20 (about a million radians); beyond it they stay deterministic and
 // in [-1, 1] but lose accuracy. NaN gives NaN, and infinities give what the C library gives.
+//
+// Contract: pure functions, no state, any thread. Their bits are part of the game's replays and of
+// every seed's game: a change to any routine is a change of every game, caught by FloatMathTest's
+// digest and the replays across builds.
 #pragma once
 
 namespace mw {

@@ -1,5 +1,10 @@
 // The "key = value" settings files (the board server's, the game's online settings, the
 // companion settings file): one way of splitting them into lines, keys and values.
+//
+// Contract: pure and bounded by the text: the views it hands to `visit` point into the caller's
+// text and are valid as long as it is; nothing is kept between calls. It only splits; what a key
+// means and whether a value is good is the reader's, which logs with QuoteForLog so a hostile value
+// cannot break its log line.
 #pragma once
 
 #include <string>

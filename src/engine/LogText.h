@@ -1,4 +1,6 @@
 // Text that came from a file or the network, made safe to put in a log line.
+//
+// Contract: a pure function of its argument; it keeps nothing and may be called from any thread.
 #pragma once
 
 #include <string>

@@ -1,4 +1,8 @@
 // Small vector, colour and angle helpers shared by the engine and the game.
+//
+// Contract: plain values and pure functions, any thread. Vec2::Angle goes through FloatMath, so it
+// may feed play; Length and Normalized use the square root, which IEEE-754 rounds alike everywhere.
+// BoundsOf needs at least one point.
 #pragma once
 
 #include <cmath>

@@ -1,5 +1,9 @@
 // What a run remembers having said already ("logged once" flags and lists): Runtime::ResetAll
 // forgets all of it, so a new run (or the next test in the same process) hears each line again.
+//
+// Contract: main thread only. A OnceFlag registers itself with RunMemory for the life of the
+// process, so use it only as a static (never as a member of something that is destroyed).
+// RunMemory::ResetAll is called by Runtime::ResetAll between runs and tests.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,10 @@
 // The game's seeded random sources: one for what affects play, one for what only changes the look,
 // so a seed repeats a game whatever the effects draw.
+//
+// Contract: main thread only. The play stream's draws are part of every seed's game and of its
+// replays: anything that can change what happens draws from it, in the same order on every build,
+// and nothing else may (a look, a sound, a tip draws from Looks()). Runtime::ResetAll calls Reset,
+// so each run or test starts from the same streams; a RandomStream copy is a value the holder owns.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,11 @@
 //   5. per-frame callbacks, then value-changed watches (also while paused), then timed sequences
 //      whose wait has run out, then tweens;
 //   6. drawing (window backend only).
+//
+// Contract: one runtime runs at a time, on the main thread, over a backend it does not own (which
+// must outlive it); current() is it, or null. Everything a frame touches (the live scene, input,
+// physics, tweens, the clock, the random streams) is process-wide state that ResetAll puts back as
+// a new process has it, so runs and tests in one process never see each other's leftovers.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,8 @@
 // Sums of counters that must never wrap: coins, jewels, experience and scores stop at the limits of
 // their 32-bit fields instead of turning negative.
+//
+// Contract: constexpr and pure; the sum is exact whenever it fits in 32 bits, and otherwise the
+// nearest limit.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,11 @@
 // (scaled seconds) after they began; a wait of 0 or less ends on the next frame. Deactivating the
 // owner ends every sequence it owns, and an ended sequence is never resumed.
 // Pass values as parameters: a capturing lambda must not be a coroutine (its captures die).
+//
+// Contract: a sequence belongs to the object that started it and is destroyed with it; it may hold
+// pointers to its own object's components and to persistent objects, and must check anything else
+// it waits on again after each wait (another object may have been destroyed meanwhile). Main thread
+// only.
 #pragma once
 
 #if __has_include(<coroutine>)

@@ -2,6 +2,10 @@
 // code base uses: std::bit_cast, floating-point std::to_chars/from_chars, <=> on std::string and
 // std::array, and <coroutine>. The browser build includes this header before every file; with a
 // complete library it declares nothing.
+//
+// Contract: what it declares behaves as the standard's own for the uses in this code base (the
+// float conversions round-trip every float, as the standard's shortest form does); natively it is
+// empty, so no behaviour may depend on it.
 #pragma once
 
 #include <version>

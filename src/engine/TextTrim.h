@@ -1,5 +1,8 @@
 // Blanks around a line of a text file or a protocol head: spaces, tabs and a carriage return left
 // by Windows line ends.
+//
+// Contract: the result is a view into the argument, valid as long as the text it came from; blanks
+// inside the line are kept.
 #pragma once
 
 #include <string_view>

@@ -8,6 +8,10 @@
 //   the reference needs no null check.
 // Optional references are not listed; they say "optional" where they are declared and are
 // checked where they are used.
+//
+// Contract: the check runs once, at the end of a scene's build, on the main thread; the stand-ins
+// it makes belong to the scene like any object and go with it. After it, a listed reference is
+// never null for the life of the scene.
 #pragma once
 
 #include <array>

@@ -1,6 +1,11 @@
 // What the game asks of an advertising SDK: initialise, ask whether a placement is ready, show
 // it, and hear when it finished. The desktop build carries a built-in SDK that never has an
 // advertisement; tests put in a scripted one.
+//
+// Contract: main thread only. Ads owns the SDK in use; a reference from Sdk() is good until the
+// next SetSdk. An SDK reports each advertisement it showed once, through ReportFinish on the main
+// thread; the handler must cope with a report that never comes (the built-in SDK has nothing to
+// show), so nothing in the game waits on one.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,9 @@
 // Where sound goes: the mixer in the window, a recorder when headless.
+//
+// Contract: main thread only. A backend installs its device for as long as it runs and uninstalls
+// it (Install(nullptr)) before the device goes; Current() is never null (a silent recorder stands
+// in). Voice ids are the device's own; an unknown or stopped voice is ignored, never an error. A
+// clip is named as in the sounds folder, and a missing one plays as silence.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,9 @@
 // Text resources of the game (the localisation table) read by name from the assets folder.
+//
+// Contract: main thread. The asset folder is chosen once per run (SetAssetDir or the search); the
+// text returned is the caller's copy. An absolute name, a backslash, a NUL or an empty, "." or ".."
+// part is refused, and nothing over kMaxBytes is read, so a resource name can never reach outside
+// the asset folders.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,9 @@
 // Pictures of the screen the player asked for (F12 in the window): where the last one went, so
 // the game can say so. The window backend writes these; nothing else does.
+//
+// Contract: main thread only; the counters live for the process (Runtime::ResetAll does not clear
+// them). `lastPath` is a copy the reader may keep; it names a file the player owns, which the game
+// never deletes.
 #pragma once
 
 #include <cstdint>

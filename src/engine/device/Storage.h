@@ -1,4 +1,9 @@
 // The app's persistent data folder: where the progress and settings files live.
+//
+// Contract: every file of the game goes through here, so no outside name steers a path. A write is
+// all or nothing: a reader sees the old file or the new one, never a part, and a killed writer
+// leaves at most a temporary that RemoveStrayTemporaries takes away. Paths and reasons returned are
+// copies or references that stay good for the run.
 #pragma once
 
 #include <cstddef>

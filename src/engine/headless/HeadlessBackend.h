@@ -1,4 +1,8 @@
 // The test backend: a fixed 1/60 s frame, touches from a script, recorded sounds, no window.
+//
+// Contract: owns its recorder and its queued input; everything pushed is delivered in order with
+// the next Poll (or the scripted frame), then forgotten. Frame time is what `frameSeconds` says,
+// never the wall clock, so the same script gives the same game on every machine.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,9 @@
 // What the keyboard and a gamepad ask for in a frame, by meaning rather than by key, and which
 // kind of device the player used last.
+//
+// Contract: plain values, built by the key and pad layer in each poll and read by the game in the
+// same frame; nothing in it points anywhere. The list of devices is the one table every per-device
+// hint and test walks.
 #pragma once
 
 #include <cstdint>

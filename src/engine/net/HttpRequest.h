@@ -1,4 +1,10 @@
 // One HTTP GET run off the main thread and polled each frame (the online leaderboard's requests).
+//
+// Contract: made and polled on the main thread; the worker touches only the shared state. error(),
+// text() and status() are references into this request, valid until it is destroyed. The body is
+// the server's untrusted text: bounded by maxBodyBytes, and the callers parse it with care. The
+// browser build carries the same request over the page's fetch with the same limits and error
+// texts.
 #pragma once
 
 #include <cstddef>

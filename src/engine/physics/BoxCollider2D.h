@@ -1,4 +1,7 @@
 // A rectangular trigger, scaled by the object's world x and y scale and turned with it.
+//
+// Contract: as for every collider (Collider2D.h); `size` may be changed at any time and takes
+// effect at the next step's sync.
 #pragma once
 
 #include "engine/physics/Collider2D.h"

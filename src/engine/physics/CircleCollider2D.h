@@ -1,4 +1,7 @@
 // A circular trigger; its radius grows with the larger of the object's world x and y scale.
+//
+// Contract: as for every collider (Collider2D.h); `radius` may be changed at any time and takes
+// effect at the next step's sync.
 #pragma once
 
 #include "engine/physics/Collider2D.h"

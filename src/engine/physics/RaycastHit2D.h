@@ -1,4 +1,8 @@
 // What a 2D ray cast found: the closest trigger along the ray, where and how far.
+//
+// Contract: a value of the query that made it. `collider` points at a live collider of the scene
+// and stays valid until that collider's object is destroyed (at the earliest the start of the next
+// frame); do not keep it across frames.
 #pragma once
 
 #include "engine/Math.h"

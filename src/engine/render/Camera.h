@@ -2,6 +2,10 @@
 // below the centre. Screen points are pixels from the play area's lower-left corner, y up.
 // `shake` moves the picture only: drawing follows it, while touches and every other mapping of
 // points keep to `position`, so a shake changes nothing in play.
+//
+// Contract: process-wide values on the main thread, read by the frame's drawing and by every point
+// mapping; Runtime::ResetAll puts them back (Reset). Play may set `position` and
+// `orthographicSize`; `shake` is for looks only.
 #pragma once
 
 #include "engine/Math.h"

@@ -1,5 +1,9 @@
 // What one frame draws, in order: world sprites first, then the UI. The window backend renders
 // it; headless runs never build it.
+//
+// Contract: plain values: a command owns copies of its text and names, so a list may be kept after
+// the objects that made it are gone (the screenshot and draw tests do). Built once per frame by the
+// window backend from the live scene, on the main thread; building it changes nothing in the scene.
 #pragma once
 
 #include <optional>

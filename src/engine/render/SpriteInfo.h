@@ -1,4 +1,7 @@
 // One sprite of the catalogue: its frame count, pixel size, pivot and animation rate.
+//
+// Contract: plain values; the catalogue owns the entries and its const references stay good while
+// its generation() is unchanged (SpriteCatalog.h).
 #pragma once
 
 #include <string>

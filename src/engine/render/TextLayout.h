@@ -3,6 +3,10 @@
 // a small kana or a closing mark, nor after an opening one); a box one line high keeps one line and
 // the size shrinks until the line fits. A taller box shrinks its text rather than cut a word that
 // is too long for a line; only if no size keeps every word whole is one cut.
+//
+// Contract: pure given its measure, which it calls many times and must be cheap and deterministic;
+// the result is the caller's. The same text, box and font give the same lines on every backend that
+// measures alike, which is what the fit tests in three languages rely on.
 #pragma once
 
 #include <functional>

@@ -3,6 +3,10 @@
 // frame whose sprites all come from the atlas is a handful of calls. On SDL's software renderer,
 // which blits rectangles far faster than it fills triangles, pictures go as copies instead (see
 // Blit).
+//
+// Contract: window backend, main thread, on the renderer it is given (not owned; it must outlive
+// this). It owns every texture it makes (through its caches) and frees them with itself or on
+// Reset; it reads the list and keeps no pointer into it after Draw returns.
 #pragma once
 
 #include <array>

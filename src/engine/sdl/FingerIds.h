@@ -1,4 +1,8 @@
 // Gives each finger (and the mouse) the smallest free number while it is down, as phones do.
+//
+// Contract: a plain value owned by its backend. A number is handed to at most one finger at a time
+// and is free again once that finger is released, so the game sees fingers 0 and 1 as the two
+// thumbs whatever the device calls them.
 #pragma once
 
 #include <cstdint>

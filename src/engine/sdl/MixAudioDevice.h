@@ -1,4 +1,9 @@
 // The mixer the window backend plays through: overlapping effects and looping voices.
+//
+// Contract: window backend, main thread. It owns the audio output and every clip it loaded (each
+// loaded once, on first use, and freed when the device goes); a clip that is missing or does not
+// read is logged when first asked for and plays as silence from then on. Without an audio output
+// every call is a silent no-op.
 #pragma once
 
 #include <map>

@@ -1,4 +1,8 @@
 // Where the play area sits in the window: portrait between 9:18 and 9:16, centred, bars around it.
+//
+// Contract: a plain value worked out from the window's size at each resize; it owns nothing. Every
+// window pixel maps to a play-area point and back exactly, so touches land where they are drawn,
+// bars included (a touch on a bar maps outside the play area).
 #pragma once
 
 #include "engine/Math.h"

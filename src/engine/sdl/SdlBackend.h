@@ -1,4 +1,8 @@
 // The desktop backend: window, renderer, mouse and touch, fonts, mixer.
+//
+// Contract: main thread only, one per process. It owns the window, the renderer, the fonts and the
+// mixer, and frees them when destroyed. Poll reads every pending window event; coordinates it
+// reports are play-area points (PlayArea.h). Nothing here reaches the game but through Backend.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,10 @@
 // Draws texts in the unifont faces at the pixel size asked, fitted to their boxes (lines broken
 // by the language's rules, shrunk where a line is too long), caching each string's texture.
+//
+// Contract: window backend, main thread, on a renderer it does not own. It owns the textures of its
+// cache (freed on Clear, EndFrame's eviction or with itself) and the opened faces, shared by every
+// renderer until CloseFonts. A face that cannot be opened falls back to unifont (logged once); with
+// no face at all texts are not drawn and Fit gives 0 pixels, never a crash.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,10 @@
 // Sprite frames as parts of renderer textures: the sprite folder's atlas pages when it has them
 // (atlas.txt beside the manifest), else each frame's own PNG, loaded on first use.
+//
+// Contract: window backend, main thread, on a renderer it does not own. The cache owns every
+// texture and surface it made; a Region, Shape or surface it hands out is good until Clear or until
+// the sprite folder's generation changes (checked at each Get), so hold one only within a frame. A
+// missing sprite, frame or page gives the placeholder (logged), never a crash.
 #pragma once
 
 #include <map>

@@ -1,6 +1,11 @@
 // Where the window was and how large, and whether it filled the screen: kept in the data folder
 // when the game ends and given back at the next start. A short text file, "x y width height
 // full", read tolerantly: anything else starts the window as a first start does.
+//
+// Contract: window backend only, main thread. Load and Save go through Storage and never throw: a
+// file that does not read is logged and ignored, a failed save is logged and the game goes on.
+// Decode refuses any value outside the window sizes a screen can have, so a damaged file cannot
+// open a window off every screen.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,8 @@
 // A bounded cursor over untrusted bytes: every read checks what is left and fails instead of overrunning.
+//
+// Contract: the reader views bytes it does not own, which must outlive it; a failed read moves
+// nothing, so a caller can report where the damage starts. It never throws and never reads past the
+// end.
 #pragma once
 
 #include <cstddef>

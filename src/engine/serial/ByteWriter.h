@@ -1,4 +1,8 @@
 // Appends little-endian primitives and 7-bit length-prefixed UTF-8 strings to a byte buffer.
+//
+// Contract: the writer owns its buffer; `bytes()` is a view valid until the next write, `Take()`
+// hands the buffer over and leaves the writer empty. Strings are written as given; the caller makes
+// sure they are UTF-8.
 #pragma once
 
 #include <cstdint>

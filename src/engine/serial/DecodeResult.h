@@ -1,4 +1,8 @@
 // The outcome of reading untrusted bytes: a value, or the reason the bytes were rejected as damaged.
+//
+// Contract: a plain value that owns what it holds; value() on a result that is not ok() is a
+// programming error (undefined, as for an empty std::optional), so check ok() first. The reason is
+// a short text for a log line and for the player's notice.
 #pragma once
 
 #include <optional>

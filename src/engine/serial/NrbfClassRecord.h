@@ -1,4 +1,7 @@
 // A serialised object: a class name, the library that declares it and its members in written order.
+//
+// Contract: plain values owned by whoever holds the record; `Find` returns a pointer into
+// `members`, valid until the members change.
 #pragma once
 
 #include "engine/serial/NrbfMember.h"

@@ -1,4 +1,8 @@
 // One named, typed member of a serialised class record: a primitive, a string, a primitive array or null.
+//
+// Contract: a plain value; a member's type and value always agree (only the factories make
+// members), which is what lets the writer trust a record and the reader report any disagreement in
+// the bytes as damage.
 #pragma once
 
 #include "engine/serial/NrbfTypes.h"

@@ -1,4 +1,8 @@
 // Copies the members of a decoded record into typed fields, tolerating null members and odd array lengths.
+//
+// Contract: it reads a record it does not own, which must outlive it; it only ever writes the
+// fields it is given and never throws, so a caller fills its defaults first and then reads over
+// them.
 #pragma once
 
 #include "engine/serial/NrbfClassRecord.h"

@@ -1,4 +1,8 @@
 // Reads one flat class record from a binary object stream, treating the bytes as untrusted.
+//
+// Contract: pure and bounded by the bytes it is given: every claimed count is checked against the
+// bytes left before anything is reserved, and it keeps nothing. The record it returns owns copies
+// of everything it read.
 #pragma once
 
 #include "engine/serial/DecodeResult.h"

@@ -1,4 +1,7 @@
 // The type codes of the binary object stream that our save files use.
+//
+// Contract: the numbers are the stream format's own and are written to the save files: never
+// renumber them. A code not listed here is damage to the reader, never a crash.
 #pragma once
 
 #include <cstdint>

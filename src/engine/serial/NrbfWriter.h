@@ -1,4 +1,7 @@
 // Writes one class record as a complete binary object stream, byte for byte as the standard writer does.
+//
+// Contract: pure; the bytes returned belong to the caller. What it writes, NrbfReader reads back to
+// an equal record (the save files' round trip).
 #pragma once
 
 #include "engine/serial/NrbfClassRecord.h"

@@ -1,4 +1,9 @@
 // Base of what the UI draws (images, texts): colour, tint and whether it takes touches.
+//
+// Contract: a graphic is a component of a UI object (one with a RectTransform) and draws nothing
+// without one. Collect is called by the UI's drawing pass once per frame while the object is
+// active; it appends commands that own copies of what they need, so nothing points back into the
+// graphic after the pass.
 #pragma once
 
 #include <optional>

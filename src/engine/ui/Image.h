@@ -1,4 +1,9 @@
 // A sprite or a plain colour filling a UI rect; gauges fill part of it.
+//
+// Contract: as for every graphic (Graphic.h). `sprite` is a name, looked up when drawn, so an
+// unknown one never crashes; fill values outside 0..1 are clamped when drawn.
+// `spriteSize` is set once by the window backend; headless, it is empty and preserveAspect fills
+// the rect.
 #pragma once
 
 #include <functional>

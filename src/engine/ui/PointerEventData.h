@@ -1,4 +1,6 @@
 // What a UI handler is told about the finger that pressed, dragged or released it.
+//
+// Contract: plain values handed to a handler for the length of the call; copy what must outlive it.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,9 @@
 // A window onto a taller content rect that a finger drags or the mouse wheel scrolls (lists).
+//
+// Contract: `content` and `viewport` are not owned; they must be this object or objects under it,
+// set before the first frame it is shown. The content is clamped after each drag and scroll and on
+// every pass of the UI tree while enabled, so growing or shrinking a list never leaves it showing
+// empty space.
 #pragma once
 
 #include "engine/ui/UiBehaviour.h"

@@ -1,4 +1,8 @@
 // Base of the widgets a finger presses (buttons, toggles, sliders): interactable and press tint.
+//
+// Contract: a selectable reacts only while it is active and `interactable`; disabling it mid-press
+// drops the press without a click. `targetGraphic` is not owned and must live on this object or
+// under it.
 #pragma once
 
 #include "engine/Math.h"

@@ -1,4 +1,8 @@
 // A value between two limits, set by a finger along its track or from code (volume settings).
+//
+// Contract: as for every selectable (Selectable.h). `fillRect` and `handleRect` are not owned and
+// must live under this object. The value is always within its limits (rounded with wholeNumbers),
+// whatever code or a finger sets; handlers run only when it changes, on the main thread.
 #pragma once
 
 #include "engine/ui/Selectable.h"

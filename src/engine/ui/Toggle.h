@@ -1,4 +1,9 @@
 // An on/off UI switch with a check mark and handlers run when it flips.
+//
+// Contract: as for every selectable (Selectable.h). `graphic` is not owned and must be on this
+// object or below it; handlers run on the main thread during the event system's pass or in the
+// SetIsOn call, never later. Group membership is undone on either side's destruction
+// (ToggleGroup.h).
 #pragma once
 
 #include "engine/ui/Selectable.h"

@@ -1,4 +1,8 @@
 // Keeps at most one toggle of a set on (tabs, exclusive options).
+//
+// Contract: the group does not own its toggles; a toggle joins and leaves it through
+// Toggle::SetGroup, leaves it when destroyed, and a destroyed group lets go of its toggles first,
+// so neither side holds a dangling pointer. Main thread only.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,9 @@
 // Base of the UI components that take touches: what they handle and the callbacks they get.
+//
+// Contract: a behaviour is a component of its object (Component.h). The event system calls these
+// handlers on the main thread in the frame's input step, each with data valid for the call; a
+// handler may change, disable or destroy objects, its own included. A destroyed behaviour is
+// forgotten by the event system (no press, drag or focus keeps pointing at it).
 #pragma once
 
 #include <optional>

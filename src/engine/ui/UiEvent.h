@@ -1,4 +1,7 @@
 // A list of handlers a widget calls back (clicks, value changes), removable by id.
+//
+// Contract: the event owns copies of its handlers; a handler must not outlive what it captures, so
+// whoever adds one to a longer-lived widget removes it (by id) when it goes. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,9 @@
 // The UI components of one object, looked up once instead of on every pass over the tree.
+//
+// Contract: the node is a cache owned by the UI (inside the object's first rect, or a table for
+// other objects); its pointers are good only until the object's components change or it is
+// destroyed, so look it up with Of() in each pass and never keep it. EventSystem::Reset (between
+// runs) forgets the table.
 #pragma once
 
 #include <cstddef>

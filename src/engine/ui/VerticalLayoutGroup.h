@@ -1,4 +1,8 @@
 // Stacks the active child rects of a list top to bottom (leaderboard rows, learnt-skill icons).
+//
+// Contract: it moves only its direct children that are active, every frame before touches and
+// drawing; a child's own place set by code is overwritten then. It holds no pointers, so children
+// may come and go between frames.
 #pragma once
 
 #include "engine/Component.h"
