@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -34,7 +35,11 @@ struct ScoreAdd {
     int32_t tier = 0;
     std::string text;
     int64_t unixSeconds = 0;  // when the server accepted it
-    int32_t day = kNoDay;     // a daily board's: the day (since 1970-01-01) it is listed on
+    // A verified board's score comes with the replay that made it, kept while it is the name's
+    // best and served under `replayId`. None: the entry keeps no replay.
+    std::shared_ptr<const std::string> replay;
+    std::string replayId;
+    int32_t day = kNoDay;  // a daily board's: the day (since 1970-01-01) it is listed on; no replay is kept
 };
 
 // One line of a ranking.
@@ -44,6 +49,7 @@ struct Entry {
     int32_t tier = 0;
     std::string text;
     int64_t unixSeconds = 0;  // when this best score was set
+    std::string replayId;     // the kept replay of this score; empty: none
 };
 
 // Any failure of the database (unreachable, full disk, locked past the busy timeout). The message
@@ -69,13 +75,17 @@ public:
     // A daily board: its rankings are kept per day, its seeds made from `secret`.
     virtual int64_t CreateDailyBoard(const std::string& writeCode, const std::string& readCode,
                                      const std::string& secret, int32_t scene) = 0;
-    // One transaction. Per board (and day, on a daily board) and name only the best score is kept, with the tier, text and
-    // time sent with it; an equal or lower score changes nothing, so ties keep their first place.
+    // One transaction. Per board (and day, on a daily board) and name only the best score is kept, with the tier, text, time
+    // and replay sent with it; an equal or lower score changes nothing, so ties keep their first
+    // place. A name keeps at most one replay per board: a better score replaces it, and a better
+    // score without one drops it.
     virtual void AddScores(std::span<const ScoreAdd> adds) = 0;
     // Best first; equal scores in the order they were first reached.
     virtual std::vector<Entry> Ranking(int64_t board, int limit) = 0;
     // A daily board's ranking of one day, in the same order.
     virtual std::vector<Entry> DailyRanking(int64_t board, int32_t day, int limit) = 0;
+    // The bytes of the replay kept under `id` on `board`; nullopt when there is none.
+    virtual std::optional<std::string> Replay(int64_t board, const std::string& id) = 0;
 };
 
 // Opens a fresh connection each call (each server thread holds its own).

@@ -18,6 +18,13 @@ bool IsWriteChar(char c) {
 
 bool IsReadChar(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
+bool IsHex(std::string_view code, size_t length) {
+    if (code.size() != length) return false;
+    for (char c : code)
+        if (!IsReadChar(c)) return false;
+    return true;
+}
+
 template <size_t N>
 std::array<unsigned char, N> RandomBytes() {
     std::array<unsigned char, N> bytes{};
@@ -42,12 +49,7 @@ bool IsWriteCode(std::string_view code) {
     return true;
 }
 
-bool IsReadCode(std::string_view code) {
-    if (code.size() != kReadCodeLength) return false;
-    for (char c : code)
-        if (!IsReadChar(c)) return false;
-    return true;
-}
+bool IsReadCode(std::string_view code) { return IsHex(code, kReadCodeLength); }
 
 bool SameCode(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -72,6 +74,8 @@ std::string NewWriteCode() {
     return code;
 }
 
+namespace {
+
 template <size_t N>
 std::string RandomHex() {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -84,8 +88,14 @@ std::string RandomHex() {
     return code;
 }
 
-std::string NewReadCode() { return RandomHex<12>(); }
+}  // namespace
+
+std::string NewReadCode() { return RandomHex<kReadCodeLength / 2>(); }
+
+std::string NewReplayId() { return RandomHex<kReplayIdLength / 2>(); }
 
 std::string NewDailySecret() { return RandomHex<32>(); }
+
+bool IsReplayId(std::string_view id) { return IsHex(id, kReplayIdLength); }
 
 }  // namespace board

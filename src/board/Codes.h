@@ -8,6 +8,7 @@ namespace board {
 
 constexpr size_t kWriteCodeLength = 44;  // letters, digits, "-" and "_"
 constexpr size_t kReadCodeLength = 24;   // lower-case hexadecimal digits
+constexpr size_t kReplayIdLength = 32;   // lower-case hexadecimal digits (128 random bits)
 
 bool IsWriteCode(std::string_view code);
 bool IsReadCode(std::string_view code);
@@ -21,5 +22,8 @@ std::string NewWriteCode();
 std::string NewReadCode();
 // A daily board's secret: 64 lower-case hexadecimal digits (256 bits).
 std::string NewDailySecret();
+// The name a kept replay is served under: random, so it tells nothing of whose game it is.
+std::string NewReplayId();
+bool IsReplayId(std::string_view id);
 
 }  // namespace board

@@ -31,7 +31,7 @@ std::vector<Entry> Entries(PGresult* result) {
     for (int row = 0; row < PQntuples(result); ++row)
         entries.push_back({PQgetvalue(result, row, 0), ToInt32(PQgetvalue(result, row, 1)),
                            ToInt32(PQgetvalue(result, row, 2)), PQgetvalue(result, row, 3),
-                           ToInt64(PQgetvalue(result, row, 4))});
+                           ToInt64(PQgetvalue(result, row, 4)), PQgetvalue(result, row, 5)});
     return entries;
 }
 
@@ -65,8 +65,9 @@ PGresult* PostgresStore::Run(const char* sql, int count, const char* const* valu
 }
 
 PGresult* PostgresStore::RunPrepared(const char* name, int count, const char* const* values,
-                                     int expected) {
-    PGresult* result = PQexecPrepared(conn_, name, count, values, nullptr, nullptr, 0);
+                                     int expected, const int* lengths, const int* formats,
+                                     int resultFormat) {
+    PGresult* result = PQexecPrepared(conn_, name, count, values, lengths, formats, resultFormat);
     if (PQresultStatus(result) != expected) Fail("query", result);
     return result;
 }
@@ -83,23 +84,10 @@ void PostgresStore::Migrate() {
                 "  read_code TEXT NOT NULL UNIQUE,"
                 "  scene INTEGER NOT NULL DEFAULT 0,"
                 "  daily_secret TEXT NOT NULL DEFAULT '')");
-        // Boards made before verified boards take replays of any scene. The column is added only
-        // when missing: altering the table locks it against every other process's adds.
-        PGresult* column = Run("SELECT 1 FROM information_schema.columns"
-                               " WHERE table_schema = current_schema() AND table_name = 'boards'"
-                               " AND column_name = 'scene'",
-                               0, nullptr, kRows);
-        const bool hasScene = PQntuples(column) > 0;
-        PQclear(column);
-        if (!hasScene) Command("ALTER TABLE boards ADD COLUMN scene INTEGER NOT NULL DEFAULT 0");
-        // Boards made before daily boards are none.
-        PGresult* secret = Run("SELECT 1 FROM information_schema.columns"
-                               " WHERE table_schema = current_schema() AND table_name = 'boards'"
-                               " AND column_name = 'daily_secret'",
-                               0, nullptr, kRows);
-        const bool hasSecret = PQntuples(secret) > 0;
-        PQclear(secret);
-        if (!hasSecret) Command("ALTER TABLE boards ADD COLUMN daily_secret TEXT NOT NULL DEFAULT ''");
+        // Boards made before verified boards take replays of any scene; boards made before daily
+        // boards are none.
+        AddColumnIfMissing("boards", "scene", "INTEGER NOT NULL DEFAULT 0");
+        AddColumnIfMissing("boards", "daily_secret", "TEXT NOT NULL DEFAULT ''");
         Command("CREATE SEQUENCE IF NOT EXISTS entries_seq");
         Command("CREATE TABLE IF NOT EXISTS entries ("
                 "  board BIGINT NOT NULL REFERENCES boards(id),"
@@ -109,8 +97,19 @@ void PostgresStore::Migrate() {
                 "  text TEXT NOT NULL,"
                 "  set_at BIGINT NOT NULL,"
                 "  seq BIGINT NOT NULL,"
+                "  replay TEXT NOT NULL DEFAULT '',"
                 "  PRIMARY KEY (board, name))");
+        // Entries made before kept replays have none.
+        AddColumnIfMissing("entries", "replay", "TEXT NOT NULL DEFAULT ''");
         Command("CREATE INDEX IF NOT EXISTS entries_rank ON entries (board, score DESC, seq)");
+        // The replay of each name's best on a verified board, apart from the entries so that
+        // reading a ranking never touches replays.
+        Command("CREATE TABLE IF NOT EXISTS replays ("
+                "  board BIGINT NOT NULL REFERENCES boards(id),"
+                "  name TEXT NOT NULL,"
+                "  id TEXT NOT NULL UNIQUE,"
+                "  bytes BYTEA NOT NULL,"
+                "  PRIMARY KEY (board, name))");
         Command("CREATE TABLE IF NOT EXISTS daily_entries ("
                 "  board BIGINT NOT NULL REFERENCES boards(id),"
                 "  day INTEGER NOT NULL,"
@@ -129,41 +128,63 @@ void PostgresStore::Migrate() {
     }
 }
 
+void PostgresStore::AddColumnIfMissing(const char* table, const char* column, const char* type) {
+    // Added only when missing: altering a table locks it against every other process's adds.
+    const char* values[] = {table, column};
+    PGresult* found = Run("SELECT 1 FROM information_schema.columns"
+                          " WHERE table_schema = current_schema() AND table_name = $1"
+                          " AND column_name = $2",
+                          2, values, kRows);
+    const bool has = PQntuples(found) > 0;
+    PQclear(found);
+    if (!has) Command((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + type).c_str());
+}
+
 void PostgresStore::Prepare() {
     if (prepared_) return;
     // seq orders equal scores by when they were reached; only a better score takes a new one.
-    PGresult* add = PQprepare(conn_, "add",
-                      "INSERT INTO entries (board, name, score, tier, text, set_at, seq)"
-                      " VALUES ($1, $2, $3, $4, $5, $6, nextval('entries_seq'))"
-                      " ON CONFLICT (board, name) DO UPDATE SET score = excluded.score,"
-                      "  tier = excluded.tier, text = excluded.text, set_at = excluded.set_at,"
-                      "  seq = excluded.seq"
-                      " WHERE excluded.score > entries.score",
-                      6, nullptr);
-    if (PQresultStatus(add) != kCommand) Fail("prepare", add);
-    PQclear(add);
-    PGresult* check = PQprepare(conn_, "ranking",
-                                "SELECT name, score, tier, text, set_at FROM entries"
-                                " WHERE board = $1 ORDER BY score DESC, seq LIMIT $2",
-                                2, nullptr);
-    if (PQresultStatus(check) != kCommand) Fail("prepare", check);
-    PQclear(check);
-    PGresult* dailyAdd = PQprepare(conn_, "daily_add",
-                                   "INSERT INTO daily_entries (board, name, score, tier, text, set_at, day, seq)"
-                                   " VALUES ($1, $2, $3, $4, $5, $6, $7, nextval('entries_seq'))"
-                                   " ON CONFLICT (board, day, name) DO UPDATE SET score = excluded.score,"
-                                   "  tier = excluded.tier, text = excluded.text, set_at = excluded.set_at,"
-                                   "  seq = excluded.seq"
-                                   " WHERE excluded.score > daily_entries.score",
-                                   7, nullptr);
-    if (PQresultStatus(dailyAdd) != kCommand) Fail("prepare", dailyAdd);
-    PQclear(dailyAdd);
-    PGresult* dailyRanking = PQprepare(conn_, "daily_ranking",
-                                       "SELECT name, score, tier, text, set_at FROM daily_entries"
-                                       " WHERE board = $1 AND day = $2 ORDER BY score DESC, seq LIMIT $3",
-                                       3, nullptr);
-    if (PQresultStatus(dailyRanking) != kCommand) Fail("prepare", dailyRanking);
-    PQclear(dailyRanking);
+    // An add returns a row when it changed the entry (a new name or a better score).
+    const struct {
+        const char* name;
+        const char* sql;
+        int count;
+    } statements[] = {
+        {"add",
+         "INSERT INTO entries (board, name, score, tier, text, set_at, seq, replay)"
+         " VALUES ($1, $2, $3, $4, $5, $6, nextval('entries_seq'), $7)"
+         " ON CONFLICT (board, name) DO UPDATE SET score = excluded.score,"
+         "  tier = excluded.tier, text = excluded.text, set_at = excluded.set_at,"
+         "  seq = excluded.seq, replay = excluded.replay"
+         " WHERE excluded.score > entries.score RETURNING 1",
+         7},
+        {"keep_replay",
+         "INSERT INTO replays (board, name, id, bytes) VALUES ($1, $2, $3, $4)"
+         " ON CONFLICT (board, name) DO UPDATE SET id = excluded.id, bytes = excluded.bytes",
+         4},
+        {"drop_replay", "DELETE FROM replays WHERE board = $1 AND name = $2", 2},
+        {"ranking",
+         "SELECT name, score, tier, text, set_at, replay FROM entries"
+         " WHERE board = $1 ORDER BY score DESC, seq LIMIT $2",
+         2},
+        {"replay", "SELECT bytes FROM replays WHERE id = $1 AND board = $2", 2},
+        {"daily_add",
+         "INSERT INTO daily_entries (board, name, score, tier, text, set_at, day, seq)"
+         " VALUES ($1, $2, $3, $4, $5, $6, $7, nextval('entries_seq'))"
+         " ON CONFLICT (board, day, name) DO UPDATE SET score = excluded.score,"
+         "  tier = excluded.tier, text = excluded.text, set_at = excluded.set_at, seq = excluded.seq"
+         " WHERE excluded.score > daily_entries.score",
+         7},
+        // A daily board keeps no replays: its rows' sixth field is empty.
+        {"daily_ranking",
+         "SELECT name, score, tier, text, set_at, '' FROM daily_entries"
+         " WHERE board = $1 AND day = $2 ORDER BY score DESC, seq LIMIT $3",
+         3},
+    };
+    for (const auto& statement : statements) {
+        PGresult* prepared = PQprepare(conn_, statement.name, statement.sql, statement.count, nullptr);
+        if (PQresultStatus(prepared) != kCommand) Fail("prepare", prepared);
+        PQclear(prepared);
+    }
     prepared_ = true;
 }
 
@@ -200,15 +221,7 @@ void PostgresStore::AddScores(std::span<const ScoreAdd> adds) {
     Prepare();
     Command("BEGIN");
     try {
-        for (const ScoreAdd& a : adds) {
-            std::string board = std::to_string(a.board), score = std::to_string(a.score),
-                        tier = std::to_string(a.tier), at = std::to_string(a.unixSeconds);
-            const std::string day = std::to_string(a.day);
-            const char* values[] = {board.c_str(), a.name.c_str(), score.c_str(),
-                                    tier.c_str(),  a.text.c_str(), at.c_str(), day.c_str()};
-            if (a.day == kNoDay) PQclear(RunPrepared("add", 6, values, kCommand));
-            else PQclear(RunPrepared("daily_add", 7, values, kCommand));
-        }
+        for (const ScoreAdd& a : adds) AddOne(a);
         Command("COMMIT");
     } catch (...) {
         PQclear(PQexec(conn_, "ROLLBACK"));
@@ -216,20 +229,56 @@ void PostgresStore::AddScores(std::span<const ScoreAdd> adds) {
     }
 }
 
+void PostgresStore::AddOne(const ScoreAdd& a) {
+    std::string board = std::to_string(a.board), score = std::to_string(a.score),
+                tier = std::to_string(a.tier), at = std::to_string(a.unixSeconds);
+    if (a.day != kNoDay) {
+        const std::string day = std::to_string(a.day);
+        const char* values[] = {board.c_str(), a.name.c_str(), score.c_str(), tier.c_str(),
+                                a.text.c_str(), at.c_str(),   day.c_str()};
+        PQclear(RunPrepared("daily_add", 7, values, kCommand));
+        return;
+    }
+    const std::string id = a.replay ? a.replayId : std::string();
+    const char* values[] = {board.c_str(), a.name.c_str(), score.c_str(), tier.c_str(),
+                            a.text.c_str(), at.c_str(),   id.c_str()};
+    PGresult* added = RunPrepared("add", 7, values, kRows);
+    const bool changed = PQntuples(added) > 0;
+    PQclear(added);
+    if (!changed) return;  // not better than the name's best
+    // The new best's replay replaces the one kept before.
+    if (!a.replay) {
+        PQclear(RunPrepared("drop_replay", 2, values, kCommand));
+        return;
+    }
+    const char* replay[] = {board.c_str(), a.name.c_str(), id.c_str(), a.replay->data()};
+    const int lengths[] = {0, 0, 0, static_cast<int>(a.replay->size())};
+    const int formats[] = {0, 0, 0, 1};
+    PQclear(RunPrepared("keep_replay", 4, replay, kCommand, lengths, formats));
+}
+
+std::optional<std::string> PostgresStore::Replay(int64_t board, const std::string& id) {
+    Prepare();
+    std::string boardText = std::to_string(board);
+    const char* values[] = {id.c_str(), boardText.c_str()};
+    PGresult* result = RunPrepared("replay", 2, values, kRows, nullptr, nullptr, 1);
+    Clear clear{result};
+    if (PQntuples(result) == 0) return std::nullopt;
+    return std::string(PQgetvalue(result, 0, 0), static_cast<size_t>(PQgetlength(result, 0, 0)));
+}
+
 std::vector<Entry> PostgresStore::Ranking(int64_t board, int limit) {
     Prepare();
     std::string boardText = std::to_string(board), limitText = std::to_string(limit);
     const char* values[] = {boardText.c_str(), limitText.c_str()};
-    PGresult* result = RunPrepared("ranking", 2, values, kRows);
-    return Entries(result);
+    return Entries(RunPrepared("ranking", 2, values, kRows));
 }
 
 std::vector<Entry> PostgresStore::DailyRanking(int64_t board, int32_t day, int limit) {
     Prepare();
     std::string boardText = std::to_string(board), dayText = std::to_string(day), limitText = std::to_string(limit);
     const char* values[] = {boardText.c_str(), dayText.c_str(), limitText.c_str()};
-    PGresult* result = RunPrepared("daily_ranking", 3, values, kRows);
-    return Entries(result);
+    return Entries(RunPrepared("daily_ranking", 3, values, kRows));
 }
 
 }  // namespace board

@@ -28,12 +28,20 @@ public:
     int64_t CreateDailyBoard(const std::string& writeCode, const std::string& readCode,
                              const std::string& secret, int32_t scene) override;
     std::vector<Entry> DailyRanking(int64_t board, int32_t day, int limit) override;
+    std::optional<std::string> Replay(int64_t board, const std::string& id) override;
 
 private:
     // Runs a statement and checks it ended as `expected`; the caller clears the result.
     pg_result* Run(const char* sql, int count, const char* const* values, int expected);
-    pg_result* RunPrepared(const char* name, int count, const char* const* values, int expected);
+    // `lengths` and `formats` as libpq takes them (a binary parameter needs its length);
+    // `resultFormat` 1 answers in binary.
+    pg_result* RunPrepared(const char* name, int count, const char* const* values, int expected,
+                           const int* lengths = nullptr, const int* formats = nullptr,
+                           int resultFormat = 0);
     void Command(const char* sql);
+    void AddColumnIfMissing(const char* table, const char* column, const char* type);
+    // One add inside the caller's transaction, its replay kept or dropped with it.
+    void AddOne(const ScoreAdd& add);
     void Prepare();
     [[noreturn]] void Fail(const char* what, pg_result* result);
 

@@ -88,6 +88,13 @@ Request ParseRequest(std::string_view target, std::string_view base) {
             return Refuse(400, "a day is written YYYY-MM-DD");
         return pipe;
     }
+    // A kept replay is fetched with the board's read code; a submission (below) takes the write
+    // code and three arguments.
+    if (verb == "replay" && !IsWriteCode(code) && (parts.size() == 3 || (parts.size() == 4 && parts[3].empty()))) {
+        if (!IsReadCode(code)) return Refuse(403, "unknown code");
+        if (!IsReplayId(parts[2])) return Refuse(404, "no such replay");
+        return ReplayRequest{std::string(code), std::string(parts[2])};
+    }
     // A replay submission carries what an add does but its score, which the replay gives.
     const bool replay = verb == "replay";
     if (replay) parts.insert(parts.begin() + 3, "0");

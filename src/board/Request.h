@@ -45,11 +45,17 @@ struct SeedRequest {
     std::string code;
 };
 
+// {base}{readCode}/replay/{id}: the kept replay of a listed verified score.
+struct ReplayRequest {
+    std::string code;
+    std::string id;
+};
+
 // {base} alone: the clients' reachability check and a load balancer's health probe.
 struct HealthRequest {};
 
 // A request that is refused carries its answer.
-using Request = std::variant<AddRequest, PipeRequest, HealthRequest, SeedRequest, Answer>;
+using Request = std::variant<AddRequest, PipeRequest, HealthRequest, ReplayRequest, SeedRequest, Answer>;
 
 // `target` is the raw request target, still escaped; `base` starts and ends with "/". Arguments
 // are unescaped one path segment at a time (so "%2F" stays inside its segment); "+" is kept as it

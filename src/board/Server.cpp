@@ -32,8 +32,9 @@ int64_t Now() {
         .count();
 }
 
-// The `pipe` answer: one "name|score|tier|text|time" line per entry.
-std::string RankingLines(const std::vector<Entry>& entries) {
+// The `pipe` answer: one "name|score|tier|text|time" line per entry, with "|replayId" after it
+// when `replays`.
+std::string RankingLines(const std::vector<Entry>& entries, bool replays) {
     std::string text;
     text.reserve(entries.size() * 64);
     for (const Entry& e : entries) {
@@ -46,6 +47,10 @@ std::string RankingLines(const std::vector<Entry>& entries) {
         text += e.text;
         text += '|';
         text += Timestamp(e.unixSeconds);
+        if (replays) {
+            text += '|';
+            text += e.replayId;
+        }
         text += '\n';
     }
     return text;
@@ -164,6 +169,11 @@ void Server::Serve(const HttpCall& call, Respond respond) {
         if (post) return refuse({405, "only GET", "text/plain; charset=utf-8", {{"Allow", "GET, HEAD"}}});
         if (auto* pipe = std::get_if<PipeRequest>(&request)) return respond(Pipe(*pipe));
         if (auto* seed = std::get_if<SeedRequest>(&request)) return respond(DailySeed(*seed));
+        if (auto* replay = std::get_if<ReplayRequest>(&request)) {
+            Answer answer = KeptReplay(*replay);
+            if (answer.status != 200) log_("refused " + std::to_string(answer.status) + ": " + answer.text);
+            return respond(std::move(answer));
+        }
     } catch (const StoreError& e) {
         log_(std::string("storage error: ") + e.what());
         return respond({503, "storage unavailable"});
@@ -181,22 +191,24 @@ void Server::SubmitReplay(const AddRequest& request, std::string_view body, Resp
         return respond({403, "unknown code"});
     }
     if (body.empty()) return respond({400, "the replay is missing"});
+    auto replay = std::make_shared<const std::string>(body);
     // The score listed is the one the replay makes when it is played here, never a claimed one.
-    auto verified = [this, add = request, respond, days = std::move(days)](Verdict verdict) mutable {
-        // A daily board lists the game on the day whose seed it was played on.
+    auto verified = [this, add = request, respond, replay, days = std::move(days)](Verdict verdict) mutable {
+        // A daily board lists the game on the day whose seed it was played on, and keeps no replay.
         int32_t day = kNoDay;
         for (const OpenDay& open : days)
             if (verdict.ok && open.seed == verdict.seed) day = open.day;
         if (verdict.ok && !days.empty() && day == kNoDay) verdict = {false, 0, "the replay is not of the day's seed"};
+        if (!days.empty()) replay.reset();
         if (!verdict.ok) {
             int status = verdict.serverFault ? 503 : 422;
             log_("refused " + std::to_string(status) + ": replay " + verdict.reason);
             return respond({status, "replay refused: " + verdict.reason});
         }
         add.score = verdict.score;
-        Queue(add, std::move(respond), "OK " + std::to_string(verdict.score), day);
+        Queue(add, std::move(respond), "OK " + std::to_string(verdict.score), std::move(replay), day);
     };
-    if (!verifier_->Submit(std::string(body), scene, std::move(verified))) {
+    if (!verifier_->Submit(replay, scene, std::move(verified))) {
         log_("refused 429: replay queue full");
         respond({429, "too many replays waiting; try again later", "text/plain; charset=utf-8",
                  {{"Retry-After", "5"}}});
@@ -205,7 +217,8 @@ void Server::SubmitReplay(const AddRequest& request, std::string_view body, Resp
 
 void Server::Add(const AddRequest& request, Respond respond) { Queue(request, std::move(respond), "OK"); }
 
-void Server::Queue(const AddRequest& request, Respond respond, std::string ok, int32_t day) {
+void Server::Queue(const AddRequest& request, Respond respond, std::string ok,
+                   std::shared_ptr<const std::string> replay, int32_t day) {
     int64_t board = FindBoard(request.code, true);
     if (!board) {
         log_("refused 403: unknown code");
@@ -217,7 +230,12 @@ void Server::Queue(const AddRequest& request, Respond respond, std::string ok, i
         std::lock_guard lock(queueMutex_);
         if (!stopping_) {
             PendingAdd& pending = queue_.emplace_back();
-            pending.add = {board, request.name, request.score, request.tier, request.text, ClockNow(), day};
+            pending.add = {board, request.name, request.score, request.tier, request.text, ClockNow()};
+            pending.add.day = day;
+            if (replay) {
+                pending.add.replayId = NewReplayId();
+                pending.add.replay = std::move(replay);
+            }
             pending.respond = std::move(respond);
             pending.ok = std::move(ok);
             taken = true;
@@ -288,11 +306,22 @@ Answer Server::Pipe(const PipeRequest& request) {
     std::unique_ptr<BoardStore> reader = TakeReader();
     std::vector<Entry> entries = reader->Ranking(board, config_.maxRows);
     ReturnReader(std::move(reader));
-    auto text = std::make_shared<std::string>(RankingLines(entries));
+    // A verified board names each line's kept replay (empty: none), for Watch.
+    auto text = std::make_shared<std::string>(RankingLines(entries, config_.verified));
     std::lock_guard lock(cacheMutex_);
     // A write that landed while this was read makes it stale before it is kept.
     if (generations_[board] == generation) rankings_[board] = {text, made, generation};
     return {200, *text};
+}
+
+Answer Server::KeptReplay(const ReplayRequest& request) {
+    int64_t board = FindBoard(request.code, false);
+    if (!board) return {403, "unknown code"};
+    std::unique_ptr<BoardStore> reader = TakeReader();
+    std::optional<std::string> bytes = reader->Replay(board, request.id);
+    ReturnReader(std::move(reader));
+    if (!bytes) return {404, "no such replay"};
+    return {200, std::move(*bytes), "application/octet-stream"};
 }
 
 int Server::Bind() {
@@ -366,7 +395,7 @@ Answer Server::DailyPipe(int64_t board, std::optional<int32_t> day) {
     std::unique_ptr<BoardStore> reader = TakeReader();
     std::vector<Entry> entries = reader->DailyRanking(board, day.value_or(daily::DayOf(ClockNow())), config_.maxRows);
     ReturnReader(std::move(reader));
-    return {200, RankingLines(entries)};
+    return {200, RankingLines(entries, false)};
 }
 
 }  // namespace board

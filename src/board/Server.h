@@ -58,13 +58,16 @@ private:
     };
 
     void Add(const AddRequest& request, Respond respond);
-    // Queues an add for the writer; `respond` hears `ok` once it is durable.
-    void Queue(const AddRequest& request, Respond respond, std::string ok, int32_t day = kNoDay);
+    // Queues an add for the writer, with the replay that made it on a verified board (or the day
+    // it goes to on a daily board); `respond` hears `ok` once it is durable.
+    void Queue(const AddRequest& request, Respond respond, std::string ok,
+               std::shared_ptr<const std::string> replay = nullptr, int32_t day = kNoDay);
     // A verified board's submission: the replay is played, and its own score is added. On a daily
     // board it must have been played on the seed of one of `days`, and is listed on that day.
     void SubmitReplay(const AddRequest& request, std::string_view body, Respond respond,
                       std::vector<OpenDay> days = {});
     Answer Pipe(const PipeRequest& request);
+    Answer KeptReplay(const ReplayRequest& request);
     // The board whose code is `code`, or 0. Every known code of that kind is compared in full.
     // `scene` and `dailySecret`, when given, are set to the board's.
     int64_t FindBoard(const std::string& code, bool write, int32_t* scene = nullptr,

@@ -39,9 +39,12 @@ SqliteStore::SqliteStore(const std::string& path, bool syncEveryCommit) {
 
 SqliteStore::~SqliteStore() {
     sqlite3_finalize(add_);
+    sqlite3_finalize(keepReplay_);
+    sqlite3_finalize(dropReplay_);
     sqlite3_finalize(ranking_);
     sqlite3_finalize(dailyAdd_);
     sqlite3_finalize(dailyRanking_);
+    sqlite3_finalize(replay_);
     sqlite3_close(db_);
 }
 
@@ -83,9 +86,18 @@ void SqliteStore::Migrate() {
          "  text TEXT NOT NULL,"
          "  set_at INTEGER NOT NULL,"
          "  seq INTEGER NOT NULL,"
+         "  replay TEXT NOT NULL DEFAULT '',"
          "  PRIMARY KEY (board, name)) WITHOUT ROWID;"
          "CREATE INDEX IF NOT EXISTS entries_rank ON entries (board, score DESC, seq);"
          "CREATE INDEX IF NOT EXISTS entries_seq ON entries (seq);"
+         // The replay of each name's best on a verified board, apart from the entries so that
+         // reading a ranking never pages through replays.
+         "CREATE TABLE IF NOT EXISTS replays ("
+         "  board INTEGER NOT NULL REFERENCES boards(id),"
+         "  name TEXT NOT NULL,"
+         "  id TEXT NOT NULL UNIQUE,"
+         "  bytes BLOB NOT NULL,"
+         "  PRIMARY KEY (board, name));"
          "CREATE TABLE IF NOT EXISTS daily_entries ("
          "  board INTEGER NOT NULL REFERENCES boards(id),"
          "  day INTEGER NOT NULL,"
@@ -98,15 +110,20 @@ void SqliteStore::Migrate() {
          "  PRIMARY KEY (board, day, name)) WITHOUT ROWID;"
          "CREATE INDEX IF NOT EXISTS daily_entries_rank ON daily_entries (board, day, score DESC, seq);"
          "COMMIT;");
-    // Boards made before verified boards take replays of any scene.
-    sqlite3_stmt* probe = nullptr;
-    bool hasScene = sqlite3_prepare_v2(db_, "SELECT scene FROM boards LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
-    sqlite3_finalize(probe);
-    if (!hasScene) Exec("ALTER TABLE boards ADD COLUMN scene INTEGER NOT NULL DEFAULT 0;");
+    // Boards made before verified boards take replays of any scene; entries made before kept
+    // replays have none.
+    AddColumnIfMissing("boards", "scene", "INTEGER NOT NULL DEFAULT 0");
+    AddColumnIfMissing("entries", "replay", "TEXT NOT NULL DEFAULT ''");
     // Boards made before daily boards are none.
-    bool hasSecret = sqlite3_prepare_v2(db_, "SELECT daily_secret FROM boards LIMIT 0", -1, &probe, nullptr) == SQLITE_OK;
+    AddColumnIfMissing("boards", "daily_secret", "TEXT NOT NULL DEFAULT ''");
+}
+
+void SqliteStore::AddColumnIfMissing(const char* table, const char* column, const char* type) {
+    sqlite3_stmt* probe = nullptr;
+    const std::string select = std::string("SELECT ") + column + " FROM " + table + " LIMIT 0";
+    bool has = sqlite3_prepare_v2(db_, select.c_str(), -1, &probe, nullptr) == SQLITE_OK;
     sqlite3_finalize(probe);
-    if (!hasSecret) Exec("ALTER TABLE boards ADD COLUMN daily_secret TEXT NOT NULL DEFAULT '';");
+    if (!has) Exec((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + type).c_str());
 }
 
 std::vector<BoardCodes> SqliteStore::Boards() {
@@ -147,39 +164,36 @@ int64_t SqliteStore::CreateDailyBoard(const std::string& writeCode, const std::s
     return sqlite3_last_insert_rowid(db_);
 }
 
-std::vector<Entry> SqliteStore::Entries(sqlite3_stmt* ranking) {
-    std::vector<Entry> entries;
-    int step;
-    while ((step = sqlite3_step(ranking)) == SQLITE_ROW)
-        entries.push_back({Column(ranking, 0), sqlite3_column_int(ranking, 1),
-                           sqlite3_column_int(ranking, 2), Column(ranking, 3),
-                           sqlite3_column_int64(ranking, 4)});
-    if (step != SQLITE_DONE) Fail("ranking");
-    return entries;
-}
-
 void SqliteStore::AddScores(std::span<const ScoreAdd> adds) {
     // seq orders equal scores by when they were reached; only a better score takes a new one.
-    sqlite3_stmt* plainAdd = Prepare(
+    sqlite3_stmt* add = Prepare(
         add_,
-        "INSERT INTO entries (board, name, score, tier, text, set_at, seq)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, (SELECT COALESCE(MAX(seq), 0) + 1 FROM entries))"
+        "INSERT INTO entries (board, name, score, tier, text, set_at, seq, replay)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, (SELECT COALESCE(MAX(seq), 0) + 1 FROM entries), ?7)"
         " ON CONFLICT (board, name) DO UPDATE SET score = excluded.score, tier = excluded.tier,"
-        "  text = excluded.text, set_at = excluded.set_at, seq = excluded.seq"
+        "  text = excluded.text, set_at = excluded.set_at, seq = excluded.seq,"
+        "  replay = excluded.replay"
         " WHERE excluded.score > entries.score");
+    sqlite3_stmt* keep = Prepare(keepReplay_,
+                                 "INSERT INTO replays (board, name, id, bytes) VALUES (?1, ?2, ?3, ?4)"
+                                 " ON CONFLICT (board, name) DO UPDATE SET id = excluded.id,"
+                                 "  bytes = excluded.bytes");
+    sqlite3_stmt* drop = Prepare(dropReplay_, "DELETE FROM replays WHERE board = ?1 AND name = ?2");
     sqlite3_stmt* dailyAdd = Prepare(
         dailyAdd_,
-        "INSERT INTO daily_entries (board, name, score, tier, text, set_at, seq, day)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, (SELECT COALESCE(MAX(seq), 0) + 1 FROM daily_entries), ?7)"
+        "INSERT INTO daily_entries (board, name, score, tier, text, set_at, day, seq)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, (SELECT COALESCE(MAX(seq), 0) + 1 FROM daily_entries))"
         " ON CONFLICT (board, day, name) DO UPDATE SET score = excluded.score, tier = excluded.tier,"
         "  text = excluded.text, set_at = excluded.set_at, seq = excluded.seq"
         " WHERE excluded.score > daily_entries.score");
     Exec("BEGIN IMMEDIATE");
     try {
         for (const ScoreAdd& a : adds) {
-            sqlite3_stmt* add = a.day == kNoDay ? plainAdd : dailyAdd;
+            if (a.day != kNoDay) {
+                AddDaily(dailyAdd, a);
+                continue;
+            }
             Reset reset{add};
-            if (a.day != kNoDay) sqlite3_bind_int(add, 7, a.day);
             sqlite3_bind_int64(add, 1, a.board);
             sqlite3_bind_text(add, 2, a.name.data(), static_cast<int>(a.name.size()),
                               SQLITE_STATIC);
@@ -188,7 +202,20 @@ void SqliteStore::AddScores(std::span<const ScoreAdd> adds) {
             sqlite3_bind_text(add, 5, a.text.data(), static_cast<int>(a.text.size()),
                               SQLITE_STATIC);
             sqlite3_bind_int64(add, 6, a.unixSeconds);
+            const std::string& id = a.replay ? a.replayId : std::string();
+            sqlite3_bind_text(add, 7, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
             if (sqlite3_step(add) != SQLITE_DONE) Fail("add");
+            if (sqlite3_changes(db_) == 0) continue;  // not better than the name's best
+            // The new best's replay replaces the one kept before.
+            sqlite3_stmt* replay = a.replay ? keep : drop;
+            Reset resetReplay{replay};
+            sqlite3_bind_int64(replay, 1, a.board);
+            sqlite3_bind_text(replay, 2, a.name.data(), static_cast<int>(a.name.size()), SQLITE_STATIC);
+            if (a.replay) {
+                sqlite3_bind_text(replay, 3, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+                sqlite3_bind_blob64(replay, 4, a.replay->data(), a.replay->size(), SQLITE_STATIC);
+            }
+            if (sqlite3_step(replay) != SQLITE_DONE) Fail("keep replay");
         }
         Exec("COMMIT");
     } catch (...) {
@@ -197,9 +224,32 @@ void SqliteStore::AddScores(std::span<const ScoreAdd> adds) {
     }
 }
 
+void SqliteStore::AddDaily(sqlite3_stmt* add, const ScoreAdd& a) {
+    Reset reset{add};
+    sqlite3_bind_int64(add, 1, a.board);
+    sqlite3_bind_text(add, 2, a.name.data(), static_cast<int>(a.name.size()), SQLITE_STATIC);
+    sqlite3_bind_int(add, 3, a.score);
+    sqlite3_bind_int(add, 4, a.tier);
+    sqlite3_bind_text(add, 5, a.text.data(), static_cast<int>(a.text.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(add, 6, a.unixSeconds);
+    sqlite3_bind_int(add, 7, a.day);
+    if (sqlite3_step(add) != SQLITE_DONE) Fail("add");
+}
+
+std::vector<Entry> SqliteStore::Entries(sqlite3_stmt* ranking) {
+    std::vector<Entry> entries;
+    int step;
+    while ((step = sqlite3_step(ranking)) == SQLITE_ROW)
+        entries.push_back({Column(ranking, 0), sqlite3_column_int(ranking, 1),
+                           sqlite3_column_int(ranking, 2), Column(ranking, 3),
+                           sqlite3_column_int64(ranking, 4), Column(ranking, 5)});
+    if (step != SQLITE_DONE) Fail("ranking");
+    return entries;
+}
+
 std::vector<Entry> SqliteStore::Ranking(int64_t board, int limit) {
     sqlite3_stmt* ranking = Prepare(ranking_,
-                                    "SELECT name, score, tier, text, set_at FROM entries"
+                                    "SELECT name, score, tier, text, set_at, replay FROM entries"
                                     " WHERE board = ?1 ORDER BY score DESC, seq LIMIT ?2");
     Reset reset{ranking};
     sqlite3_bind_int64(ranking, 1, board);
@@ -208,14 +258,27 @@ std::vector<Entry> SqliteStore::Ranking(int64_t board, int limit) {
 }
 
 std::vector<Entry> SqliteStore::DailyRanking(int64_t board, int32_t day, int limit) {
+    // A daily board keeps no replays: its rows' sixth field is empty.
     sqlite3_stmt* ranking = Prepare(dailyRanking_,
-                                    "SELECT name, score, tier, text, set_at FROM daily_entries"
+                                    "SELECT name, score, tier, text, set_at, '' FROM daily_entries"
                                     " WHERE board = ?1 AND day = ?2 ORDER BY score DESC, seq LIMIT ?3");
     Reset reset{ranking};
     sqlite3_bind_int64(ranking, 1, board);
     sqlite3_bind_int(ranking, 2, day);
     sqlite3_bind_int(ranking, 3, limit);
     return Entries(ranking);
+}
+
+std::optional<std::string> SqliteStore::Replay(int64_t board, const std::string& id) {
+    sqlite3_stmt* replay = Prepare(replay_, "SELECT bytes FROM replays WHERE id = ?1 AND board = ?2");
+    Reset reset{replay};
+    sqlite3_bind_text(replay, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(replay, 2, board);
+    int step = sqlite3_step(replay);
+    if (step == SQLITE_DONE) return std::nullopt;
+    if (step != SQLITE_ROW) Fail("replay");
+    auto* bytes = static_cast<const char*>(sqlite3_column_blob(replay, 0));
+    return std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(replay, 0)));
 }
 
 }  // namespace board

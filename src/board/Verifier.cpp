@@ -76,7 +76,8 @@ void Verifier::Stop() {
         if (t.joinable()) t.join();
 }
 
-bool Verifier::Submit(std::string replay, int32_t scene, std::function<void(Verdict)> done) {
+bool Verifier::Submit(std::shared_ptr<const std::string> replay, int32_t scene,
+                      std::function<void(Verdict)> done) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_ || jobs_.size() >= limits_.queue) return false;
@@ -101,7 +102,7 @@ void Verifier::Work() {
                 continue;
             }
         }
-        job.done(Check(job.replay, job.scene));
+        job.done(Check(*job.replay, job.scene));
     }
 }
 

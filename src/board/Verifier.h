@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sys/types.h>
 #include <string>
@@ -44,7 +45,7 @@ public:
 
     // Queues a replay for a board of `scene` (0: any); false, and nothing queued, when the queue is
     // full. `done` is called once, from a worker thread (with a refusal if the server stops first).
-    bool Submit(std::string replay, int32_t scene, std::function<void(Verdict)> done);
+    bool Submit(std::shared_ptr<const std::string> replay, int32_t scene, std::function<void(Verdict)> done);
 
     // Refuses what waits, ends the replays being played (their callers hear a server fault) and
     // returns once every worker has ended.
@@ -55,7 +56,7 @@ public:
 
 private:
     struct Job {
-        std::string replay;
+        std::shared_ptr<const std::string> replay;
         int32_t scene = 0;
         std::function<void(Verdict)> done;
     };

@@ -62,6 +62,8 @@ int NewBoards(const board::Config& config, std::string url, const std::string& i
               << "private_code_daily = " << dailyWrite << "\n"
               << "public_code_daily = " << dailyRead << "\n"
               << "id = " << id << "\n";
+    // The game submits its replays, not the plain add, to a verified server.
+    if (config.verified) std::cout << "verified = yes\n";
     Log("made three boards");
     return 0;
 }

@@ -53,6 +53,19 @@ TEST(BoardRequest, ReadsPipeAndHealth) {
     EXPECT_TRUE(std::holds_alternative<HealthRequest>(ParseRequest("/lb/", "/lb/")));
 }
 
+TEST(BoardRequest, ReadsAKeptReplaysFetch) {
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    for (const char* tail : {"", "/"}) {
+        Request r = ParseRequest("/lb/" + kRead + "/replay/" + id + tail, "/lb/");
+        auto* replay = std::get_if<ReplayRequest>(&r);
+        ASSERT_NE(replay, nullptr) << tail;
+        EXPECT_EQ(replay->code, kRead);
+        EXPECT_EQ(replay->id, id);
+    }
+    // The write code with three arguments is still a submission.
+    EXPECT_TRUE(std::holds_alternative<AddRequest>(ParseRequest("/lb/" + kWrite + "/replay/ace/3/Pilot_desktop", "/lb/")));
+}
+
 struct Refusal {
     const char* name;
     std::string target;
@@ -84,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"PipeOfADayWrittenShort", "/lb/" + kRead + "/pipe/2027-1-03", 400},
         Refusal{"SeedWithExtra", "/lb/" + kRead + "/seed/x", 404},
         Refusal{"WriteCodeAsksTheSeed", "/lb/" + kWrite + "/seed/", 403},
+        Refusal{"ReplayIdTooShort", "/lb/" + kRead + "/replay/0123456789abcdef", 404},
+        Refusal{"ReplayIdUpperCase", "/lb/" + kRead + "/replay/0123456789ABCDEF0123456789ABCDEF", 404},
+        Refusal{"ReplayFetchBadCode", "/lb/" + kRead.substr(1) + "/replay/0123456789abcdef0123456789abcdef", 403},
         Refusal{"MissingArgument", kAdd + "n/1/0", 400},
         Refusal{"ExtraArgument", kAdd + "n/1/0/t/x", 400},
         Refusal{"ReadCodeWrites", "/lb/" + kRead + "/add/n/1/0/t", 403},

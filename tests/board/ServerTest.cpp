@@ -26,6 +26,7 @@ protected:
         server = std::make_unique<BoardProcess>(dir.path, StoreSettings(GetParam(), dir.path));
         codes = ReadSettings(server->NewBoards());
         ASSERT_EQ(codes.count("private_code_speed"), 1u);
+        EXPECT_EQ(codes.count("verified"), 0u) << "a plain board's game would submit replays it refuses";
         ASSERT_GT(server->Start(), 0) << server->Log();
     }
     Reply Get(const std::string& path) {

@@ -98,6 +98,51 @@ TEST_P(StoreTest, BoardsAreSeparateAndSurviveANewConnection) {
     EXPECT_TRUE(again->Ranking(second + 1000, 10).empty());
 }
 
+TEST_P(StoreTest, KeepsOneReplayPerNameTheReplayOfItsBest) {
+    int64_t board = NewBoard(), other = NewBoard();
+    auto submit = [&](int64_t on, const std::string& name, int32_t score, std::string bytes) {
+        ScoreAdd add{on, name, score, 1, "t", 1766570000};
+        if (!bytes.empty()) {
+            add.replay = std::make_shared<const std::string>(std::move(bytes));
+            add.replayId = NewReplayId();
+        }
+        store->AddScores({&add, 1});
+        return add.replayId;
+    };
+    auto listedId = [&](int64_t on, const std::string& name) {
+        for (const Entry& e : store->Ranking(on, 10))
+            if (e.name == name) return e.replayId;
+        return std::string("(not listed)");
+    };
+    // Bytes of every value, a NUL among them, come back as they went in.
+    std::string binary("MW\0\x01\xff\x80 replay", 13);
+    const std::string first = submit(board, "ace", 100, binary);
+    EXPECT_EQ(listedId(board, "ace"), first);
+    EXPECT_EQ(store->Replay(board, first), binary);
+    // Another board's read code cannot fetch it.
+    EXPECT_EQ(store->Replay(other, first), std::nullopt);
+
+    const struct {
+        const char* what;
+        int32_t score;
+        bool replaces;
+    } cases[] = {{"a lower score", 50, false}, {"an equal score", 100, false}, {"a better score", 150, true}};
+    std::string kept = first;
+    for (const auto& c : cases) {
+        const std::string id = submit(board, "ace", c.score, std::string("game ") + c.what);
+        EXPECT_EQ(listedId(board, "ace"), c.replaces ? id : kept) << c.what;
+        EXPECT_EQ(store->Replay(board, id).has_value(), c.replaces) << c.what;
+        EXPECT_EQ(store->Replay(board, kept).has_value(), !c.replaces) << c.what << ": the old one stays only while it is the best's";
+        if (c.replaces) kept = id;
+    }
+    // A better score without a replay drops the kept one; other names keep theirs.
+    const std::string bob = submit(board, "bob", 10, "bob's");
+    submit(board, "ace", 200, "");
+    EXPECT_EQ(listedId(board, "ace"), "");
+    EXPECT_EQ(store->Replay(board, kept), std::nullopt);
+    EXPECT_EQ(store->Replay(board, bob), "bob's");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest,
                          ::testing::Values(StoreKind::Sqlite, StoreKind::Postgresql), StoreName);
 

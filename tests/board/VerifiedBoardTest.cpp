@@ -33,7 +33,7 @@ void Reseal(std::string& replay) {
     for (int k = 0; k < 4; ++k) replay[replay.size() - 4 + k] = static_cast<char>(crc >> (8 * k));
 }
 
-class VerifiedBoardTest : public ::testing::Test {
+class VerifiedBoardTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     static void SetUpTestSuite() {
         games = new ScratchDir;
@@ -43,12 +43,14 @@ protected:
     static void TearDownTestSuite() { delete games; }
 
     void SetUp() override {
+        SKIP_WITHOUT_POSTGRES(GetParam());
         ASSERT_GT(original.score, 0) << "the game did not record and replay an original-mode game";
         ASSERT_GT(speed.score, 0);
         server = std::make_unique<BoardProcess>(
-            dir.path, StoreSettings(StoreKind::Sqlite, dir.path) + "verified = yes\nverify_workers = 1\nverify_queue = 1\n");
+            dir.path, StoreSettings(GetParam(), dir.path) + "verified = yes\nverify_workers = 1\nverify_queue = 1\n");
         codes = ReadSettings(server->NewBoards());
         ASSERT_EQ(codes.count("private_code_speed"), 1u);
+        EXPECT_EQ(codes["verified"], "yes") << "the game's settings do not say the board takes replays";
         ASSERT_GT(server->Start(), 0) << server->Log();
     }
     httplib::Result Post(const std::string& code, const std::string& name, const std::string& body) {
@@ -72,7 +74,7 @@ protected:
 ScratchDir* VerifiedBoardTest::games = nullptr;
 Recorded VerifiedBoardTest::original, VerifiedBoardTest::speed;
 
-TEST_F(VerifiedBoardTest, ListsTheScoreItsReplayMakesAndRefusesAClaimedOne) {
+TEST_P(VerifiedBoardTest, ListsTheScoreItsReplayMakesAndRefusesAClaimedOne) {
     auto forged = Get(codes["private_code"] + "/add/cheat/2147483647/6/x");
     ASSERT_TRUE(forged);
     EXPECT_EQ(forged->status, 403);
@@ -93,7 +95,7 @@ TEST_F(VerifiedBoardTest, ListsTheScoreItsReplayMakesAndRefusesAClaimedOne) {
     EXPECT_EQ(std::count(ranking->body.begin(), ranking->body.end(), '\n'), 1);
 }
 
-TEST_F(VerifiedBoardTest, RefusesEachBadReplayWithItsReasonAndListsNothing) {
+TEST_P(VerifiedBoardTest, RefusesEachBadReplayWithItsReasonAndListsNothing) {
     std::string flipped = original.bytes;
     flipped[flipped.size() / 2] ^= 0x20;
     // The build's version follows the magic, the format and its length byte.
@@ -133,7 +135,7 @@ TEST_F(VerifiedBoardTest, RefusesEachBadReplayWithItsReasonAndListsNothing) {
     EXPECT_EQ(ranking->body, "");
 }
 
-TEST_F(VerifiedBoardTest, AFloodOfReplaysIsTurnedAwayWhileReadsGoOn) {
+TEST_P(VerifiedBoardTest, AFloodOfReplaysIsTurnedAwayWhileReadsGoOn) {
     std::atomic<int> accepted{0}, turnedAway{0}, other{0};
     std::vector<std::thread> clients;
     for (int i = 0; i < 8; ++i)
@@ -153,6 +155,46 @@ TEST_F(VerifiedBoardTest, AFloodOfReplaysIsTurnedAwayWhileReadsGoOn) {
     ASSERT_TRUE(ranking);
     EXPECT_EQ(std::count(ranking->body.begin(), ranking->body.end(), '\n'), accepted.load());
 }
+
+TEST_P(VerifiedBoardTest, ServesTheKeptReplayOfEachListedScoreToItsReadCodeOnly) {
+    auto added = Post(codes["private_code"], "ace", original.bytes);
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->status, 200) << added->body;
+    auto ranking = Get(codes["public_code"] + "/pipe/");
+    ASSERT_TRUE(ranking);
+    // name|score|tier|text|time|replay
+    const std::string line = ranking->body.substr(0, ranking->body.find('\n'));
+    ASSERT_EQ(std::count(line.begin(), line.end(), '|'), 5) << line;
+    const std::string id = line.substr(line.rfind('|') + 1);
+    ASSERT_EQ(id.size(), 32u) << line;
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+
+    auto served = Get(codes["public_code"] + "/replay/" + id);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+    EXPECT_EQ(served->get_header_value("Content-Type"), "application/octet-stream");
+    EXPECT_TRUE(served->body == original.bytes) << "the served replay is not the one submitted";
+
+    const struct Case {
+        const char* name;
+        std::string path;
+        int status;
+    } cases[] = {
+        {"the other board's read code", codes["public_code_speed"] + "/replay/" + id, 404},
+        {"an unknown id", codes["public_code"] + "/replay/" + std::string(32, '0'), 404},
+        {"an id of another form", codes["public_code"] + "/replay/" + id.substr(1), 404},
+        {"a stranger's read code", std::string(24, 'a') + "/replay/" + id, 403},
+    };
+    for (const Case& c : cases) {
+        auto result = Get(c.path);
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_EQ(result->status, c.status) << c.name << ": " << result->body;
+        EXPECT_EQ(result->body.find("MWREPLAY"), std::string::npos) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, VerifiedBoardTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgresql), StoreName);
 
 }  // namespace
 }  // namespace board::test

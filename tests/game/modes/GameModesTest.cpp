@@ -10,9 +10,12 @@
 #include <string>
 
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameManagerBase.h"
 #include "game/core/LiveMode.h"
 #include "game/meta/MainMenu.h"
+#include "game/presentation/LetterBox.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplaySession.h"
 #include "game/replay/ReplayStore.h"
@@ -74,6 +77,29 @@ TEST_P(EveryMode, BuildsItsManagerSettlesItsRecordsAndRetriesItself) {
     const int32_t again = mode.mode == GameMode::Tutorial ? ModeOf(GameMode::Original).scene : mode.scene;
     EXPECT_EQ(SceneManager::activeIndex(), again);
     EXPECT_NE(LiveMode::Manager(), nullptr);
+}
+
+// On a screen taller than the play area (a 20:9 phone around the game's 1:2 area) bars take the
+// top and the bottom (the area always spans the screen's width). Once the opening has slid in, the
+// pause button sits in the top-right corner of the play area, below the top bar; the original mode
+// alone keeps it in the screen's corner, as it always has.
+TEST_P(EveryMode, ItsPauseButtonSitsInItsCornerOfATallPhone) {
+    const GameModeEntry& mode = GetParam();
+    backend.Resize(1080, 2400);
+    Frames(1);
+    SceneManager::LoadNow(mode.scene);
+    Frames(60 * 4 + 30);  // past the opening, before an untouched speed game ends
+    GameManagerBase* gm = mode.manager();
+    ASSERT_NE(gm, nullptr);
+    const float bar = (static_cast<float>(Screen::height) - static_cast<float>(LetterBox::realHeight)) / 2;
+    ASSERT_GT(bar, 10.f) << "the screen has bars above and below the play area";
+    const float top = mode.mode == GameMode::Original ? static_cast<float>(Screen::height) : bar + static_cast<float>(LetterBox::realHeight);
+    const float right = static_cast<float>(Screen::width);
+    const Rect pause = gm->hud.pauseButton->worldRect();
+    EXPECT_LE(pause.x + pause.width, right);
+    EXPECT_LT(right - (pause.x + pause.width), pause.width) << "the pause button sits at the right";
+    EXPECT_LE(pause.y + pause.height, top) << "the pause button reaches above its corner";
+    EXPECT_LT(top - (pause.y + pause.height), pause.height) << "the pause button sits at the top";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryMode, ::testing::ValuesIn(kGameModes),
