@@ -3,6 +3,7 @@
 service worker that caches exactly these files under this build's version."""
 
 import argparse
+import gzip
 import hashlib
 import json
 import os
@@ -47,6 +48,14 @@ def main():
         f.write(worker)
     if args.online:
         shutil.copy2(args.online, os.path.join(staging, "online.ini"))
+
+    # Compressed copies of the large files, for servers that send them to browsers taking gzip
+    # (the board server's web_root does).
+    for name in GAME_FILES + ["boot.js"]:
+        path = os.path.join(staging, name)
+        with open(path, "rb") as f, open(path + ".gz", "wb") as out:
+            with gzip.GzipFile(filename="", mode="wb", fileobj=out, compresslevel=9, mtime=0) as packed:
+                packed.write(f.read())
 
     # The old folder goes only once the new one is whole, so a server never serves half a build.
     old = args.dist + ".old"

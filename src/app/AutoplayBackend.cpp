@@ -30,6 +30,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
+#include "game/online/ReplaySubmitter.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/SkillCatalogue.h"
 
@@ -621,7 +622,7 @@ bool AutoplayBackend::VisitRankings(BackendEvents& out) {
     case kSpeed: Tap(out, "SpeedBoardButton"); break;
     case kSpeedLoaded:
         if (!waitFor(board && board->downloadEnded(ModeOf(GameMode::Speed).rankingBoard) &&
-                     board->pendingUploads() == 0))
+                     board->pendingUploads() == 0 && ReplaySubmitter::InFlight() == 0))
             return true;
         break;
     case kCloseSpeed: Tap(out, "SpeedBoardCloseButton"); break;

@@ -31,6 +31,36 @@ bool ReadInt(const std::string& text, int low, int high, int& out) {
     return true;
 }
 
+// "scheme://host[:port]" as a browser writes an Origin header: lower-case, no path, no slash at
+// the end. A "*" is not taken: the boards answer only the origins named.
+bool IsOrigin(std::string_view origin) {
+    size_t rest = origin.starts_with("https://") ? 8 : origin.starts_with("http://") ? 7 : 0;
+    if (rest == 0 || rest == origin.size()) return false;
+    for (char c : origin.substr(rest)) {
+        bool fine = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                    c == ':' || c == '[' || c == ']';
+        if (!fine) return false;
+    }
+    return true;
+}
+
+// Origins separated by commas or blanks.
+bool ReadOrigins(const std::string& text, std::vector<std::string>& out) {
+    out.clear();
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find_first_of(", \t", at);
+        if (end == std::string::npos) end = text.size();
+        std::string_view one(text.data() + at, end - at);
+        if (!one.empty()) {
+            if (!IsOrigin(one)) return false;
+            out.emplace_back(one);
+        }
+        at = end + 1;
+    }
+    return !out.empty();
+}
+
 }  // namespace
 
 std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
@@ -74,7 +104,10 @@ std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
         else if (key == "clock") {
             config.clockStart = daily::ParseUtcTime(value);
             ok = config.clockStart.has_value();
-        } else {
+        } else if (key == "web_root") config.webRoot = value;
+        else if (key == "online_ini") config.onlineIni = value;
+        else if (key == "cors_origins") ok = ReadOrigins(value, config.corsOrigins);
+        else {
             error = where + "unknown key " + mw::QuoteForLog(key);
             failed = true;
             return;
@@ -99,6 +132,10 @@ std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
         error = "tls_cert and tls_key go together";
         return std::nullopt;
     }
+    if (!config.webRoot.empty() && config.base == "/") {
+        error = "web_root needs a base other than \"/\" (the page and the boards share the paths)";
+        return std::nullopt;
+    }
     return config;
 }
 
@@ -120,6 +157,15 @@ std::optional<Config> LoadConfig(const std::string& path, std::string& error) {
         return p.is_relative() ? (std::filesystem::path(path).parent_path() / p).string() : file;
     };
     config->sqlitePath = beside(config->sqlitePath);
+    if (!config->onlineIni.empty()) config->onlineIni = beside(config->onlineIni);
+    if (!config->webRoot.empty()) {
+        config->webRoot = beside(config->webRoot);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(config->webRoot, ec)) {
+            error = path + ": web_root " + mw::QuoteForLog(config->webRoot) + " is not a folder";
+            return std::nullopt;
+        }
+    }
     if (!config->tlsCert.empty()) {
         std::optional<std::string> cert = ReadWhole(beside(config->tlsCert));
         std::optional<std::string> key = ReadWhole(beside(config->tlsKey));

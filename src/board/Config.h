@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace board {
 
@@ -28,6 +29,14 @@ struct Config {
     // clock = YYYY-MM-DDTHH:MM:SSZ: the server's clock starts at this UTC time and runs on from it
     // (rehearsing a day's change, tests); unset: the system's clock. Decides the daily boards' day.
     std::optional<int64_t> clockStart;
+    // The web build's folder, served outside `base` (relative to the settings file; empty: none).
+    std::string webRoot;
+    // The game's settings served as /online.ini beside the page (relative to the settings file);
+    // empty: web_root's own online.ini, if it has one.
+    std::string onlineIni;
+    // Pages on these origins (scheme://host[:port], exactly as a browser sends them) may read the
+    // boards' answers from another origin.
+    std::vector<std::string> corsOrigins;
 };
 
 // "key = value" lines; "#" or ";" at a line's start or after a blank start a comment. Returns nullopt and sets `error` on an

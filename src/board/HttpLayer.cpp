@@ -34,6 +34,7 @@ struct Call {
     std::mutex mutex;
     MHD_Connection* connection = nullptr;  // null once the request has ended
     std::string target, method, body;
+    std::string origin, corsMethod, ifNoneMatch, acceptEncoding;
     bool started = false, wantsBody = false, dispatched = false, suspended = false, ready = false,
          tooLarge = false;
     Answer answer;
@@ -121,8 +122,17 @@ struct HttpLayer::Impl {
     }
 
     static MHD_Result Queue(MHD_Connection* connection, const Answer& answer) {
-        MHD_Response* response = MHD_create_response_from_buffer(
-            answer.text.size(), const_cast<char*>(answer.text.data()), MHD_RESPMEM_MUST_COPY);
+        MHD_Response* response = nullptr;
+        if (answer.file) {
+            // The library closes its own copy of the descriptor once the answer is sent.
+            int fd = dup(answer.file->fd);
+            if (fd < 0) return MHD_NO;
+            response = MHD_create_response_from_fd64(answer.file->size, fd);
+            if (!response) close(fd);
+        } else {
+            response = MHD_create_response_from_buffer(
+                answer.text.size(), const_cast<char*>(answer.text.data()), MHD_RESPMEM_MUST_COPY);
+        }
         if (!response) return MHD_NO;
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
                                 answer.contentType.c_str());
@@ -151,6 +161,14 @@ struct HttpLayer::Impl {
             int lines = MHD_get_connection_values(connection, MHD_HEADER_KIND, nullptr, nullptr);
             if (lines > impl->limits.maxHeaderLines)
                 return Queue(connection, {431, "too many header lines"});
+            auto header = [connection](const char* name) {
+                const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+                return std::string(value ? value : "");
+            };
+            call.origin = header("Origin");
+            call.corsMethod = header("Access-Control-Request-Method");
+            call.ifNoneMatch = header(MHD_HTTP_HEADER_IF_NONE_MATCH);
+            call.acceptEncoding = header(MHD_HTTP_HEADER_ACCEPT_ENCODING);
             // Only a POST to a server that takes bodies is read further; anything else is answered
             // from its head, and whatever body it has is never read.
             call.wantsBody = call.method == "POST" && impl->limits.maxBodyBytes > 0;
@@ -177,7 +195,8 @@ struct HttpLayer::Impl {
                 ++impl->outstanding;
             }
             std::shared_ptr<Call> shared = *holder;
-            impl->handler(HttpCall{call.method, call.target, call.body},
+            impl->handler(HttpCall{call.method, call.target, call.body, call.origin,
+                                   call.corsMethod, call.ifNoneMatch, call.acceptEncoding},
                           [impl, shared](Answer answer) { impl->Deliver(*shared, std::move(answer)); });
         }
         std::lock_guard lock(call.mutex);

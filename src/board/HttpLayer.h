@@ -34,11 +34,16 @@ struct HttpLimits {
     std::string tlsCertPem, tlsKeyPem;  // both set: serve https
 };
 
-// One whole request. `target` is the raw request target, still escaped.
+// One whole request. `target` is the raw request target, still escaped. The headers are those
+// a few answers depend on; empty when absent.
 struct HttpCall {
     std::string_view method;
     std::string_view target;
     std::string_view body;
+    std::string_view origin;         // Origin
+    std::string_view corsMethod;     // Access-Control-Request-Method (a preflight)
+    std::string_view ifNoneMatch;    // If-None-Match
+    std::string_view acceptEncoding; // Accept-Encoding
 };
 
 // Answers a call exactly once, from any thread, at once or later (an add answers after its

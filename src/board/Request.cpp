@@ -5,12 +5,18 @@
 #include "board/Daily.h"
 #include "shared/PlayerName.h"
 
+#include <unistd.h>
+
 #include <optional>
 #include <vector>
 
 namespace board {
 
 namespace names = mw::names;
+
+FileBody::~FileBody() {
+    if (fd >= 0) close(fd);
+}
 
 namespace {
 
@@ -64,6 +70,9 @@ std::vector<std::string_view> Split(std::string_view path) {
 }
 
 }  // namespace
+
+std::optional<std::string> UnescapeSegment(std::string_view segment) { return Unescape(segment); }
+std::vector<std::string_view> SplitPath(std::string_view path) { return Split(path); }
 
 Request ParseRequest(std::string_view target, std::string_view base) {
     if (target.size() > kMaxTargetBytes) return Refuse(414, "URL too long");

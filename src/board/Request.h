@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +15,23 @@ namespace board {
 constexpr size_t kMaxTargetBytes = 512;
 constexpr size_t kMaxNameBytes = 64;
 
-// What the server sends back: a status and a short plain text.
+// An open file sent as an answer's body in place of its text; closed with the last holder.
+struct FileBody {
+    int fd = -1;
+    uint64_t size = 0;
+    FileBody(int fd, uint64_t size) : fd(fd), size(size) {}
+    ~FileBody();
+    FileBody(const FileBody&) = delete;
+    FileBody& operator=(const FileBody&) = delete;
+};
+
+// What the server sends back: a status and a short plain text (or a file).
 struct Answer {
     int status = 200;
     std::string text;
     std::string contentType = "text/plain; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;  // further answer headers
+    std::shared_ptr<const FileBody> file;                      // set: the body, not `text`
 };
 
 // {base}{writeCode}/add/{name}/{score}/{tier}/{text}, or a verified board's submission
@@ -61,5 +73,10 @@ using Request = std::variant<AddRequest, PipeRequest, HealthRequest, ReplayReque
 // are unescaped one path segment at a time (so "%2F" stays inside its segment); "+" is kept as it
 // is, as the clients read it back as a space.
 Request ParseRequest(std::string_view target, std::string_view base);
+
+// One path segment with its %XX escapes undone; nullopt for a bad escape.
+std::optional<std::string> UnescapeSegment(std::string_view segment);
+// A path cut at every "/" ("a//b/" is "a", "", "b", "").
+std::vector<std::string_view> SplitPath(std::string_view path);
 
 }  // namespace board

@@ -67,7 +67,7 @@ StoreFactory MakeStores(const Config& config) {
 }
 
 Server::Server(Config config, StoreFactory stores, LogLine log)
-    : config_(std::move(config)), stores_(std::move(stores)), log_(std::move(log)) {
+    : config_(std::move(config)), stores_(std::move(stores)), log_(std::move(log)), web_(config_) {
     if (config_.clockStart) clockOffset_ = *config_.clockStart - Now();
     // Daily boards take replays on every server.
     VerifyLimits limits;
@@ -144,6 +144,9 @@ void Server::ReturnReader(std::unique_ptr<BoardStore> store) {
 }
 
 void Server::Serve(const HttpCall& call, Respond respond) {
+    if (web_.ServesFile(call.target)) return respond(web_.File(call));
+    respond = web_.WithCors(call, std::move(respond));
+    if (std::optional<Answer> preflight = web_.Preflight(call)) return respond(std::move(*preflight));
     const bool get = call.method == "GET", head = call.method == "HEAD", post = call.method == "POST";
     auto refuse = [&](Answer answer) {
         log_("refused " + std::to_string(answer.status) + ": " + answer.text);

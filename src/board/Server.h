@@ -5,6 +5,7 @@
 #include "board/Config.h"
 #include "board/HttpLayer.h"
 #include "board/Request.h"
+#include "board/WebFront.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<BoardStore> writer_;
     std::thread writeThread_;
 
+    WebFront web_;                        // the page's files and the CORS answers
     std::unique_ptr<Verifier> verifier_;  // verified boards' and daily boards' checker
     std::unique_ptr<HttpLayer> http_;
     std::mutex runMutex_;

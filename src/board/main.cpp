@@ -3,11 +3,16 @@
 #include "board/Config.h"
 #include "board/Server.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -36,7 +41,7 @@ std::string DefaultUrl(const board::Config& config, int port) {
     return (config.tlsCert.empty() ? "http://" : "https://") + config.listen + ":" + std::to_string(port) + config.base;
 }
 
-int NewBoards(const board::Config& config, std::string url, const std::string& id) {
+int NewBoards(const board::Config& config, std::string url, const std::string& id, std::ostream& out) {
     std::unique_ptr<board::BoardStore> store = board::MakeStores(config)();
     store->Migrate();
     std::string codes[4];
@@ -51,7 +56,7 @@ int NewBoards(const board::Config& config, std::string url, const std::string& i
     const std::string dailyWrite = board::NewWriteCode(), dailyRead = board::NewReadCode();
     store->CreateDailyBoard(dailyWrite, dailyRead, board::NewDailySecret(), 1);
     if (url.empty()) url = config.publicUrl.empty() ? DefaultUrl(config, config.port) : config.publicUrl;
-    std::cout << "# The game's leaderboard settings: save as online.ini in its data folder\n"
+    out << "# The game's leaderboard settings: save as online.ini in its data folder\n"
                  "# (or pass it with --online FILE). It holds the boards' write codes:\n"
                  "# keep it private and out of version control.\n"
               << "url = " << url << "\n"
@@ -63,8 +68,29 @@ int NewBoards(const board::Config& config, std::string url, const std::string& i
               << "public_code_daily = " << dailyRead << "\n"
               << "id = " << id << "\n";
     // The game submits its replays, not the plain add, to a verified server.
-    if (config.verified) std::cout << "verified = yes\n";
+    if (config.verified) out << "verified = yes\n";
     Log("made three boards");
+    return 0;
+}
+
+// With `online_ini` set, the new boards' settings are also written there, where the page
+// finds them beside itself; a file already there is kept (its boards would be lost to the page).
+int WriteOnlineIni(const board::Config& config, const std::string& text) {
+    if (config.onlineIni.empty()) return 0;
+    int fd = open(config.onlineIni.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Log(errno == EEXIST ? "kept " + config.onlineIni + " as it is; the new boards are printed only"
+                            : "cannot write " + config.onlineIni + ": " + std::strerror(errno));
+        return errno == EEXIST ? 0 : 1;
+    }
+    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    written = close(fd) == 0 && written;
+    if (!written) {
+        Log("cannot write " + config.onlineIni);
+        unlink(config.onlineIni.c_str());
+        return 1;
+    }
+    Log("wrote " + config.onlineIni + ", served beside the page");
     return 0;
 }
 
@@ -118,7 +144,12 @@ int main(int argc, char** argv) {
     if (port >= 0) config->port = port;
 
     try {
-        if (newBoards) return NewBoards(*config, url, id);
+        if (newBoards) {
+            std::ostringstream text;
+            int made = NewBoards(*config, url, id, text);
+            std::cout << text.str() << std::flush;
+            return made != 0 ? made : WriteOnlineIni(*config, text.str());
+        }
 
         // Signals are taken by one waiting thread, which stops the server cleanly.
         sigset_t signals;

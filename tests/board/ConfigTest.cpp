@@ -55,12 +55,26 @@ TEST(BoardConfig, ErrorsNameTheLineTheKeyAndTheValue) {
         {"just words\n", "expected key = value, not \"just words\""},
         {"base = lb\n", "base must start and end with \"/\", not \"lb\""},
         {"tls_cert = a.pem\n", "tls_cert and tls_key go together"},
+        {"cors_origins = *\n", "bad value for cors_origins: \"*\""},
+        {"cors_origins = https://game.example/\n", "bad value for cors_origins"},
+        {"cors_origins = https://Game.example\n", "bad value for cors_origins"},
+        {"cors_origins = https://a.example, game.example\n", "bad value for cors_origins"},
+        {"web_root = dist\nbase = /\n", "web_root needs a base other than \"/\""},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ParseConfig(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+}
+
+TEST(BoardConfig, CorsOriginsAreAListOfExactOrigins) {
+    std::string error;
+    std::optional<Config> config =
+        ParseConfig("cors_origins = https://game.example, http://127.0.0.1:8080\thttp://[::1]:9\n", error);
+    ASSERT_TRUE(config) << error;
+    EXPECT_EQ(config->corsOrigins,
+              (std::vector<std::string>{"https://game.example", "http://127.0.0.1:8080", "http://[::1]:9"}));
 }
 
 }  // namespace

@@ -208,7 +208,8 @@ int main(int argc, char** argv) {
             std::string(24, 'b') + "\nid = Pilot\n",
         why);
     Device::SetInternetOverride(true);
-    HttpRequest::SetResponder([](const std::string& url) {
+    HttpRequest::SetResponder([](const HttpRequest::Call& call) {
+        const std::string& url = call.url;
         if (url.find("/pipe/") == std::string::npos) return HttpRequest::Reply{"", "OK", 200};
         std::string text =
             "a|98760|6|Ace+Pilot_desktop\nb|91200|5|\xE6\x98\x9F\xE3\x81\xAE\xE5\xAE\x88\xE3\x82\x8A\xE6\x89\x8B_desktop\n"

@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,8 @@ struct InFlight {
     std::shared_ptr<HttpRequestState> state;
     std::string where;
     HttpRequest::Options options;
+    // A POST's body, kept until the fetch ends.
+    std::string body;
     double startMs = 0;
     bool finished = false;
 };
@@ -70,7 +73,9 @@ void OnError(emscripten_fetch_t* fetch) {
     auto* f = static_cast<InFlight*>(fetch->userData);
     const int status = fetch->status;
     if (status >= 100) {
-        Finish(*f, "HTTP " + std::to_string(status), {}, status);
+        // The start of the answer's body: the server's reason.
+        const size_t kept = fetch->data ? std::min<size_t>(static_cast<size_t>(fetch->numBytes), HttpRequest::kMaxErrorBodyBytes) : 0;
+        Finish(*f, "HTTP " + std::to_string(status), std::string(fetch->data ? fetch->data : "", kept), status);
     } else if (emscripten_get_now() - f->startMs >= f->options.timeoutSeconds * 1000.0 - 50.0) {
         Finish(*f, "timed out after " + Seconds(f->options.timeoutSeconds) + " s", {}, 0);
     } else {
@@ -84,6 +89,8 @@ void OnError(emscripten_fetch_t* fetch) {
 void OnProgress(emscripten_fetch_t* fetch) {
     auto* f = static_cast<InFlight*>(fetch->userData);
     const uint64_t seen = fetch->dataOffset + fetch->numBytes;
+    // A refusal's body is cut to its start when it arrives.
+    if (fetch->status >= 300 || (fetch->status > 0 && fetch->status < 200)) return;
     if (seen > f->options.maxBodyBytes || fetch->totalBytes > f->options.maxBodyBytes) {
         // A body over the bound is an error, never truncated; the rest is not loaded.
         Finish(*f, TooLarge(*f), {}, fetch->status);
@@ -97,10 +104,16 @@ void StartHttpTransfer(std::shared_ptr<HttpRequestState> state, HttpTarget targe
                        const HttpRequest::Options& options) {
     const std::string& url = target.url;
     auto* f = new InFlight{std::move(state), target.host + ":" + std::to_string(target.port), options,
-                           emscripten_get_now()};
+                           std::move(target.body), emscripten_get_now()};
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
+    // A POST names no content type, so the browser sends it as a simple request (no preflight
+    // to a board on another origin).
+    std::strcpy(attr.requestMethod, target.method == "POST" ? "POST" : "GET");
+    if (target.method == "POST") {
+        attr.requestData = f->body.data();
+        attr.requestDataSize = f->body.size();
+    }
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.timeoutMSecs = static_cast<unsigned long>(std::ceil(options.timeoutSeconds * 1000.0));
     attr.onsuccess = OnSuccess;

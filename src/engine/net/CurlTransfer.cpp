@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <mutex>
@@ -37,6 +38,9 @@ struct Transfer {
     long status = 0;
     // Set by a callback that stopped the transfer; wins over libcurl's own code.
     std::string error;
+    // "HTTP N" for an answer outside 200-299, whose body is still read (a little of it): the
+    // server's reason.
+    std::string statusError;
     char detail[CURL_ERROR_SIZE] = {};
 };
 
@@ -56,8 +60,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (code >= 100 && code <= 199) return bytes;
     t.status = code;
     if (!Success(code)) {
-        t.error = "HTTP " + std::to_string(code);
-        return CURL_WRITEFUNC_ERROR;
+        t.statusError = "HTTP " + std::to_string(code);
+        return bytes;
     }
     curl_off_t length = -1;
     curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
@@ -71,6 +75,12 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const size_t bytes = size * count;
+    if (!t.statusError.empty()) {
+        // Only the start of a refusal's body is kept; the rest is not waited for.
+        const size_t room = HttpRequest::kMaxErrorBodyBytes - t.body.size();
+        t.body.append(data, std::min(bytes, room));
+        return bytes < room ? bytes : CURL_WRITEFUNC_ERROR;
+    }
     if (t.body.size() + bytes > t.options.maxBodyBytes) {
         t.error = "response larger than " + std::to_string(t.options.maxBodyBytes) + " bytes";
         return CURL_WRITEFUNC_ERROR;
@@ -165,6 +175,16 @@ void Run(HttpRequestState& state, const HttpTarget& target, const HttpRequest::O
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_slist* headers = nullptr;
+    if (target.method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, target.body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(target.body.size()));
+        // No "Expect: 100-continue" wait before the body: the server reads what it is sent.
+        headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
+        if (headers) headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    }
     curl_multi_add_handle(multi, easy);
 
     CURLcode result = CURLE_OK;
@@ -190,13 +210,15 @@ void Run(HttpRequestState& state, const HttpTarget& target, const HttpRequest::O
         if (result == CURLE_OK && t.status == 0) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t.status);
         if (result == CURLE_OK && !Success(t.status)) t.error = "HTTP " + std::to_string(t.status);
         const int status = static_cast<int>(t.status);
-        if (!t.error.empty()) state.Finish(std::move(t.error), {}, status);
+        if (!t.statusError.empty()) state.Finish(std::move(t.statusError), std::move(t.body), status);
+        else if (!t.error.empty()) state.Finish(std::move(t.error), {}, status);
         else if (result != CURLE_OK) state.Finish(ErrorText(t, result), {}, status);
         else state.Finish({}, std::move(t.body), status);
     }
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
     curl_multi_cleanup(multi);
+    curl_slist_free_all(headers);
 }
 
 }  // namespace

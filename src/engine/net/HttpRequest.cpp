@@ -1,4 +1,4 @@
-// One HTTP GET run off the main thread and polled each frame (the online leaderboard's requests).
+// One HTTP GET or POST run off the main thread and polled each frame (the online leaderboard's requests).
 // This file checks the URL and keeps the request's side; the transfer itself lives apart
 // (CurlTransfer.cpp natively, BrowserHttp.cpp in the browser).
 #include "engine/net/HttpRequest.h"
@@ -94,10 +94,11 @@ std::optional<HttpTarget> ParseUrl(std::string_view url, std::string& why) {
 
 }  // namespace
 
-HttpRequest::HttpRequest(std::string url, Options options)
+HttpRequest::HttpRequest(std::string url, Options options, std::string method, std::string body)
     : url_(std::move(url)), state_(std::make_shared<HttpRequestState>()) {
+    if (method != "POST") method = "GET";
     if (g_responder) {
-        Reply reply = g_responder(url_);
+        Reply reply = g_responder(Call{url_, method, body});
         state_->Finish(std::move(reply.error), std::move(reply.text), reply.status);
         return;
     }
@@ -109,6 +110,8 @@ HttpRequest::HttpRequest(std::string url, Options options)
     }
     if (!(options.timeoutSeconds > 0.0) || !std::isfinite(options.timeoutSeconds))
         options.timeoutSeconds = Options{}.timeoutSeconds;
+    target->method = std::move(method);
+    target->body = std::move(body);
     StartHttpTransfer(state_, std::move(*target), options);
 }
 
@@ -118,6 +121,10 @@ std::unique_ptr<HttpRequest> HttpRequest::Get(std::string url) {
 
 std::unique_ptr<HttpRequest> HttpRequest::Get(std::string url, Options options) {
     return std::make_unique<HttpRequest>(std::move(url), options);
+}
+
+std::unique_ptr<HttpRequest> HttpRequest::Post(std::string url, std::string body, Options options) {
+    return std::make_unique<HttpRequest>(std::move(url), options, "POST", std::move(body));
 }
 
 HttpRequest::~HttpRequest() { state_->abandoned.store(true, std::memory_order_relaxed); }

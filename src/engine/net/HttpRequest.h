@@ -1,4 +1,4 @@
-// One HTTP GET run off the main thread and polled each frame (the online leaderboard's requests).
+// One HTTP GET or POST run off the main thread and polled each frame (the online leaderboard's requests).
 //
 // Contract: made and polled on the main thread; the worker touches only the shared state. error(),
 // text() and status() are references into this request, valid until it is destroyed. The body is
@@ -20,7 +20,8 @@ struct HttpRequestState;
 // Start a request, then poll isDone() once per frame; when it is done, error() is empty on
 // success and text() holds the body. Transport failures, statuses outside 200-299, bodies larger
 // than the bound and answers later than the timeout are errors with a readable message
-// ("HTTP 404", "timed out after 10 s", ...).
+// ("HTTP 404", "timed out after 10 s", ...). After a status outside 200-299, text() holds the
+// first kMaxErrorBodyBytes of that answer's body: the server's own words on why.
 //
 // The request runs on a detached worker thread that shares only a reference-counted state with
 // this object. Dropping the request never blocks: the worker sees it within 50 ms, ends, and its
@@ -41,13 +42,18 @@ public:
     };
     // Headers larger than this are an error.
     static constexpr size_t kMaxHeaderBytes = 64 * 1024;
+    // What is kept of the body of an answer outside 200-299 (the rest is not read).
+    static constexpr size_t kMaxErrorBodyBytes = 4096;
 
     // A full "http://host[:port]/path?query" or "https://..." URL whose arguments are already
     // escaped. https verifies the server's certificate and host name.
     static std::unique_ptr<HttpRequest> Get(std::string url);
     static std::unique_ptr<HttpRequest> Get(std::string url, Options options);
+    // A POST of `body` as application/octet-stream, otherwise as Get. The body is sent once; a
+    // request that fails is not sent again.
+    static std::unique_ptr<HttpRequest> Post(std::string url, std::string body, Options options);
 
-    HttpRequest(std::string url, Options options);
+    HttpRequest(std::string url, Options options, std::string method = "GET", std::string body = {});
     ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
@@ -70,13 +76,19 @@ public:
     static int RunningWorkers();
 
     // Test hook: while set, requests are answered at once on the calling thread by this function
-    // instead of the network. It returns the error text (empty for success) and the body.
+    // instead of the network. It is given the request and returns the error text (empty for
+    // success) and the body.
     struct Reply {
         std::string error;
         std::string text;
         int status = 200;
     };
-    using Responder = std::function<Reply(const std::string& url)>;
+    struct Call {
+        const std::string& url;
+        const std::string& method;  // "GET" or "POST"
+        const std::string& body;
+    };
+    using Responder = std::function<Reply(const Call& call)>;
     static void SetResponder(Responder responder);
 
 private:

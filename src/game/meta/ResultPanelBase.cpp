@@ -18,6 +18,7 @@
 #include "game/meta/SaveData.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/WidgetHelpers.h"
+#include "game/online/ReplaySubmitter.h"
 #include "game/replay/ReplaySession.h"
 
 #include <algorithm>
@@ -197,6 +198,8 @@ void ResultPanelBase::KeepReplay() {
         Log::Write("ResultPanel: no menu store, the replay is not kept");
         return;
     }
+    // A new best goes to the mode's board when the board takes replays (sent off the main thread).
+    ReplaySubmitter::AfterGame(Mode(), resultScore, *replay);
     if (!Mode().keepsReplays) return;
     ReplayStore::Keep(Mode().mode, resultScore, *replay, ReplayStore::RecordsOf(menu->progress));
 }

@@ -71,6 +71,9 @@ void OnlineLeaderboard::OnlineLeaderboardRegist() {
         menu->ErrorMessageOn(UploadRefusedKey(f));
         return;
     }
+    // A board that takes replays gets each new best's replay after its game (ReplaySubmitter),
+    // never a plain add.
+    if (const auto& settings = OnlineSettings::Current(); settings && settings->verified) return;
     // A mode never played has no score to rank.
     if (menu->progress.originalScores[0] > 0)
         AddNewHighscore(menu->progress.myID, menu->id, menu->progress.originalScores[0], menu->os);
@@ -102,12 +105,9 @@ void OnlineLeaderboard::StartUpload(const std::string& board, const std::string&
 // the menu scene and end with it.
 namespace {
 
-// Every request to the board: its time bound and, for a private board over https, its CA file.
 HttpRequest::Options RequestOptions(double timeoutSeconds,
                                     size_t maxBodyBytes = HttpRequest::kDefaultMaxBodyBytes) {
-    HttpRequest::Options options{.timeoutSeconds = timeoutSeconds, .maxBodyBytes = maxBodyBytes};
-    if (const auto& settings = OnlineSettings::Current()) options.caFile = settings->caFile;
-    return options;
+    return BoardRequestOptions(timeoutSeconds, maxBodyBytes);
 }
 
 }  // namespace

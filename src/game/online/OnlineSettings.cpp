@@ -119,6 +119,9 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
             if (value.empty() || value.size() > 4096 || value.find('\0') != std::string::npos)
                 return fail("ca_file must name a file");
             s.caFile = value;
+        } else if (key == "verified") {
+            if (value != "yes" && value != "no") return fail("verified must be yes or no, not " + QuoteForLog(value));
+            s.verified = value == "yes";
         } else if (key == "ads_test") {
             if (value != "true" && value != "false") return fail("ads_test must be true or false, not " + QuoteForLog(value));
             s.isTestAd = value == "true";
@@ -148,6 +151,25 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
     if (!hasUrlSpeed) s.webURL_speed = s.webURL;
     if (!hasUrlDaily) s.webURL_daily = s.webURL;
     return s;
+}
+
+std::optional<OnlineSettings::Board> OnlineSettings::BoardOf(int32_t board) const {
+    switch (board) {
+    case 0: return Board{webURL, privateCode, publicCode, verified};
+    case 1: return Board{webURL_speed, privateCode_speed, publicCode_speed, verified};
+    default: return std::nullopt;
+    }
+}
+
+HttpRequest::Options BoardRequestOptions(double timeoutSeconds, size_t maxBodyBytes) {
+    HttpRequest::Options options{.timeoutSeconds = timeoutSeconds, .maxBodyBytes = maxBodyBytes};
+    if (const auto& settings = OnlineSettings::Current()) options.caFile = settings->caFile;
+    return options;
+}
+
+HttpRequest::Options BoardRequestOptions(size_t maxBodyBytes) {
+    const auto& settings = OnlineSettings::Current();
+    return BoardRequestOptions(settings ? settings->timeoutSeconds : HttpRequest::Options{}.timeoutSeconds, maxBodyBytes);
 }
 
 void OnlineSettings::LoadCurrent(const std::string& path) {

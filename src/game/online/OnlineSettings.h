@@ -2,10 +2,12 @@
 // display name, and the ads identifiers. Read once from a small text file; never part of the code.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/net/HttpRequest.h"
 #include "shared/PlayerName.h"
 
 namespace mw {
@@ -31,6 +33,18 @@ struct OnlineSettings {
     bool isTestAd = true;
     double timeoutSeconds = 10;     // wall-clock bound of each leaderboard request
     std::string caFile;             // https: a PEM file of the CAs to trust; empty: the system's
+    // The boards take replays, not plain adds: the game sends the replay of each new best.
+    bool verified = false;
+
+    // One ranking board, by its number in the table of modes (rankingBoard).
+    struct Board {
+        std::string url;        // the base address, ending in /lb/
+        std::string writeCode;
+        std::string readCode;
+        bool verified = false;  // takes replays only
+    };
+    // The board of that number, or nothing for a number these settings hold no board for.
+    std::optional<Board> BoardOf(int32_t board) const;
 
     // The settings in use, or nothing when the file is missing or malformed (the world rankings
     // then answer "network_error").
@@ -43,5 +57,10 @@ struct OnlineSettings {
     // on what it found. A relative ca_file is taken from the folder the settings file is in.
     static void LoadCurrent(const std::string& path);
 };
+
+// Every request to a board: the settings' time bound and, for a private board over https, its CA
+// file.
+HttpRequest::Options BoardRequestOptions(size_t maxBodyBytes = HttpRequest::kDefaultMaxBodyBytes);
+HttpRequest::Options BoardRequestOptions(double timeoutSeconds, size_t maxBodyBytes);
 
 }  // namespace mw

@@ -29,6 +29,7 @@
 #include "game/meta/SettingsSaveData.h"
 #include "game/online/AdManager.h"
 #include "game/online/OnlineSettings.h"
+#include "game/online/ReplaySubmitter.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
 #include "scenes/menu/MenuSceneLink.h"
@@ -437,6 +438,8 @@ void BuildMenuScene() {
 
     // The ads flow lives for the whole app from the first menu on; nothing starts its SDK.
     if (!AdManager::instance) CreateObject("AdManager").Add<AdManager>();
+    // Replays that did not reach their board are sent again at each menu visit.
+    ReplaySubmitter::Ensure().MenuVisit();
 
     BuildBackdrop();
 

@@ -132,14 +132,36 @@ TEST_F(HttpRequestTest, StatusOutsideTwoHundredsIsAnErrorAndRedirectsAreNotFollo
     const struct {
         const char* path;
         int status;
-    } cases[] = {{"/nothing-here", 404}, {"/teapot", 418}, {"/moved", 301}};
+        const char* body;  // the server's words, readable after the error
+    } cases[] = {{"/nothing-here", 404, ""}, {"/teapot", 418, "short and stout"}, {"/moved", 301, ""}};
     for (const auto& c : cases) {
         auto request = HttpRequest::Get(Url(c.path));
         ASSERT_TRUE(WaitDone(*request)) << c.path;
         EXPECT_EQ(request->error(), "HTTP " + std::to_string(c.status)) << c.path;
         EXPECT_EQ(request->status(), c.status) << c.path;
-        EXPECT_EQ(request->text(), "") << c.path;
+        EXPECT_EQ(request->text(), c.body) << c.path;
     }
+}
+
+TEST_F(HttpRequestTest, PostSendsItsBodyAndARefusalKeepsOnlyTheStartOfItsReason) {
+    server_.Post("/take", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Content-Type") + " " + std::to_string(req.body.size()) + " " +
+                            (req.body == std::string("\0\x01\xff", 3) + std::string(300000, 'r') ? "same" : "changed"),
+                        "text/plain");
+    });
+    server_.Post("/refuse", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 422;
+        res.set_content("replay refused: " + std::string(20000, 'x'), "text/plain");
+    });
+    auto take = HttpRequest::Post(Url("/take"), std::string("\0\x01\xff", 3) + std::string(300000, 'r'), {});
+    auto refuse = HttpRequest::Post(Url("/refuse"), "x", {});
+    ASSERT_TRUE(WaitDone(*take));
+    ASSERT_TRUE(WaitDone(*refuse));
+    EXPECT_EQ(take->error(), "");
+    EXPECT_EQ(take->text(), "application/octet-stream 300003 same");
+    EXPECT_EQ(refuse->error(), "HTTP 422");
+    EXPECT_EQ(refuse->status(), 422);
+    EXPECT_EQ(refuse->text(), ("replay refused: " + std::string(20000, 'x')).substr(0, HttpRequest::kMaxErrorBodyBytes));
 }
 
 TEST_F(HttpRequestTest, SilentServerTimesOut) {
@@ -398,17 +420,21 @@ TEST(HttpRequestUrl, MalformedUrlsFailAtOnceWithoutAWorker) {
 }
 
 TEST(HttpRequestResponder, AnswersAtOnceWithoutTheNetwork) {
-    HttpRequest::SetResponder([](const std::string& url) {
-        if (url.ends_with("/pipe/")) return HttpRequest::Reply{"", "a|1|0|x\n"};
+    std::string posted;
+    HttpRequest::SetResponder([&](const HttpRequest::Call& call) {
+        if (call.method == "POST") posted = call.body;
+        if (call.url.ends_with("/pipe/")) return HttpRequest::Reply{"", "a|1|0|x\n"};
         return HttpRequest::Reply{"HTTP 500", "", 500};
     });
     auto read = HttpRequest::Get("http://leaderboard.invalid/lb/code/pipe/");
     auto add = HttpRequest::Get("http://leaderboard.invalid/lb/code/add/a/1/0/x");
+    auto post = HttpRequest::Post("http://leaderboard.invalid/lb/code/replay/a/0/x", "bytes", {});
     HttpRequest::SetResponder(nullptr);
     ASSERT_TRUE(read->isDone());
     EXPECT_EQ(read->text(), "a|1|0|x\n");
     ASSERT_TRUE(add->isDone());
     EXPECT_EQ(add->error(), "HTTP 500");
+    EXPECT_EQ(posted, "bytes");
     EXPECT_EQ(HttpRequest::RunningWorkers(), 0);
 }
 

@@ -178,7 +178,7 @@ TEST_F(MenuSceneTest, TheBackKeyOnARankingBoardClosesTheBoardOnly) {
             std::string(24, 'b') + "\n",
         why);
     Device::SetInternetOverride(true);
-    HttpRequest::SetResponder([](const std::string&) { return HttpRequest::Reply{"", "", 200}; });
+    HttpRequest::SetResponder([](const HttpRequest::Call&) { return HttpRequest::Reply{"", "", 200}; });
     MainMenu& m = OpenMenu();
     m.CloseTutorialMessage();
     m.OpenOnlineLeaderBoardMainPanel();

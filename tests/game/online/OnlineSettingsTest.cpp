@@ -27,8 +27,12 @@ std::string File(const std::string& extra = "", const std::string& drop = "") {
 TEST(OnlineSettings, ReadsEveryKeyAndDefaultsTheSpeedAddress) {
     std::string why;
     auto s = OnlineSettings::Parse(
-        File("ads_play_store_id = 1234567\nads_test = false\ntimeout = 2.5\r\n"), why);
+        File("ads_play_store_id = 1234567\nads_test = false\ntimeout = 2.5\r\nverified = yes\n"), why);
     ASSERT_TRUE(s) << why;
+    EXPECT_TRUE(s->verified);
+    EXPECT_TRUE(s->BoardOf(1)->verified);
+    EXPECT_EQ(s->BoardOf(1)->readCode, "fedcba9876543210fedcba98");
+    EXPECT_FALSE(s->BoardOf(-1));
     EXPECT_EQ(s->webURL, "http://scores.example.org:8080/lb/");
     EXPECT_EQ(s->webURL_speed, s->webURL);
     EXPECT_EQ(s->privateCode, kWriteCode);
@@ -130,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NoHost", File("url = http:///lb/\n"), "url must be"},
         BadFile{"SpaceInUrl", File("url = http://a b/lb/\n"), "url must be"},
         BadFile{"StoreIdLetters", File("ads_play_store_id = 12345a7\n"), "ads_play_store_id must be 7"},
+        BadFile{"Verified", File("verified = true\n"), "verified must be yes or no, not \"true\""},
         BadFile{"TestFlag", File("ads_test = yes\n"), "ads_test must be true or false, not \"yes\""},
         BadFile{"Timeout", File("timeout = 0\n"), "timeout must be a number of seconds from 0.1 to 60, not \"0\""},
         BadFile{"UnknownShortKey", File("colour = 1\n"), "unknown setting \"colour\""},

@@ -30,6 +30,8 @@ struct HttpRequestState {
 // A URL the request has already checked: scheme, host (without brackets) and port, for error texts.
 struct HttpTarget {
     std::string url;
+    std::string method = "GET";  // or "POST", with `body`
+    std::string body;
     bool tls = false;
     std::string host;
     int port = 80;
