@@ -53,13 +53,33 @@ target_link_options(meteorward-node PRIVATE ${WEB_NODE_LINK})
 
 add_executable(meteorward src/app/main.cpp)
 target_link_libraries(meteorward PRIVATE mw_game)
+
+# The page's first frame needs only the glyphs of the game's own texts: the faces are cut down to
+# them here, and the page fetches the whole faces (and the music, which plays only after a tap)
+# once it is running (scripts/web/make_dist.py, packaging/web/late.js). fontTools is Debian's.
 set(WEB_FONTS /usr/share/fonts/opentype/unifont)
+set(WEB_SUBSET_DIR ${CMAKE_BINARY_DIR}/web-fonts)
+set(WEB_TABLES ${CMAKE_SOURCE_DIR}/assets/Localization.csv)
+file(GLOB_RECURSE WEB_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+set(WEB_SUBSETS)
+foreach(face unifont unifont_jp)
+  add_custom_command(OUTPUT ${WEB_SUBSET_DIR}/${face}.otf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SUBSET_DIR}
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web/font_subset.py --root ${CMAKE_SOURCE_DIR}
+      --table ${WEB_TABLES} --font ${WEB_FONTS}/${face}.otf --out ${WEB_SUBSET_DIR}/${face}.otf
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web/font_subset.py ${WEB_TABLES} ${WEB_TEXT_SOURCES}
+    VERBATIM)
+  list(APPEND WEB_SUBSETS ${WEB_SUBSET_DIR}/${face}.otf)
+endforeach()
+add_custom_target(web_fonts DEPENDS ${WEB_SUBSETS})
+add_dependencies(meteorward web_fonts)
 target_link_options(meteorward PRIVATE -sENVIRONMENT=web,worker -lidbfs.js -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=[FS,callMain,UTF8ToString] -sINVOKE_RUN=0 -sMIN_WEBGL_VERSION=1
-  -sEXPORTED_FUNCTIONS=_main,_meteorward_probe,_htons,_ntohs
+  -sEXPORTED_FUNCTIONS=_main,_meteorward_probe,_meteorward_files_arrived,_htons,_ntohs
   "@${WEB_LINK_FILE}" "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
-  "SHELL:--preload-file ${WEB_FONTS}/unifont.otf@${WEB_FONTS}/unifont.otf"
-  "SHELL:--preload-file ${WEB_FONTS}/unifont_jp.otf@${WEB_FONTS}/unifont_jp.otf")
-set_property(TARGET meteorward APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/web/library_meteorward.js)
+  "SHELL:--exclude-file '*/sounds/music_*.wav'"
+  "SHELL:--preload-file ${WEB_SUBSET_DIR}/unifont.otf@${WEB_FONTS}/unifont.otf"
+  "SHELL:--preload-file ${WEB_SUBSET_DIR}/unifont_jp.otf@${WEB_FONTS}/unifont_jp.otf")
+set_property(TARGET meteorward APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/web/library_meteorward.js ${WEB_SUBSETS})
 
 include(${CMAKE_SOURCE_DIR}/tests/web/WebTests.cmake)

@@ -119,7 +119,5 @@
 
   window.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
-
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('meteorward: no offline copy:', e); });
+  // The service worker is registered by late.js, once the game is on screen.
 })();

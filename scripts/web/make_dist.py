@@ -10,8 +10,29 @@ import os
 import shutil
 import sys
 
-PAGE_FILES = ["index.html", "boot.js", "manifest.webmanifest"]
+PAGE_FILES = ["index.html", "boot.js", "late.js", "manifest.webmanifest"]
 GAME_FILES = ["meteorward.js", "meteorward.wasm", "meteorward.data"]
+FONTS = "/usr/share/fonts/opentype/unifont"
+FACES = ["unifont.otf", "unifont_jp.otf"]
+
+
+def late_files(root):
+    """The files the page fetches after its first frame, as (source, path in the game's file
+    system): the whole fonts (cmake/Web.cmake packs cut-down ones) and the music it leaves out."""
+    files = [(os.path.join(FONTS, face), FONTS + "/" + face) for face in FACES]
+    sounds = os.path.join(root, "assets", "sounds")
+    for name in sorted(os.listdir(sounds)):
+        if name.startswith("music_") and name.endswith(".wav"):
+            files.append((os.path.join(sounds, name), os.path.join(sounds, name)))
+    return files
+
+
+def versioned_name(path):
+    """NAME.HASH.EXT: the name changes with the bytes, so servers may cache it for good."""
+    with open(path, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()[:16]
+    stem, ext = os.path.splitext(os.path.basename(path))
+    return "%s.%s%s" % (stem, digest, ext)
 
 
 def main():
@@ -30,12 +51,23 @@ def main():
         shutil.copy2(os.path.join(page, name), staging)
     for name in GAME_FILES:
         shutil.copy2(os.path.join(args.build, name), staging)
+    late = []
+    os.makedirs(os.path.join(staging, "late"))
+    for source, fs_path in late_files(os.path.abspath(args.root)):
+        name = "late/" + versioned_name(source)
+        shutil.copy2(source, os.path.join(staging, name))
+        late.append({"url": name, "path": fs_path})
+    late_js = os.path.join(staging, "late.js")
+    with open(late_js, encoding="utf-8") as f:
+        text = f.read()
+    with open(late_js, "w", encoding="utf-8") as f:
+        f.write(text.replace("@LATE_FILES@", json.dumps(late)))
 
     sys.path.insert(0, os.path.join(args.root, "tools", "assetgen"))
     import icon  # the asset generator draws the icons
     icons = [os.path.relpath(p, staging) for p in icon.write_web(os.path.join(staging, "icons"))]
 
-    cached = PAGE_FILES + GAME_FILES + sorted(icons)
+    cached = PAGE_FILES + GAME_FILES + sorted(icons) + [f["url"] for f in late]
     digest = hashlib.sha256()
     for name in cached:
         with open(os.path.join(staging, name), "rb") as f:
@@ -51,7 +83,7 @@ def main():
 
     # Compressed copies of the large files, for servers that send them to browsers taking gzip
     # (the board server's web_root does).
-    for name in GAME_FILES + ["boot.js"]:
+    for name in GAME_FILES + ["boot.js", "late.js"] + [f["url"] for f in late]:
         path = os.path.join(staging, name)
         with open(path, "rb") as f, open(path + ".gz", "wb") as out:
             with gzip.GzipFile(filename="", mode="wb", fileobj=out, compresslevel=9, mtime=0) as packed:

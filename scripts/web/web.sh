@@ -2,7 +2,7 @@
 WEB_BUILD="$ROOT/build-web"
 WEB_CMAKE="$WEB_BUILD/cmake"
 WEB_DIST="$WEB_BUILD/dist"
-WEB_PACKAGES=(emscripten binaryen chromium dpkg-dev fonts-unifont python3)
+WEB_PACKAGES=(emscripten binaryen chromium dpkg-dev fonts-unifont python3 python3-fonttools)
 source "$ROOT/scripts/web/deps.sh"
 
 web_env() {
@@ -74,11 +74,21 @@ web_main() {
       done
       web_dist
       exec python3 "$ROOT/scripts/web/serve.py" --root "$WEB_DIST" --port "$port" ;;
+    bench) web_bench ;;
     test) web_test "$@" ;;
     *)
-      echo "usage: ./web build [--online FILE] | serve [--port N] | node ARGS... | unit | test" >&2
+      echo "usage: ./web build [--online FILE] | serve [--port N] | node ARGS... | unit | bench | test" >&2
       return 2 ;;
   esac
+}
+
+# The page's size and speed figures (bench/web/page-bench.sh; docs/benchmarks.md).
+web_bench() {
+  web_dist
+  web_compile meteorward-node
+  local tools="${MW_NODE:-$WEB_BUILD/node}"
+  if declare -F web_browser_tools >/dev/null; then web_browser_tools; tools="$WEB_NODE"; fi
+  "$ROOT/bench/web/page-bench.sh" "$ROOT" "$WEB_DIST" "$tools" "$WEB_CMAKE/meteorward-node.js"
 }
 
 # Everything ./test runs for the browser build.

@@ -28,6 +28,7 @@
 #include "game/enemies/pools/O_Lifeorite.h"
 #include "game/enemies/pools/O_SpdLifeorite.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
 #include "game/online/ReplaySubmitter.h"
@@ -687,7 +688,7 @@ void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
         settleFrames_ = 0;
         // A session that began in the menu goes back there from the results and plays again; a
         // game started on its own stays on its results.
-        if (menuSession_ && MainMenu::instance && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
+        if (menuSession_ && PlayerStore::Current() && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
         return;
     }
     // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.

@@ -13,7 +13,7 @@
 #include "engine/input/Input.h"
 #include "game/core/GameManagerBase.h"
 #include "game/core/LiveMode.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/replay/ReplayChecksum.h"
 #include "game/replay/ReplaySession.h"
 
@@ -21,16 +21,16 @@ namespace mw {
 
 namespace {
 
-ReplaySettings SettingsOf(const MainMenu& menu) {
-    return {menu.settings.uiNegative, menu.extraSettings.controlHintSeen, menu.progress.currentWeaponID,
-            menu.progress.currentEffectID};
+ReplaySettings SettingsOf(const PlayerStore& store) {
+    return {store.settings.uiNegative, store.extraSettings.controlHintSeen, store.progress.currentWeaponID,
+            store.progress.currentEffectID};
 }
 
-void Apply(MainMenu& menu, const ReplaySettings& s) {
-    menu.settings.uiNegative = s.uiNegative;
-    menu.extraSettings.controlHintSeen = s.controlHintSeen;
-    menu.progress.currentWeaponID = s.weaponId;
-    menu.progress.currentEffectID = s.effectId;
+void Apply(PlayerStore& store, const ReplaySettings& s) {
+    store.settings.uiNegative = s.uiNegative;
+    store.extraSettings.controlHintSeen = s.controlHintSeen;
+    store.progress.currentWeaponID = s.weaponId;
+    store.progress.currentEffectID = s.effectId;
 }
 
 Vec2 ToPixels(int32_t x, int32_t y, int32_t w, int32_t h) { return {ReplayFile::ToPixels(x, w), ReplayFile::ToPixels(y, h)}; }
@@ -362,7 +362,7 @@ void ReplayDeck::StartPlaying(ReplayFile file) {
     std::vector<TouchEvent> held;
     for (const ReplayTouch& t : tape_.held) held.push_back({t.fingerId, TouchEvent::Kind::Down, ToPixels(t.x, t.y, w, h)});
     Input::RestoreHeld(held);
-    if (MainMenu::instance) menuSettings_ = SettingsOf(*MainMenu::instance);
+    if (const PlayerStore* store = PlayerStore::Current()) menuSettings_ = SettingsOf(*store);
     streamBeforeWatch_ = Random::PlayStream();
     ReplaySession::SetState(ReplaySession::State::Watching);
     Log::Write("replay: watching a game of scene " + std::to_string(tape_.scene) + ", " +
@@ -376,20 +376,20 @@ void ReplayDeck::BeforeBuild(int scene) {
         return;
     }
     Random::Seed(tape_.seed);
-    if (mode_ == Mode::Playing && MainMenu::instance) Apply(*MainMenu::instance, tape_.settings);
+    if (PlayerStore* store = PlayerStore::Current(); mode_ == Mode::Playing && store) Apply(*store, tape_.settings);
 }
 
 void ReplayDeck::AfterBuild(int scene) {
     if (!IsGame(scene) || !buildAnnounced_) return;
     buildAnnounced_ = false;
-    MainMenu* menu = MainMenu::instance;
-    if (!menu) return;
+    PlayerStore* store = PlayerStore::Current();
+    if (!store) return;
     if (mode_ == Mode::Recording) {
-        tape_.settings = SettingsOf(*menu);
+        tape_.settings = SettingsOf(*store);
     } else if (mode_ == Mode::Playing) {
         // A replay begun without the menu got its store in the build, from the files.
-        if (!fromMenu_) menuSettings_ = SettingsOf(*menu);
-        Apply(*menu, tape_.settings);
+        if (!fromMenu_) menuSettings_ = SettingsOf(*store);
+        Apply(*store, tape_.settings);
     }
 }
 
@@ -415,7 +415,7 @@ void ReplayDeck::EndPlaying(bool toMenu) {
     ReplaySession::watchEnded = false;
     if (fixed_ != std::pair<int32_t, int32_t>{0, 0}) live_.FixPlayArea(0, 0);
     fixed_ = {0, 0};
-    if (MainMenu::instance) Apply(*MainMenu::instance, menuSettings_);
+    if (PlayerStore* store = PlayerStore::Current()) Apply(*store, menuSettings_);
     if (streamBeforeWatch_) Random::RestorePlayStream(*streamBeforeWatch_);
     streamBeforeWatch_.reset();
     // The recorded fingers still down are the recording's, not the viewer's.

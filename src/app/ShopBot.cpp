@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/meta/Item.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/ShopRules.h"
 
 namespace mw {
 
@@ -55,7 +56,7 @@ std::optional<ShopBot::Gesture> ShopBot::Next(MainMenu& m) {
         return Gesture{};
     }
     Object* entryButton = Wanted(m);
-    const bool box = m.progress.coin >= MainMenu::basicBoxPrice;
+    const bool box = m.progress.coin >= ShopRules::basicBoxPrice;
     if (!box && !entryButton) return std::nullopt;
 
     if (m.currentMenuNumber() != kShopPage) {

@@ -14,6 +14,7 @@ namespace {
 struct State {
     std::string folder = Resources::AssetDir() + "/sounds";
     std::set<std::string> warned;
+    unsigned generation = 0;
 };
 State& S() {
     static State s;
@@ -53,5 +54,12 @@ void AudioClips::SetFolder(std::string folder) {
 }
 
 const std::string& AudioClips::folder() { return S().folder; }
+
+void AudioClips::FilesArrived() {
+    S().warned.clear();
+    ++S().generation;
+}
+
+unsigned AudioClips::generation() { return S().generation; }
 
 }  // namespace mw

@@ -21,6 +21,12 @@ public:
     // The folder read (default: the asset folder's sounds); changing it forgets what was logged.
     static void SetFolder(std::string folder);
     static const std::string& folder();
+
+    // Clips may have been added to the folder (a page fetches its music after the first frame):
+    // clips found missing are looked for again, and loops waiting for them start.
+    static void FilesArrived();
+    // Counts FilesArrived calls, so holders of a missing clip know when to look again.
+    static unsigned generation();
 };
 
 }  // namespace mw

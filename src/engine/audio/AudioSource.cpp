@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/Math.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioDevice.h"
 
 namespace mw {
@@ -19,6 +20,8 @@ void AudioSource::Play() {
     device_ = &AudioDevice::Current();
     sentVolume_ = EffectiveVolume();
     voice_ = device_->StartLoop(clip, sentVolume_);
+    waiting_ = voice_ < 0;
+    clipsSeen_ = AudioClips::generation();
 }
 
 void AudioSource::Stop() {
@@ -26,6 +29,7 @@ void AudioSource::Stop() {
     if (voice_ >= 0 && device_ == &AudioDevice::Current()) device_->Stop(voice_);
     voice_ = -1;
     device_ = nullptr;
+    waiting_ = false;
 }
 
 void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale) {
@@ -42,6 +46,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
+    if (waiting_ && clipsSeen_ != AudioClips::generation()) Play();
     if (voice_ < 0) return;
     float v = EffectiveVolume();
     if (v != sentVolume_ && device_ == &AudioDevice::Current()) {

@@ -44,6 +44,9 @@ private:
 
     AudioDevice* device_ = nullptr;  // the device the loop runs on
     int voice_ = -1;
+    // A loop asked for whose clip could not be played yet; tried again when clips arrive.
+    bool waiting_ = false;
+    unsigned clipsSeen_ = 0;
     float sentVolume_ = 0;
 };
 

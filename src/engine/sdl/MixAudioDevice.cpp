@@ -43,6 +43,11 @@ MixAudioDevice::~MixAudioDevice() {
 }
 
 Mix_Chunk* MixAudioDevice::Chunk(const std::string& clip) {
+    if (clipsSeen_ != AudioClips::generation()) {
+        // Files arrived: what was missing is looked for again.
+        clipsSeen_ = AudioClips::generation();
+        std::erase_if(chunks_, [](const auto& entry) { return entry.second == nullptr; });
+    }
     auto it = chunks_.find(clip);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;

@@ -38,6 +38,7 @@ private:
 
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: missing or unreadable
+    unsigned clipsSeen_ = 0;                    // AudioClips' generation when last looked
 };
 
 }  // namespace mw

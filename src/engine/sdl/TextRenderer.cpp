@@ -37,6 +37,7 @@ int Vertical(TextAlign a) {
 // Kept for the life of the process and never destroyed, so no face is left to the exit's order.
 auto& g_fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>;
 auto& g_usable = *new std::map<std::string, bool>;
+unsigned g_fontGeneration = 0;  // counts ReopenFonts
 // A reset forgets which files were missing (and reported), so a later run reports them again.
 [[maybe_unused]] const bool g_forgets = (RunMemory::OnReset([] {
     g_usable.clear();
@@ -84,6 +85,11 @@ void TextRenderer::CloseFonts() {
     g_usable.clear();
 }
 
+void TextRenderer::ReopenFonts() {
+    CloseFonts();
+    ++g_fontGeneration;
+}
+
 void TextRenderer::Clear() {
     for (auto& [k, e] : cache_) SDL_DestroyTexture(e.texture);
     cache_.clear();
@@ -100,6 +106,10 @@ TextFit TextRenderer::Fit(const DrawCommand& cmd) {
 
 bool TextRenderer::Prepare(const DrawCommand& cmd, int areaHeight, SDL_Texture*& texture, SDL_Rect& where) {
     if (cmd.text.empty() || cmd.color.a <= 0) return false;
+    if (fontsSeen_ != g_fontGeneration) {
+        Clear();
+        fontsSeen_ = g_fontGeneration;
+    }
     const std::string name = cmd.font.empty() ? "unifont" : cmd.font;
     const int h = Horizontal(cmd.align), v = Vertical(cmd.align);
     std::string key = name + '\x1f' + std::to_string(h) + '\x1f' + std::to_string(std::lround(cmd.fontSize * 4)) + '\x1f' +

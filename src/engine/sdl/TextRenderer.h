@@ -45,6 +45,9 @@ public:
     static TextFit Fit(const DrawCommand& text);
     // Closes every face (before the font system is shut down).
     static void CloseFonts();
+    // The font files were replaced (a page swaps its small faces for the whole ones once they
+    // have loaded): every face is opened again and every renderer draws its strings anew.
+    static void ReopenFonts();
 
 private:
     struct Entry {
@@ -55,6 +58,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::map<std::string, Entry> cache_;
+    unsigned fontsSeen_ = 0;  // the faces' generation the cached strings were drawn with
     int64_t frame_ = 0;
 };
 

@@ -10,7 +10,7 @@
 #include "game/localisation/DeviceText.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/meta/SettingsSaveData.h"
 #include "game/replay/ReplaySession.h"
 #include "game/skills/LevelUpPanel.h"
@@ -18,16 +18,16 @@
 namespace mw {
 
 void ControlHint::Start() {
-    MainMenu* menu = MainMenu::instance;
+    PlayerStore* store = PlayerStore::Current();
     // A watched replay has its controls on its banner: no hint of how to play over it.
-    if (!menu || menu->extraSettings.controlHintSeen || ReplaySession::watching()) {
+    if (!store || store->extraSettings.controlHintSeen || ReplaySession::watching()) {
         band->SetActive(false);
         return;
     }
     ShowText(AsCard());
     band->SetActive(true);
     left_ = kShowSeconds;
-    menu->extraSettings.controlHintSeen = true;
+    store->extraSettings.controlHintSeen = true;
     SettingsSaveData::SaveSettings();
 }
 

@@ -27,7 +27,7 @@
 #include "game/enemies/pools/O_VoidLife.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/meta/ResultPanelBase.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LetterBox.h"
@@ -133,7 +133,7 @@ void GameManagerBase::FirstSetting() {
     SetActive(hud.resultPanel, false);
     SetActive(hud.revivePanel, false);
     SetActive(stoneCleaner, false);
-    uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
+    uiNegative = PlayerStore::Current() && PlayerStore::Current()->settings.uiNegative;
 }
 
 void GameManagerBase::TakePlace(RectTransform* obj, RectTransform* place) {
@@ -146,8 +146,9 @@ void GameManagerBase::TakePlace(RectTransform* obj, RectTransform* place) {
 }
 
 void GameManagerBase::Start() {
-    if (mainBgm) mainBgm->volume = MainMenu::instance ? MainMenu::instance->BgmVolume() : 1.f;
-    uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
+    const PlayerStore* store = PlayerStore::Current();
+    if (mainBgm) mainBgm->volume = store ? store->BgmVolume() : 1.f;
+    uiNegative = store && store->settings.uiNegative;
 
     LifeSetting();
 

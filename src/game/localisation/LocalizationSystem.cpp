@@ -1,7 +1,7 @@
 // The app-wide language and the text dictionaries that every localised widget reads.
 #include "game/localisation/LocalizationSystem.h"
 
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 
 namespace mw {
 
@@ -10,7 +10,7 @@ std::vector<CSVLoader::Dictionary> LocalizationSystem::localized;
 bool LocalizationSystem::isInit = false;
 
 void LocalizationSystem::Awake() {
-    if (MainMenu::instance) SetLanguage(MainMenu::instance->currentLanguage);
+    if (const PlayerStore* store = PlayerStore::Current()) SetLanguage(store->language());
 }
 
 void LocalizationSystem::Init() {

@@ -1,5 +1,4 @@
-// The menu scene's controller, and the live store of the player's progress and settings for the
-// whole app.
+// The menu scene's controller: pages, pop-ups, settings page and loading screen.
 #include "game/meta/MainMenu.h"
 
 #include "game/localisation/FontFix.h"
@@ -31,6 +30,7 @@
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/SaveData.h"
 #include "game/meta/SettingsSaveData.h"
+#include "game/meta/Tiers.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
 #include "game/presentation/AudioManager.h"
@@ -246,20 +246,11 @@ void MainMenu::SaveSettings() {
 
 // ---- shown values ----
 
-void MainMenu::ShowTierName(Text* text, int32_t tier, const std::string& prefix) const {
-    if (!text) return;
-    const size_t t = static_cast<size_t>(std::clamp<int32_t>(tier, 0, kTopTier));
-    LocalizedText name = LocalizationSystem::GetLocalizedValue("tier_" + std::to_string(t));
-    if (name.text.empty() && t < tierNames.size()) name.text = tierNames[t];
-    text->text = prefix + name.text;
-    if (name.fontIndex) text->font = FontFix::FontFor(*name.fontIndex);
-}
-
 void MainMenu::HeaderSetting() {
     if (!HasScene()) return;
     const int32_t t = std::clamp<int32_t>(progress.tier, 0, kTopTier);
-    if (static_cast<size_t>(t) < tierSprites.size()) scene.tierImage->sprite = tierSprites[t];
-    ShowTierName(scene.level_tier, t, std::to_string(progress.level) + " ");
+    scene.tierImage->sprite = tiers::Sprite(t);
+    tiers::ShowName(scene.level_tier, t, std::to_string(progress.level) + " ");
     const float ratio = maxExp > 0 ? static_cast<float>(progress.exp) / static_cast<float>(maxExp) : 0.f;
     SetAnchoredX(scene.expGauge, ratio * 48.f - 48.f);
 }
@@ -285,8 +276,8 @@ void MainMenu::ClassGuideSetting() {
     const int32_t t = std::clamp<int32_t>(progress.tier, 0, kTopTier);
     const int32_t k = t < kTopTier ? t : kTopTier - 1;
     const int32_t shown = k + 1;
-    if (static_cast<size_t>(shown) < tierSprites.size()) r.classGuideClassImage->sprite = tierSprites[shown];
-    ShowTierName(r.classGuideClassText, shown);
+    r.classGuideClassImage->sprite = tiers::Sprite(shown);
+    tiers::ShowName(r.classGuideClassText, shown);
     const int32_t om = progress.originalScores[0], sm = progress.speedScores[0];
     r.classGuideMaxLv->text = FormatGrouped(levelCondition[k]);
     r.classGuideMaxOm->text = FormatGrouped(omCondition[k]);
@@ -297,17 +288,6 @@ void MainMenu::ClassGuideSetting() {
     GuidePair(r.classGuideLvGauge, r.classGuideLvArrow, progress.level, levelCondition[k]);
     GuidePair(r.classGuideOmGauge, r.classGuideOmArrow, om, omCondition[k]);
     GuidePair(r.classGuideSmGauge, r.classGuideSmArrow, sm, smCondition[k]);
-}
-
-bool MainMenu::ClassUpCheck() {
-    if (progress.tier >= kTopTier) return false;
-    const int32_t t = std::max<int32_t>(progress.tier, 0);
-    if (progress.level < levelCondition[t] || progress.originalScores[0] < omCondition[t] ||
-        progress.speedScores[0] < smCondition[t])
-        return false;
-    progress.tier = t + 1;
-    SaveProgress();
-    return true;
 }
 
 // ---- pages ----

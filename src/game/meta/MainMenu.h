@@ -1,6 +1,6 @@
-// The menu scene's controller, and the live store of the player's progress and settings for the
-// whole app: the store outlives the menu scene (the game scenes read and change it), the widgets
-// and the menu's behaviour (watches, page moves, flashes) end with the scene.
+// The menu scene's controller: the four pages, the pop-ups, the shop page and the loading screen.
+// The player's progress and settings live in the app's PlayerStore; the controller holds it and
+// shows it. The widgets and the menu's behaviour (watches, page moves, flashes) end with the scene.
 #pragma once
 
 #include <array>
@@ -13,10 +13,9 @@
 #include "engine/Sequence.h"
 #include "engine/Wiring.h"
 #include "game/localisation/Language.h"
-#include "game/meta/ExtraSettings.h"
 #include "game/modes/GameModes.h"
-#include "game/meta/SaveClass.h"
-#include "game/meta/SettingsSaveClass.h"
+#include "game/meta/PlayerStore.h"
+#include "game/meta/ShopRules.h"
 
 namespace mw {
 
@@ -33,47 +32,37 @@ class Transform;
 
 class MainMenu : public Component, public Singleton<MainMenu> {
 public:
-    static constexpr int32_t kTopTier = 6;
-    static constexpr int32_t kTierCount = 7;
+    static constexpr int32_t kTopTier = PlayerStore::kTopTier;
+    static constexpr int32_t kTierCount = PlayerStore::kTierCount;
     static constexpr int kPageCount = 4;
     static constexpr int kSettingsPage = 3;
-    // Promotion from tier t to t + 1 needs all three.
-    static constexpr std::array<int32_t, 6> levelCondition{5, 10, 15, 30, 50, 70};
-    static constexpr std::array<int32_t, 6> omCondition{500, 3000, 8000, 15000, 30000, 50000};
-    static constexpr std::array<int32_t, 6> smCondition{100, 300, 800, 1500, 2500, 4500};
+    static constexpr auto levelCondition = PlayerStore::levelCondition;
+    static constexpr auto omCondition = PlayerStore::omCondition;
+    static constexpr auto smCondition = PlayerStore::smCondition;
     // Seconds (scaled) of a page move.
     static constexpr float movingTime = 0.3f;
     // The scene index a game start or a language change goes to.
     static constexpr int kMenuScene = kMenuSceneIndex;
     static constexpr int kTutorialScene = ModeOf(GameMode::Tutorial).scene;
 
-    // ---- what survives the menu scene: the two files' records, loaded and saved whole ----
-    // The progress file's record (level 1, item 0 of each kind owned, until a file is loaded).
-    SaveClass progress = SaveClass::FirstLaunch("");
-    // The settings file's record; the volumes are the sliders' values (1 until a file says otherwise).
-    SettingsSaveClass settings{.bgmVolume = 1.f, .sfxVolume = 1.f};
-    // The design's name for the chosen language (0 English, 1 Japanese, 2 Korean).
-    int32_t& currentLanguage = settings.language;
-    // This app's settings beyond the record, from the companion file (defaults without one).
-    ExtraSettings extraSettings;
+    // The app's store this menu shows and changes: the current one, or a new one when none is
+    // open (a menu made on its own, as tests do). The menu builder opens a fresh one first.
+    MainMenu() : store(PlayerStore::Ensure()) {}
 
-    std::string id = "Pilot";    // leaderboard display name, scene
-    std::string os = "desktop";  // leaderboard platform tag, scene
+    // ---- the store's records, under the names the menu's code uses ----
+    PlayerStore& store;
+    SaveClass& progress = store.progress;
+    SettingsSaveClass& settings = store.settings;
+    // The design's name for the chosen language (0 English, 1 Japanese, 2 Korean).
+    int32_t& currentLanguage = store.settings.language;
+    ExtraSettings& extraSettings = store.extraSettings;
+    std::string& id = store.id;
+    std::string& os = store.os;
     int32_t maxExp = 100;        // level × 100, worked out on the first frame
 
-    // Tiers: designer data, read by the result panels in the game scenes too.
-    std::vector<std::string> tierNames{"novice", "intermediate", "expert", "artisan", "master", "overlord", "GOD"};
-    // Writes a tier's name into a text in the current language ("tier_{t}"; the English design
-    // name when the table has no entry), switching the text to the language's font.
-    void ShowTierName(Text* text, int32_t tier, const std::string& prefix = {}) const;
-    std::vector<std::string> tierSprites{"tier_0", "tier_1", "tier_2", "tier_3", "tier_4", "tier_5", "tier_6"};
-
     // ---- shop and random boxes ----
-    static constexpr int kRarityCount = 4;
-    // Jewels for an item of rarity 0 normal, 1 rare, 2 unique, 3 legend.
-    static constexpr std::array<int32_t, kRarityCount> itemPrices{100, 300, 1000, 2000};
-    static constexpr int32_t basicBoxPrice = 100;   // coins
-    static constexpr int32_t premiumBoxPrice = 50;  // jewels
+    // Prices, odds and what a purchase changes are ShopRules'; the page shows them.
+    static constexpr int kRarityCount = ShopRules::kRarityCount;
     // Height of one shop entry in the list's content units; the content is N entries + 2.
     static constexpr float kShopEntryHeight = 51.f;
     // Item tables (designer data), indexed by item id; weapon i and effect i share rarity[i].
@@ -89,8 +78,8 @@ public:
     int32_t confirmIndex = 0;
 
     // Music and effects volume, 0..1.
-    float BgmVolume() const { return settings.bgmVolume; }
-    float SfxVolume() const { return settings.sfxVolume; }
+    float BgmVolume() const { return store.BgmVolume(); }
+    float SfxVolume() const { return store.SfxVolume(); }
     // Sets a volume through its slider while the settings page is there (so the slider's handler
     // runs), else the kept value only. The settings loader uses these.
     void SetBgmVolume(float v);
@@ -217,8 +206,8 @@ public:
     void RandomBoxClose();
 
     // ---- used by other screens ----
-    // Raises the tier by one when the current tier's three thresholds are met (and saves); false at the top.
-    bool ClassUpCheck();
+    // The store's promotion (PlayerStore::ClassUpCheck).
+    bool ClassUpCheck() { return store.ClassUpCheck(); }
     // The error pop-up with the text of a localisation key; it can be closed after its 0.32 s flash.
     void ErrorMessageOn(const std::string& key);
     // Shows an advertisement reward already added by the caller.
@@ -234,10 +223,10 @@ public:
     void ClassGuideSetting();
     // Builds both shop lists from the loaded progress; once, on the first frame.
     void ShopSetting();
-    // Jewels for item `index` (its rarity's price; a rarity outside the table counts as normal).
-    int32_t ItemPrice(int32_t index) const;
-    // The entry an equipped id shows as in use: the id, or item 0 for an id the tables lack.
-    int32_t ShownItem(int32_t id) const;
+    // Jewels for item `index` (ShopRules::ItemPrice on this menu's tables).
+    int32_t ItemPrice(int32_t index) const { return ShopRules::ItemPrice(rarity, index); }
+    // The entry an equipped id shows as in use (ShopRules::ShownItem).
+    int32_t ShownItem(int32_t id) const { return ShopRules::ShownItem(rarity, id); }
     // The confirmation pop-up is open.
     bool confirming() const { return confirming_; }
 
@@ -276,6 +265,8 @@ private:
     Sequence RewardDisplay();
     Sequence OpenWhenReachable();
     bool OpenBox(bool isBasic);
+    // Pays for a box and opens it (refunded when its rarity has no item).
+    void BuyBox(bool isBasic);
     Sequence BoxSlideIn();
     Sequence BoxSlideOut();
 

@@ -1,5 +1,6 @@
-// The menu controller's shop and random boxes: the two item lists, purchase with its confirmation,
-// equipping, and the box buttons with the box panel's slides. The draw itself is RandomBox's.
+// The menu controller's shop page: the two item lists, purchase with its confirmation, equipping,
+// and the box buttons with the box panel's slides. The rules are ShopRules'; the box panel shows
+// the draw.
 #include "game/meta/MainMenu.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "game/meta/O_EffectItem.h"
 #include "game/meta/O_WeaponItem.h"
 #include "game/meta/RandomBox.h"
+#include "game/meta/ShopRules.h"
 #include "game/presentation/WidgetHelpers.h"
 
 namespace mw {
@@ -40,8 +42,7 @@ Item* MakeEntry(MainMenu& m, int32_t i, bool isWeapon) {
     item->itemName->text = At(isWeapon ? m.weaponName : m.effectName, id);
     item->price->text = std::to_string(m.ItemPrice(i));
     item->anim->sprite = At(isWeapon ? m.weaponAnims : m.effectAnims, id);
-    const int32_t r = m.rarity[id] >= 0 && m.rarity[id] < MainMenu::kRarityCount ? m.rarity[id] : 0;
-    item->slotImage->sprite = m.slotImages[static_cast<size_t>(r)];
+    item->slotImage->sprite = m.slotImages[static_cast<size_t>(ShopRules::Rarity(m.rarity[id]))];
     SetActive(item->equipButton, false);
     SetActive(item->ingButton, false);
     SetActive(item->buyButton, false);
@@ -59,16 +60,6 @@ Item* MakeEntry(MainMenu& m, int32_t i, bool isWeapon) {
     return item;
 }
 }  // namespace
-
-int32_t MainMenu::ItemPrice(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= rarity.size()) return itemPrices[0];
-    const int32_t r = rarity[static_cast<size_t>(index)];
-    return itemPrices[static_cast<size_t>(r >= 0 && r < kRarityCount ? r : 0)];
-}
-
-int32_t MainMenu::ShownItem(int32_t id) const {
-    return id >= 0 && static_cast<size_t>(id) < rarity.size() ? id : 0;
-}
 
 void MainMenu::ShopSetting() {
     const auto n = static_cast<int32_t>(std::min(rarity.size(), progress.holdWeapons.size()));
@@ -89,9 +80,9 @@ void MainMenu::ShopSetting() {
 void MainMenu::PurchaseItem(bool isWeapon, int32_t index) {
     // A second tap while the pop-up is up or the box panel slides is not a second purchase.
     if (onMoving || confirming_) return;
-    if (index < 0 || static_cast<size_t>(index) >= rarity.size()) return;
+    if (!ShopRules::IsItem(rarity, index)) return;
     const int32_t price = ItemPrice(index);
-    if (progress.jewel < price) {
+    if (!ShopRules::CanBuy(progress, rarity, index)) {
         ErrorMessageOn("not_enough_jewel");
         return;
     }
@@ -112,13 +103,11 @@ void MainMenu::PurchaseItemButton() {
     if (!confirming_) return;
     confirming_ = false;
     Sound(1);
-    const int32_t price = ItemPrice(confirmIndex);
+    SetActive(scene.confirmMessagePanel, false);
+    if (!ShopRules::Buy(progress, rarity, confirmType, confirmIndex)) return;
     const auto id = static_cast<size_t>(confirmIndex);
     const auto& list = confirmType ? scene.weaponList : scene.effectList;
     if (id < list.size() && list[id]) list[id]->SetPhase(Item::kOwned);
-    (confirmType ? progress.holdWeapons : progress.holdEffects)[id] = true;
-    progress.jewel -= price;
-    SetActive(scene.confirmMessagePanel, false);
     SaveProgress();
 }
 
@@ -130,15 +119,14 @@ void MainMenu::CancelPurchase() {
 
 void MainMenu::ButtonChange(bool isWeapon, int32_t index) {
     if (onMoving || confirming_) return;
-    if (index < 0 || static_cast<size_t>(index) >= rarity.size()) return;
+    if (!ShopRules::IsItem(rarity, index)) return;
     Sound(1);
-    int32_t& equipped = isWeapon ? progress.currentWeaponID : progress.currentEffectID;
+    const auto old = static_cast<size_t>(ShownItem(isWeapon ? progress.currentWeaponID : progress.currentEffectID));
+    if (!ShopRules::Equip(progress, rarity, isWeapon, index)) return;
     const auto& list = isWeapon ? scene.weaponList : scene.effectList;
-    const auto old = static_cast<size_t>(ShownItem(equipped));
     if (old < list.size() && list[old]) list[old]->SetPhase(Item::kOwned);
     if (static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)])
         list[static_cast<size_t>(index)]->SetPhase(Item::kEquipped);
-    equipped = index;
     SaveProgress();
 }
 
@@ -152,33 +140,20 @@ bool MainMenu::OpenBox(bool isBasic) {
     return RandomBox::instance->BoxOpen(isBasic);
 }
 
-void MainMenu::BasicBoxOpen() {
+void MainMenu::BasicBoxOpen() { BuyBox(true); }
+
+void MainMenu::PremiumBoxOpen() { BuyBox(false); }
+
+void MainMenu::BuyBox(bool isBasic) {
     // The panel sliding in from a first tap: a second one must not pay again.
     if (onMoving || confirming_) return;
-    if (progress.coin < basicBoxPrice) {
-        ErrorMessageOn("not_enough_coin");
+    if (!ShopRules::PayBox(progress, isBasic)) {
+        ErrorMessageOn(isBasic ? "not_enough_coin" : "not_enough_jewel");
         return;
     }
     Sound(1);
-    progress.coin -= basicBoxPrice;
-    if (!OpenBox(true)) {
-        progress.coin += basicBoxPrice;
-        ErrorMessageOn("box_empty");
-        return;
-    }
-    Owner().StartSequence(BoxSlideIn());
-}
-
-void MainMenu::PremiumBoxOpen() {
-    if (onMoving || confirming_) return;
-    if (progress.jewel < premiumBoxPrice) {
-        ErrorMessageOn("not_enough_jewel");
-        return;
-    }
-    Sound(1);
-    progress.jewel -= premiumBoxPrice;
-    if (!OpenBox(false)) {
-        progress.jewel += premiumBoxPrice;
+    if (!OpenBox(isBasic)) {
+        ShopRules::RefundBox(progress, isBasic);
         ErrorMessageOn("box_empty");
         return;
     }

@@ -14,13 +14,9 @@
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/Item.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/ShopRules.h"
 
 namespace mw {
-
-int32_t RandomBox::RarityOf(bool isBasic, float r) {
-    const int32_t step = r < 600.f ? 0 : (r < 900.f ? 1 : 2);
-    return isBasic ? step : step + 1;
-}
 
 void RandomBox::CheckSceneReferences(Wiring::OnMissing onMissing) {
     Wiring("RandomBox", onMissing)
@@ -38,30 +34,12 @@ void RandomBox::Start() { SortItems(); }
 
 void RandomBox::SortItems() {
     sorted_ = true;
-    normalItems.clear();
-    rareItems.clear();
-    uniqueItems.clear();
-    legendItems.clear();
-    if (!MainMenu::instance) return;
-    const auto& rarity = MainMenu::instance->rarity;
-    for (size_t i = 0; i < rarity.size(); ++i) {
-        const auto id = static_cast<int32_t>(i);
-        switch (rarity[i]) {
-            case 1: rareItems.push_back(id); break;
-            case 2: uniqueItems.push_back(id); break;
-            case 3: legendItems.push_back(id); break;
-            default: normalItems.push_back(id); break;
-        }
-    }
-}
-
-const std::vector<int32_t>& RandomBox::ItemsOf(int32_t rarity) const {
-    switch (rarity) {
-        case 1: return rareItems;
-        case 2: return uniqueItems;
-        case 3: return legendItems;
-        default: return normalItems;
-    }
+    ShopRules::ItemsByRarity items;
+    if (MainMenu::instance) items = ShopRules::SortItems(MainMenu::instance->rarity);
+    normalItems = std::move(items[0]);
+    rareItems = std::move(items[1]);
+    uniqueItems = std::move(items[2]);
+    legendItems = std::move(items[3]);
 }
 
 void RandomBox::ShowResultTexts(bool on) {
@@ -90,25 +68,19 @@ bool RandomBox::Draw(bool isBasic) {
     MainMenu* menu = MainMenu::instance;
     if (!menu) return false;
 
-    const int32_t rarity = RarityOf(isBasic, Random::Range(0.f, 1000.f));
-    std::vector<int32_t> ids = ItemsOf(rarity);
-    if (ids.empty()) {
+    const ShopRules::BoxDraw draw =
+        ShopRules::DrawBox(menu->progress, {normalItems, rareItems, uniqueItems, legendItems}, isBasic);
+    const int32_t rarity = draw.rarity, id = draw.id;
+    const bool isWeapon = draw.isWeapon, isNew = draw.isNew;
+    if (!draw.granted()) {
         Log::Write("RandomBox: rarity " + std::to_string(rarity) + " has no item; the box is refunded");
         return false;
     }
-    const auto last = static_cast<int32_t>(ids.size()) - 1;
-    for (size_t i = 0; i < ids.size(); ++i) std::swap(ids[i], ids[static_cast<size_t>(Random::Range(0, last))]);
-    const int32_t id = ids.front();
-    const bool isWeapon = Random::Range(0, 1) == 0;
-
     Log::Write("*** Random Box Result ***");
     Log::Write("Rarity: " + std::to_string(rarity));
     Log::Write((isWeapon ? "Weapon " : "Effect ") + std::to_string(id));
 
-    auto& owned = isWeapon ? menu->progress.holdWeapons : menu->progress.holdEffects;
-    const bool isNew = static_cast<size_t>(id) < owned.size() && !owned[static_cast<size_t>(id)];
     if (isNew) {
-        owned[static_cast<size_t>(id)] = true;
         const auto& list = isWeapon ? menu->scene.weaponList : menu->scene.effectList;
         if (static_cast<size_t>(id) < list.size() && list[static_cast<size_t>(id)])
             list[static_cast<size_t>(id)]->SetPhase(Item::kOwned);

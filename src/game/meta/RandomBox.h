@@ -1,5 +1,5 @@
-// The random box panel: draws a rarity by the box's odds and an item of that rarity, grants it,
-// saves, and plays the opening (a laser machine cuts a stone that reddens and bursts) before the
+// The random box panel: has a box drawn by the shop's rules (ShopRules::DrawBox), saves, and
+// plays the opening (a laser machine cuts a stone that reddens and bursts) before the
 // won item is shown in its rarity frame.
 #pragma once
 
@@ -65,13 +65,10 @@ public:
     // granted or saved, when the drawn rarity has no item.
     bool Draw(bool isBasic);
 
-    // The rarity a box gives for a uniform draw r in [0, 1000].
-    static int32_t RarityOf(bool isBasic, float r);
 
 private:
     void SortItems();
     void ShowResultTexts(bool on);
-    const std::vector<int32_t>& ItemsOf(int32_t rarity) const;
     Sequence Opening();
     Sequence ResultPulse();
 

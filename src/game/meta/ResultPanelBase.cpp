@@ -14,7 +14,8 @@
 #include "engine/ui/Text.h"
 #include "game/meta/ErrorFlash.h"
 #include "game/core/GameManagerBase.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
+#include "game/meta/Tiers.h"
 #include "game/meta/SaveData.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/WidgetHelpers.h"
@@ -136,17 +137,17 @@ bool ResultPanelBase::InsertScore(std::array<int32_t, 3>& s, int32_t score) {
 
 void ResultPanelBase::ScoreCheck() {
     GameManagerBase* gm = Manager();
-    MainMenu* menu = MainMenu::instance;
+    PlayerStore* store = PlayerStore::Current();
     resultScore = gm ? gm->currentScore : 0;
-    const bool settles = menu && !ReplaySession::watching();
-    if (menu && !settles) {
-        shownScores_ = Records(*menu);
-        shownLevel_ = menu->progress.level;
-        shownExp_ = menu->progress.exp;
+    const bool settles = store && !ReplaySession::watching();
+    if (store && !settles) {
+        shownScores_ = Records(*store);
+        shownLevel_ = store->progress.level;
+        shownExp_ = store->progress.exp;
     }
-    std::array<int32_t, 3>& scores = settles ? Records(*menu) : shownScores_;
-    int32_t& level = settles ? menu->progress.level : shownLevel_;
-    int32_t& exp = settles ? menu->progress.exp : shownExp_;
+    std::array<int32_t, 3>& scores = settles ? Records(*store) : shownScores_;
+    int32_t& level = settles ? store->progress.level : shownLevel_;
+    int32_t& exp = settles ? store->progress.exp : shownExp_;
 
     isNewRecord = InsertScore(scores, resultScore);
 
@@ -165,7 +166,7 @@ void ResultPanelBase::ScoreCheck() {
     afterExp = static_cast<int32_t>(std::min<int64_t>(e, std::numeric_limits<int32_t>::max()));
     exp = afterExp;
 
-    isPromotion = settles ? menu->ClassUpCheck() : false;
+    isPromotion = settles ? store->ClassUpCheck() : false;
     PlaceGauge(beforeExp, beforeLevel * 100);
 }
 
@@ -173,17 +174,17 @@ void ResultPanelBase::DataSave() {
     GameManagerBase* gm = Manager();
     earnedCoin_ = gm ? gm->currentCoin : 0;
     earnedJewel_ = gm ? gm->currentJewel : 0;
-    MainMenu* menu = MainMenu::instance;
+    PlayerStore* store = PlayerStore::Current();
     if (ReplaySession::watching()) {
         Log::Write("ResultPanel: a watched replay, results shown and not settled");
         return;
     }
-    if (!menu) {
+    if (!store) {
         Log::Write("ResultPanel: no menu store, results shown but not saved");
         return;
     }
-    menu->progress.coin = SaturatingAdd(menu->progress.coin, earnedCoin_);
-    menu->progress.jewel = SaturatingAdd(menu->progress.jewel, earnedJewel_);
+    store->progress.coin = SaturatingAdd(store->progress.coin, earnedCoin_);
+    store->progress.jewel = SaturatingAdd(store->progress.jewel, earnedJewel_);
     if (SaveData* sd = SaveData::sd)
         sd->Save();
     else
@@ -193,20 +194,20 @@ void ResultPanelBase::DataSave() {
 void ResultPanelBase::KeepReplay() {
     std::optional<std::vector<uint8_t>> replay = ReplaySession::FinishRecording();
     if (!replay) return;
-    MainMenu* menu = MainMenu::instance;
-    if (!menu) {
+    PlayerStore* store = PlayerStore::Current();
+    if (!store) {
         Log::Write("ResultPanel: no menu store, the replay is not kept");
         return;
     }
     // A new best goes to the mode's board when the board takes replays (sent off the main thread).
     ReplaySubmitter::AfterGame(Mode(), resultScore, *replay);
     if (!Mode().keepsReplays) return;
-    ReplayStore::Keep(Mode().mode, resultScore, *replay, ReplayStore::RecordsOf(menu->progress));
+    ReplayStore::Keep(Mode().mode, resultScore, *replay, ReplayStore::RecordsOf(store->progress));
 }
 
-std::array<int32_t, SaveClass::kScoreSlots>& ResultPanelBase::Records(MainMenu& menu) {
+std::array<int32_t, SaveClass::kScoreSlots>& ResultPanelBase::Records(PlayerStore& store) {
     // A mode that keeps no records counts against a copy that is never saved.
-    return Mode().records ? menu.progress.*Mode().records : shownScores_;
+    return Mode().records ? store.progress.*Mode().records : shownScores_;
 }
 
 void ResultPanelBase::PlaceGauge(int32_t exp, int32_t max) {
@@ -299,10 +300,9 @@ Sequence ResultPanelBase::NewRecordFlash() {
 Sequence ResultPanelBase::Promotion() {
     promotionPanel->SetActive(true);
     promotionEffect->object().SetActive(true);
-    if (MainMenu* menu = MainMenu::instance) {
-        const size_t t = static_cast<size_t>(std::clamp<int32_t>(menu->progress.tier, 0, MainMenu::kTopTier));
-        if (t < menu->tierSprites.size()) classImage->sprite = menu->tierSprites[t];
-        menu->ShowTierName(classText, static_cast<int32_t>(t));
+    if (PlayerStore* store = PlayerStore::Current()) {
+        classImage->sprite = tiers::Sprite(store->progress.tier);
+        tiers::ShowName(classText, store->progress.tier);
     }
     float h = 180.f;
     promotionEffect->SetSizeDelta({180.f, h});
@@ -398,12 +398,12 @@ void ResultPanelBase::ReviveOnButton() {
     if (selectedAd) {
         (*rules_.rewardedAd)();
     } else {
-        MainMenu* menu = MainMenu::instance;
-        if (!menu || menu->progress.jewel < kRevivePrice) {
+        PlayerStore* store = PlayerStore::Current();
+        if (!store || store->progress.jewel < kRevivePrice) {
             ErrorMessageOn();
             return;
         }
-        menu->progress.jewel -= kRevivePrice;
+        store->progress.jewel -= kRevivePrice;
     }
     StartSequence(CloseRevive());
     if (GameManagerBase* gm = Manager()) gm->SendRevive();

@@ -23,7 +23,7 @@ class RectTransform;
 class Text;
 
 class GameManagerBase;
-class MainMenu;
+class PlayerStore;
 
 class ResultPanelBase : public Component {
 public:
@@ -123,7 +123,7 @@ private:
 
     const GameModeEntry& Mode() const { return ModeHere(rules_.mode); }
     GameManagerBase* Manager() const { return Mode().manager(); }
-    std::array<int32_t, SaveClass::kScoreSlots>& Records(MainMenu& menu);
+    std::array<int32_t, SaveClass::kScoreSlots>& Records(PlayerStore& store);
 
     const Rules& rules_;
     int32_t earnedCoin_ = 0;

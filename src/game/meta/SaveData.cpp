@@ -1,11 +1,11 @@
-// Keeps the progress file and the menu's live progress in step: loads it on creation, saves on request.
+// Keeps the progress file and the app's PlayerStore in step: loads it on creation, saves on request.
 #include "game/meta/SaveData.h"
 
 #include "engine/Log.h"
 #include "engine/LogText.h"
 #include "engine/Object.h"
 #include "engine/device/Storage.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/meta/SaveClass.h"
 #include "game/meta/SaveFile.h"
 
@@ -17,7 +17,6 @@ void SaveData::Awake() {
     if (sd && sd != this && &sd->object() != &object()) sd->object().Destroy();
     sd = this;
     if (!object().transform.parent()) object().DontDestroyOnLoad();
-    mainMenu = MainMenu::instance;
     Storage::RemoveStrayTemporaries();
     if (Storage::DataDir().empty()) {
         Log::Write("SaveData: " + SaveFile::Notice() + "; playing on the defaults");
@@ -52,13 +51,13 @@ SaveClass SaveData::WriteFirst() {
 void SaveData::FirstSave() { WriteFirst(); }
 
 void SaveData::Save() {
-    mainMenu = MainMenu::instance;
-    if (!mainMenu) {
+    PlayerStore* store = PlayerStore::Current();
+    if (!store) {
         Log::Write("SaveData: no menu store, progress not saved");
         return;
     }
-    if (mainMenu->progress.myID.empty()) mainMenu->progress.myID = MakeID();
-    if (SaveFile::Write(kFileName, SaveClass::Encode(mainMenu->progress))) Log::Write("*** S A V E ***");
+    if (store->progress.myID.empty()) store->progress.myID = MakeID();
+    if (SaveFile::Write(kFileName, SaveClass::Encode(store->progress))) Log::Write("*** S A V E ***");
 }
 
 void SaveData::Load() {
@@ -68,12 +67,12 @@ void SaveData::Load() {
     if (source == SaveFile::Source::Defaults) s = WriteFirst();
     if (s.myID.empty()) s.myID = MakeID();  // written by the next save
 
-    mainMenu = MainMenu::instance;
-    if (!mainMenu) {
+    PlayerStore* store = PlayerStore::Current();
+    if (!store) {
         Log::Write("SaveData: no menu store to load into");
         return;
     }
-    mainMenu->progress = s;
+    store->progress = s;
     Log::Write("*** L O A D ***");
     Log::Write("my ID: " + LogEscaped(s.myID));
 }

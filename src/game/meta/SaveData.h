@@ -1,4 +1,4 @@
-// Keeps the progress file and the menu's live progress in step: loads it on creation, saves on request.
+// Keeps the progress file and the app's PlayerStore in step: loads it on creation, saves on request.
 #pragma once
 
 #include <string>
@@ -8,7 +8,6 @@
 
 namespace mw {
 
-class MainMenu;
 class SaveClass;
 
 class SaveData : public Component {
@@ -18,17 +17,15 @@ public:
     // The live manager. It sits on its own root object that outlives scene loads, so the game
     // scenes can save; a manager made by a later menu scene replaces it and removes the old object.
     static inline SaveData* sd = nullptr;
-    // The menu store, refreshed from MainMenu::instance on every load and save.
-    MainMenu* mainMenu = nullptr;
 
     void Awake() override;
     void OnDestroy() override;
 
-    // Writes a new player's progress with a new identifier; leaves the menu store alone.
+    // Writes a new player's progress with a new identifier; leaves the store alone.
     void FirstSave();
-    // Writes the menu store's progress over the file, atomically: a failed write leaves the old file.
+    // Writes the current store's progress over the file, atomically: a failed write leaves the old file.
     void Save();
-    // Copies the file into the menu store. Does nothing when the file is missing; a file that cannot
+    // Copies the file into the current store. Does nothing when the file is missing; a file that cannot
     // be read is moved aside (".bad") and replaced by a new player's progress, which is loaded.
     void Load();
     // A new identifier: 32 lower-case letters and digits.

@@ -1,4 +1,4 @@
-// Keeps the settings file and the menu's live settings in step: loads it on creation, saves on request.
+// Keeps the settings file and the app's PlayerStore in step: loads it on creation, saves on request.
 #include "game/meta/SettingsSaveData.h"
 
 #include "engine/Log.h"
@@ -6,6 +6,7 @@
 #include "game/localisation/Language.h"
 #include "engine/device/Storage.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/meta/ExtraSettings.h"
 #include "game/meta/SaveFile.h"
 #include "game/meta/SettingsSaveClass.h"
@@ -42,7 +43,6 @@ void SettingsSaveData::Awake() {
     if (sd && sd != this && &sd->object() != &object()) sd->object().Destroy();
     sd = this;
     if (!object().transform.parent()) object().DontDestroyOnLoad();
-    mainMenu = MainMenu::instance;
     if (!Storage::DataDir().empty() && !Storage::Exists(kFileName)) FirstSave();
     Load();
 }
@@ -55,19 +55,19 @@ void SettingsSaveData::FirstSave() { WriteFirst(); }
 
 void SettingsSaveData::Save() {
     if (loading_) return;
-    mainMenu = MainMenu::instance;
-    if (!mainMenu) {
+    PlayerStore* store = PlayerStore::Current();
+    if (!store) {
         Log::Write("SettingsSaveData: no menu store, settings not saved");
         return;
     }
-    if (SaveFile::Write(kFileName, SettingsSaveClass::Encode(mainMenu->settings))) Log::Write("*** Settings S A V E ***");
-    const std::string extras = ExtraSettings::Encode(mainMenu->extraSettings);
+    if (SaveFile::Write(kFileName, SettingsSaveClass::Encode(store->settings))) Log::Write("*** Settings S A V E ***");
+    const std::string extras = ExtraSettings::Encode(store->extraSettings);
     SaveFile::Write(ExtraSettings::kFileName,
                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(extras.data()), extras.size()));
 }
 
 void SettingsSaveData::Load() {
-    if (MainMenu* menu = MainMenu::instance) menu->extraSettings = ReadExtras();
+    if (PlayerStore* store = PlayerStore::Current()) store->extraSettings = ReadExtras();
     const int32_t systemLanguage = SystemLanguage();
     SettingsSaveClass s = SettingsSaveClass::FirstLaunch(systemLanguage);
     const auto source = SaveFile::Load(
@@ -75,16 +75,18 @@ void SettingsSaveData::Load() {
     if (source == SaveFile::Source::Missing) return;
     if (source == SaveFile::Source::Defaults) s = WriteFirst();
 
-    mainMenu = MainMenu::instance;
-    if (!mainMenu) {
+    PlayerStore* store = PlayerStore::Current();
+    if (!store) {
         Log::Write("SettingsSaveData: no menu store to load into");
         return;
     }
     loading_ = true;
-    // The whole record; the volumes then go through the sliders too, so their handlers run.
-    mainMenu->settings = s;
-    mainMenu->SetBgmVolume(s.bgmVolume);
-    mainMenu->SetSfxVolume(s.sfxVolume);
+    store->settings = s;
+    // The menu's sliders follow the loaded volumes, so their handlers run.
+    if (MainMenu* menu = MainMenu::instance) {
+        menu->SetBgmVolume(s.bgmVolume);
+        menu->SetSfxVolume(s.sfxVolume);
+    }
     loading_ = false;
     Log::Write("*** Settings L O A D ***");
 }

@@ -3,12 +3,12 @@
 
 #include "engine/Log.h"
 #include "engine/Object.h"
-#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/device/Device.h"
 #include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/ShopRules.h"
 #include "game/online/OnlineSettings.h"
 
 #if __has_include("game/modes/speed/SpeedModeManager.h")
@@ -93,12 +93,7 @@ void AdManager::PlayPremiumBoxRewardedVideoAd() {
     if (Device::InternetReachable()) ShowRewarded(4);
 }
 
-int32_t AdManager::GetRandomNumber() {
-    int32_t r = Random::Range(0, 999);
-    if (r < 950) return Random::Range(10, 20);
-    if (r < 997) return Random::Range(20, 50);
-    return Random::Range(50, 100);
-}
+int32_t AdManager::GetRandomNumber() { return ShopRules::AdRewardAmount(); }
 
 void AdManager::OnAdsDidFinish(const std::string& placement, ShowResult result) {
     Log::Write("AD Finish " + std::to_string(adType));
@@ -109,11 +104,8 @@ void AdManager::OnAdsDidFinish(const std::string& placement, ShowResult result) 
         Log::Write("Reward The player");
         MainMenu* menu = MainMenu::instance;
         if (adType == 3 && menu) {
-            int32_t coins = 10 * GetRandomNumber();
-            int32_t jewels = GetRandomNumber();
-            menu->progress.coin += coins;
-            menu->progress.jewel += jewels;
-            menu->RewardCoinAndJewel(coins, jewels);
+            const ShopRules::Reward reward = ShopRules::GrantAdReward(menu->progress);
+            menu->RewardCoinAndJewel(reward.coins, reward.jewels);
         } else if (adType == 4 && menu) {
             menu->ADPremiumBoxOpen();
         }

@@ -34,7 +34,7 @@ public:
     void PlayRewardedVideoAd_Speed();
     void PlayShopRewardedVideoAd();
     void PlayPremiumBoxRewardedVideoAd();
-    // 10 to 20 in 950 draws of 1000, 20 to 50 in 47, 50 to 100 in 3.
+    // One reward amount (ShopRules::AdRewardAmount).
     static int32_t GetRandomNumber();
 
     // The SDK's finish report.

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/online/NameNotice.h"
 #include "game/online/O_Ranker.h"
 #include "game/online/OnlineSettings.h"
@@ -62,23 +63,22 @@ void OnlineLeaderboard::OnEnable() {
 }
 
 void OnlineLeaderboard::OnlineLeaderboardRegist() {
-    MainMenu* menu = MainMenu::instance;
-    if (!menu || menu->id.empty() || menu->progress.myID.empty()) return;
+    const PlayerStore* store = PlayerStore::Current();
+    if (!store || store->id.empty() || store->progress.myID.empty()) return;
     // The server checks the display text by the same rule, so a name that fails here would only
     // come back refused: say why instead of sending it.
-    if (names::Fault f = names::CheckDisplayText(menu->id + "_" + menu->os); f != names::Fault::None) {
+    if (names::Fault f = names::CheckDisplayText(store->id + "_" + store->os); f != names::Fault::None) {
         Log::Write("World ranking: scores not uploaded: the name " + std::string(names::FaultText(f)));
-        menu->ErrorMessageOn(UploadRefusedKey(f));
+        if (MainMenu* menu = MainMenu::instance) menu->ErrorMessageOn(UploadRefusedKey(f));
         return;
     }
     // A board that takes replays gets each new best's replay after its game (ReplaySubmitter),
     // never a plain add.
     if (const auto& settings = OnlineSettings::Current(); settings && settings->verified) return;
     // A mode never played has no score to rank.
-    if (menu->progress.originalScores[0] > 0)
-        AddNewHighscore(menu->progress.myID, menu->id, menu->progress.originalScores[0], menu->os);
-    if (menu->progress.speedScores[0] > 0)
-        AddNewHighscore_Speed(menu->progress.myID, menu->id, menu->progress.speedScores[0], menu->os);
+    const SaveClass& p = store->progress;
+    if (p.originalScores[0] > 0) AddNewHighscore(p.myID, store->id, p.originalScores[0], store->os);
+    if (p.speedScores[0] > 0) AddNewHighscore_Speed(p.myID, store->id, p.speedScores[0], store->os);
 }
 
 void OnlineLeaderboard::AddNewHighscore(const std::string& myID, const std::string& username,
@@ -95,7 +95,7 @@ void OnlineLeaderboard::AddNewHighscore_Speed(const std::string& myID, const std
 
 void OnlineLeaderboard::StartUpload(const std::string& board, const std::string& myID,
                                     const std::string& text, int32_t score) {
-    int32_t tier = MainMenu::instance ? MainMenu::instance->progress.tier : 0;
+    const int32_t tier = PlayerStore::Current() ? PlayerStore::Current()->progress.tier : 0;
     std::string url = board + "/add/" + HttpRequest::EscapeURL(myID) + "/" + std::to_string(score) +
                       "/" + std::to_string(tier) + "/" + HttpRequest::EscapeURL(text);
     UploadOwner().StartSequence(Upload(std::move(url), pendingUploads_, requestTimeoutSeconds));
@@ -163,7 +163,9 @@ Sequence OnlineLeaderboard::Download(int mode) {
         Log::Write("Error downloading: " + r->error());
         co_return;
     }
-    (mode == kOriginal ? highscoresList : highscoresList_speed) = FormatHighscores(r->text());
+    std::vector<Highscore>& list = mode == kOriginal ? highscoresList : highscoresList_speed;
+    list = FormatHighscores(r->text());
+    Log::Write("World ranking: " + std::to_string(list.size()) + " rows read");
     Show(loading, false);
     ShowRanker(mode);
 }

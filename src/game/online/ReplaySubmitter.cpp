@@ -12,6 +12,7 @@
 #include "engine/device/Storage.h"
 #include "engine/net/HttpRequest.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/modes/GameModes.h"
 #include "game/online/OnlineSettings.h"
 #include "game/replay/ReplayFile.h"
@@ -219,14 +220,14 @@ bool ReplaySubmitter::AfterGame(const GameModeEntry& mode, int32_t score, std::s
     if (!settings || mode.rankingBoard < 0 || score <= 0) return false;
     const std::optional<OnlineSettings::Board> board = settings->BoardOf(mode.rankingBoard);
     if (!board || !board->verified) return false;
-    MainMenu* menu = MainMenu::instance;
-    if (!menu || menu->id.empty() || menu->progress.myID.empty()) return false;
-    const std::string text = menu->id + "_" + menu->os;
-    if (names::CheckDisplayText(text) != names::Fault::None || !IsPlayerId(menu->progress.myID)) {
+    const PlayerStore* store = PlayerStore::Current();
+    if (!store || store->id.empty() || store->progress.myID.empty()) return false;
+    const std::string text = store->id + "_" + store->os;
+    if (names::CheckDisplayText(text) != names::Fault::None || !IsPlayerId(store->progress.myID)) {
         Log::Write("World ranking: the game's replay is not sent: the name cannot go up");
         return false;
     }
-    return Submit({mode.rankingBoard, score, menu->progress.myID, menu->progress.tier, text,
+    return Submit({mode.rankingBoard, score, store->progress.myID, store->progress.tier, text,
                    std::vector<uint8_t>(replay.begin(), replay.end())});
 }
 

@@ -5,7 +5,7 @@
 #include "engine/Object.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 
 namespace mw {
 
@@ -41,7 +41,7 @@ void AudioManager::OnDestroy() {
 
 void AudioManager::VolumeSetting() {
     if (!audioSrc) return;
-    const float effects = MainMenu::instance ? MainMenu::instance->SfxVolume() : 1.f;
+    const float effects = PlayerStore::Current() ? PlayerStore::Current()->SfxVolume() : 1.f;
     audioSrc->volume = effects * kVolumeScale;
 }
 

@@ -4,14 +4,14 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 
 namespace mw {
 
 void CameraShake::SubShake(float duration, float magnitude) {
     if (!object().activeInHierarchy()) return;
     // The player may turn the shake off in the settings (a game without the menu shakes).
-    if (MainMenu::instance && !MainMenu::instance->extraSettings.screenShake) return;
+    if (const PlayerStore* store = PlayerStore::Current(); store && !store->extraSettings.screenShake) return;
     StartSequence(Shake(duration, magnitude));
 }
 

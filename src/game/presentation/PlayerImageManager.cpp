@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/render/SpriteAnimator.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 
 namespace mw {
 
@@ -40,9 +40,9 @@ void PlayerImageManager::CheckSceneReferences(Wiring::OnMissing onMissing) {
 }
 
 void PlayerImageManager::Start() {
-    if (MainMenu::instance) {
-        currentWeaponID = MainMenu::instance->progress.currentWeaponID;
-        currentEffectID = MainMenu::instance->progress.currentEffectID;
+    if (const PlayerStore* store = PlayerStore::Current()) {
+        currentWeaponID = store->progress.currentWeaponID;
+        currentEffectID = store->progress.currentEffectID;
     }
 
     const std::string& weapon = ImageOf(weaponImages, currentWeaponID, "weapon");

@@ -2,14 +2,14 @@
 #include "game/presentation/SfxManager.h"
 
 #include "engine/audio/AudioSource.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/presentation/AudioManager.h"
 
 namespace mw {
 
 namespace {
 
-float EffectsVolume() { return MainMenu::instance ? MainMenu::instance->SfxVolume() : 1.f; }
+float EffectsVolume() { return PlayerStore::Current() ? PlayerStore::Current()->SfxVolume() : 1.f; }
 
 }  // namespace
 

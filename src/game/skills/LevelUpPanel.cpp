@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/localisation/TextLocalizerUI.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/presentation/WidgetHelpers.h"
 #include "game/skills/SkillIcon.h"
 
@@ -62,7 +62,7 @@ void LevelUpPanel::FirstSettings() {
             else Log::Warn("LevelUpPanel: the skill icon template has no SkillIcon");
         }
     }
-    uiNegative = MainMenu::instance ? MainMenu::instance->settings.uiNegative : false;
+    uiNegative = PlayerStore::Current() && PlayerStore::Current()->settings.uiNegative;
     if (uiNegative) {
         CopyPlace(levelUpEffect, negativeLevelUpEffectPosition);
         // The block waits on the far side of its panel in this layout, so it slides in the other way.

@@ -4,7 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSource.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/SfxManager.h"
 #include "game/presentation/SoundIndex.h"
@@ -52,7 +52,7 @@ SceneAudio BuildAudio(SceneMusic music, std::vector<std::pair<AudioSource*, floa
     AudioSource& bgm = musicObj.Add<AudioSource>(music == SceneMusic::Menu ? "music_menu" : "music_game");
     bgm.loop = true;
     bgm.playOnAwake = music == SceneMusic::Game;
-    bgm.volume = MainMenu::instance ? MainMenu::instance->BgmVolume() : 1.f;
+    bgm.volume = PlayerStore::Current() ? PlayerStore::Current()->BgmVolume() : 1.f;
     out.music = &bgm;
 
     Object& sfxObj = CreateObject("SfxManager");

@@ -5,7 +5,7 @@
 #include "engine/Time.h"
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/presentation/CameraShake.h"
 #include "scenes/common/BackgroundBuilder.h"
 #include "scenes/common/SaveBuilder.h"
@@ -34,9 +34,9 @@ void AddDirector(SpawnDirectorBase& d) {
 }
 
 void AddSurroundings() {
-    if (!MainMenu::instance) {
-        // As in the menu scene: the store first, then the save managers that load into it.
-        CreateObject("MainMenu").Add<MainMenu>();
+    if (!PlayerStore::Current()) {
+        // A game started on its own opens the app's store, and the save managers load into it.
+        PlayerStore::Open();
         BuildSaveManagers();
     }
     CreateObject("LocalizationSystem").Add<LocalizationSystem>();

@@ -25,6 +25,7 @@
 #include "game/localisation/LocalizationSystem.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/meta/SaveData.h"
 #include "game/meta/SettingsSaveData.h"
 #include "game/online/AdManager.h"
@@ -415,15 +416,17 @@ void BindAdButtons(MainMenu& m) {
 }  // namespace
 
 void BuildMenuScene() {
-    // A new store replaces the one of an earlier visit; the save managers load both files into it.
+    // A fresh store replaces the records of an earlier visit; the save managers load both files
+    // into it, so the menu shows what is on disk. The controller of an earlier visit goes.
+    PlayerStore& store = PlayerStore::Open();
+    store.os = Device::PlatformName();
+    // The display name comes with the deployment's online settings when there are any.
+    if (const auto& online = OnlineSettings::Current()) store.id = online->id;
     if (MainMenu::instance) MainMenu::instance->object().Destroy();
 
-    // 1. The menu controller, before the save managers and the localisation system, which read it.
+    // 1. The menu controller, on the store.
     Object& menuObj = CreateObject("MainMenu");
     MainMenu& m = menuObj.Add<MainMenu>();
-    m.os = Device::PlatformName();
-    // The display name comes with the deployment's online settings when there are any.
-    if (const auto& online = OnlineSettings::Current()) m.id = online->id;
 
     // 2. The save managers, and the notice that tells the player when saving fails.
     BuildSaveManagers();

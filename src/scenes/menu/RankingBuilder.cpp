@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/Tiers.h"
 #include "game/online/O_Ranker.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/Ranker.h"
@@ -82,7 +83,7 @@ void Build(MainMenu& m, Object* root) {
     // Switched off, so its creation and first opening come with the first tap.
     panel->SetActive(false);
     auto& board = panel->Add<OnlineLeaderboard>();
-    for (size_t t = 0; t < board.tierSprites.size(); ++t) board.tierSprites[t] = m.tierSprites[t];
+    for (size_t t = 0; t < board.tierSprites.size(); ++t) board.tierSprites[t] = tiers::kSprites[t];
     AddLabel(Rect("Title", o, {0.5f, 1}, {0.5f, 1}, {0, -60}, {880, 80}), "leaderboard_title", kLarge,
              TextAlign::MiddleCenter, kGold);
     AddButton(o, "OriginalBoardButton", {0, 220}, {720, 120}, "button_gold", "leaderboard_original",

@@ -9,6 +9,7 @@
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/Item.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/ShopRules.h"
 #include "game/meta/O_EffectItem.h"
 #include "game/meta/O_WeaponItem.h"
 #include "game/meta/RandomBox.h"
@@ -135,7 +136,7 @@ void BoxCard(MainMenu& m, Object* card, bool basic) {
                              [mm, basic] { basic ? mm->BasicBoxOpen() : mm->PremiumBoxOpen(); });
     AddImage(Rect("Currency", &open.object(), {0.5f, 0.5f}, {1, 0.5f}, {-12, 0}, {60, 60}), basic ? "coin" : "jewel");
     AddText(Rect("Price", &open.object(), {0.5f, 0.5f}, {0, 0.5f}, {0, 0}, {130, 48}),
-            std::to_string(basic ? MainMenu::basicBoxPrice : MainMenu::premiumBoxPrice), kNormal, TextAlign::MiddleLeft);
+            std::to_string(basic ? ShopRules::basicBoxPrice : ShopRules::premiumBoxPrice), kNormal, TextAlign::MiddleLeft);
 }
 
 void BuildBoxes(MainMenu& m, Object* page) {

@@ -10,6 +10,8 @@
 
 #include "engine/Log.h"
 #include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/sdl/MixAudioDevice.h"
 
 namespace mw::test {
@@ -87,6 +89,32 @@ TEST_F(MixAudioDeviceTest, MissingOrBrokenClipsAreSilentAndLoggedOnce) {
     mixer.PlayOnce("broken", 1);
     EXPECT_EQ(log.Count("'gone'"), 1);
     EXPECT_EQ(log.Count("'broken'"), 1);
+}
+
+// A page fetches its music after the first frame: a loop asked for before its file is there
+// starts once the files have arrived, and not before.
+TEST_F(MixAudioDeviceTest, ALoopWaitingForItsFileStartsWhenFilesArrive) {
+    MixAudioDevice mixer;
+    ASSERT_TRUE(mixer.open());
+    AudioDevice::Install(&mixer);
+    {
+        AudioSource music("later");
+        music.loop = true;
+        music.Play();
+        EXPECT_FALSE(music.isPlaying());
+        WriteTone(dir / "later.wav");
+        music.Update();
+        EXPECT_FALSE(music.isPlaying()) << "the folder is looked at again only when told";
+        AudioClips::FilesArrived();
+        music.Update();
+        EXPECT_TRUE(music.isPlaying());
+        EXPECT_GE(mixer.StartLoop("later", 1), 0);  // the device knows the clip now
+        music.Stop();
+        AudioClips::FilesArrived();
+        music.Update();
+        EXPECT_FALSE(music.isPlaying()) << "a stopped loop stays stopped";
+    }
+    AudioDevice::Install(nullptr);
 }
 
 TEST_F(MixAudioDeviceTest, WithoutAnOutputEverythingIsSilence) {

@@ -11,6 +11,10 @@
 #include "engine/render/DrawingWays.h"
 #include "engine/sdl/TextRenderer.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 namespace mw::test {
 namespace {
 
@@ -227,6 +231,36 @@ TEST_P(DrawListRendererTest, MissingFontLogsOnceAndDrawsNothing) {
     SDL_RenderPresent(renderer);
     EXPECT_EQ(LitBounds().w, 0);
     EXPECT_EQ(log.Count("font not found"), 1);
+}
+
+// A page starts on a cut-down face and writes the whole one over it later: once told, the
+// renderer opens the faces again and draws its strings anew, though each was cached.
+TEST_P(DrawListRendererTest, ReplacedFontFilesAreUsedOnceReopened) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("mw-late-fonts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    TextRenderer::fontFolder = folder.string();
+    DrawListRenderer fresh(renderer);
+    LogCapture log;
+    DrawList list;
+    list.commands.push_back(Label("HELLO", {0, 0, 200, 100}, TextAlign::MiddleCenter));
+    fresh.Draw(list, kW, kH);
+    SDL_RenderPresent(renderer);
+    EXPECT_EQ(LitBounds().w, 0);
+
+    std::filesystem::copy_file("/usr/share/fonts/opentype/unifont/unifont.otf", folder / "unifont.otf");
+    fresh.Draw(list, kW, kH);
+    SDL_RenderPresent(renderer);
+    EXPECT_EQ(LitBounds().w, 0) << "drawn before being told: the test shows nothing";
+
+    TextRenderer::ReopenFonts();
+    fresh.Draw(list, kW, kH);
+    SDL_RenderPresent(renderer);
+    EXPECT_GT(LitBounds().w, 20);
+    TextRenderer::fontFolder = "/usr/share/fonts/opentype/unifont";
+    TextRenderer::ReopenFonts();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_P(DrawListRendererTest, UnknownSpriteDrawsTheMagentaChecker) {

@@ -11,6 +11,7 @@
 #include "game/localisation/FontFix.h"
 #include "game/localisation/LocalizationSystem.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "support/EngineFixture.h"
 
 namespace mw::test {
@@ -103,10 +104,11 @@ TEST_F(TextLocalizerUITest, SceneComponentTakesTheMenusLanguage) {
         EXPECT_EQ(LocalizationSystem::language, c.expected) << c.stored;
     }
     menu.object().Destroy();
+    PlayerStore::Close();
     Frames(1);
     LocalizationSystem::language = Language::Korean;
     CreateObject("LocalizationSystem").Add<LocalizationSystem>();
-    EXPECT_EQ(LocalizationSystem::language, Language::Korean) << "without a menu the language stays";
+    EXPECT_EQ(LocalizationSystem::language, Language::Korean) << "without a store the language stays";
 }
 
 }  // namespace

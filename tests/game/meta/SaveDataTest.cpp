@@ -76,7 +76,7 @@ TEST_F(SaveDataTest, FirstLaunchWritesANewPlayerAndLoadsIt) {
     MainMenu& menu = MakeMenu();
     SaveData& data = MakeManager();
     EXPECT_EQ(SaveData::sd, &data);
-    EXPECT_EQ(data.mainMenu, &menu);
+    EXPECT_EQ(PlayerStore::Current(), &menu.store) << "the menu shows the store the manager loads into";
 
     const SaveClass stored = Stored();
     EXPECT_TRUE(IsIdentifier(stored.myID)) << stored.myID;

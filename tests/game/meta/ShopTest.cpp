@@ -1,12 +1,12 @@
-// The shop and the random boxes in the built menu scene: list layout and entry states, purchase
-// with its confirmation, equipping, box payment, the rarity odds, the grant and what is saved.
+// The shop page and the random box panel in the built menu scene: list layout and entry states,
+// purchase with its confirmation, equipping, box payment, the grant and what is saved. The rules
+// alone (prices, odds, shares) are ShopRulesTest's.
 #include <array>
 #include <string>
 #include <set>
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/device/Storage.h"
 #include "engine/render/SpriteAnimator.h"
 #include "engine/ui/Image.h"
@@ -15,9 +15,9 @@
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/Item.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/ShopRules.h"
 #include "game/meta/RandomBox.h"
 #include "game/meta/SaveClass.h"
-#include "game/meta/SaveData.h"
 #include "MenuSceneFixture.h"
 
 namespace mw::test {
@@ -100,7 +100,7 @@ TEST_F(ShopTest, ListsFollowTheLoadedProgressInIdOrder) {
             // Weapon i and effect i share the rarity: frame and price.
             EXPECT_EQ(w.slotImage->sprite, "slot_frame_" + std::to_string(m.rarity[i]));
             EXPECT_EQ(e.slotImage->sprite, w.slotImage->sprite);
-            EXPECT_EQ(w.price->text, std::to_string(MainMenu::itemPrices[static_cast<size_t>(m.rarity[i])]));
+            EXPECT_EQ(w.price->text, std::to_string(ShopRules::itemPrices[static_cast<size_t>(m.rarity[i])]));
             EXPECT_EQ(e.price->text, w.price->text);
             EXPECT_EQ(w.anim->sprite, "weapon_" + std::to_string(i));
             EXPECT_EQ(e.anim->sprite, "beam_" + std::to_string(i));
@@ -260,58 +260,6 @@ TEST_F(ShopTest, BoxesCheckTheirPriceAndPayOnceEvenWhenTappedTwice) {
     }
 }
 
-TEST_F(ShopTest, RarityOddsByBox) {
-    struct Case { bool basic; float r; int32_t rarity; };
-    for (const Case& c : {Case{true, 0, 0}, Case{true, 599.99f, 0}, Case{true, 600, 1}, Case{true, 899.99f, 1},
-                          Case{true, 900, 2}, Case{true, 1000, 2}, Case{false, 0, 1}, Case{false, 600, 2},
-                          Case{false, 900, 3}, Case{false, 1000, 3}})
-        EXPECT_EQ(RandomBox::RarityOf(c.basic, c.r), c.rarity) << (c.basic ? "basic " : "premium ") << c.r;
-
-    MainMenu& m = OpenMenu();
-    RandomBox& box = *RandomBox::instance;
-    Random::Seed(11);
-    LogCapture quiet;
-    // Thousands of draws without writing the file each time.
-    SaveData* saver = SaveData::sd;
-    SaveData::sd = nullptr;
-    // Wins of each item id, and weapons among all wins.
-    std::array<int, 12> byId{};
-    int weapons = 0, draws = 0;
-    for (bool basic : {true, false}) {
-        std::array<int, 4> counts{};
-        constexpr int kDraws = 6000;
-        for (int i = 0; i < kDraws; ++i) {
-            ASSERT_TRUE(box.Draw(basic));
-            ++counts[static_cast<size_t>(box.lastResult->rarity)];
-            EXPECT_EQ(m.rarity[static_cast<size_t>(box.lastResult->id)], box.lastResult->rarity);
-            ++byId[static_cast<size_t>(box.lastResult->id)];
-            weapons += box.lastResult->isWeapon;
-            ++draws;
-        }
-        const size_t low = basic ? 0 : 1;
-        EXPECT_EQ(counts[basic ? 3 : 0], 0) << (basic ? "a basic box never gives a legend" : "a premium never a normal");
-        EXPECT_NEAR(counts[low] / double(kDraws), 0.6, 0.03);
-        EXPECT_NEAR(counts[low + 1] / double(kDraws), 0.3, 0.03);
-        EXPECT_NEAR(counts[low + 2] / double(kDraws), 0.1, 0.03);
-    }
-    EXPECT_NEAR(weapons / double(draws), 0.5, 0.02) << "a weapon or a beam effect, one chance in two";
-    // Within a rarity, the share of each item as the box's shuffle gives it (each place swapped
-    // with any place of the list, the first one wins): ids 0-4 normal, 5-7 rare, 8-9 unique,
-    // 10-11 legend.
-    const struct Group {
-        int first;
-        std::vector<double> shares;
-    } groups[] = {{0, {0.2, 0.242, 0.21, 0.184, 0.164}}, {5, {0.333, 0.370, 0.296}}, {8, {0.5, 0.5}}, {10, {0.5, 0.5}}};
-    for (const Group& g : groups) {
-        int total = 0;
-        for (size_t k = 0; k < g.shares.size(); ++k) total += byId[static_cast<size_t>(g.first) + k];
-        ASSERT_GT(total, 0);
-        for (size_t k = 0; k < g.shares.size(); ++k)
-            EXPECT_NEAR(byId[static_cast<size_t>(g.first) + k] / double(total), g.shares[k], 0.025) << "item " << g.first + k;
-    }
-    SaveData::sd = saver;
-}
-
 TEST_F(ShopTest, ANewItemIsGrantedAtOnceAndADuplicateStillSavesThePayment) {
     MainMenu& m = OpenWithMoney(1000, 0);
     RandomBox& box = *RandomBox::instance;
@@ -411,17 +359,6 @@ TEST_F(ShopTest, OpeningRedsTheStoneInTenStepsThenShowsTheWonItem) {
         Frames(1);
     }
     EXPECT_EQ(heights, (std::set<float>{0.9f, 1.0f, 1.1f}));
-}
-
-// A rarity value outside the four (a mistyped table) counts the item as normal, so it can still be won.
-TEST_F(ShopTest, ARarityOutsideTheFourCountsAsNormal) {
-    MainMenu& m = OpenMenu();
-    m.rarity[4] = 7;
-    m.rarity[9] = -1;
-    RandomBox& box = *RandomBox::instance;
-    box.Start();
-    EXPECT_EQ(box.normalItems, (std::vector<int32_t>{0, 1, 2, 3, 4, 9}));
-    EXPECT_EQ(box.uniqueItems, (std::vector<int32_t>{8}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/core/GameManagerBase.h"
 #include "game/core/LiveMode.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/presentation/LetterBox.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ReplaySession.h"
@@ -54,7 +55,7 @@ TEST_P(EveryMode, BuildsItsManagerSettlesItsRecordsAndRetriesItself) {
     EXPECT_EQ(ModeHere(GameMode::Original).mode, mode.mode) << "the scene being played is of this mode";
 
     if (mode.records) {
-        MainMenu* store = MainMenu::instance;
+        PlayerStore* store = PlayerStore::Current();
         ASSERT_NE(store, nullptr);
         recordedScene = mode.scene;
         ReplaySession::finisher = [] { return std::optional<std::vector<uint8_t>>(ReplayBytes(recordedScene)); };

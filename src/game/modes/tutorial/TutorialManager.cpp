@@ -7,7 +7,7 @@
 #include "game/enemies/MeteoriteBase.h"
 #include "game/localisation/DeviceText.h"
 #include "game/localisation/TextLocalizerUI.h"
-#include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/meta/SettingsSaveData.h"
 #include "game/modes/tutorial/TutorialLevelUpPanel.h"
 #include "game/modes/tutorial/TutorialMapManager.h"
@@ -44,8 +44,8 @@ void TutorialManager::Start() {
     // Entering the tutorial marks it as seen, whether or not the player finishes it; a watched
     // replay of it is not the player's tutorial.
     if (ReplaySession::watching()) return;
-    if (MainMenu* menu = MainMenu::instance) {
-        menu->settings.tutorialed = true;
+    if (PlayerStore* store = PlayerStore::Current()) {
+        store->settings.tutorialed = true;
         SettingsSaveData::SaveSettings();
     } else {
         Log::Write("TutorialManager: no menu store; the tutorial is not marked as seen");

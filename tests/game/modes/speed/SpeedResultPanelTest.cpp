@@ -19,6 +19,7 @@
 #include "engine/device/Storage.h"
 #include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/PlayerStore.h"
 #include "game/modes/speed/SpeedModeManager.h"
 #include "game/replay/ReplaySession.h"
 #include "scenes/Scenes.h"
@@ -156,7 +157,7 @@ TEST_F(SpeedResultPanelTest, AGameStartedInItsOwnSceneLoadsAndSavesTheProgress) 
             RegisterScenes();
             SceneManager::LoadNow(scene);
             Frames(2);
-            MainMenu* store = MainMenu::instance;
+            PlayerStore* store = PlayerStore::Current();
             ASSERT_NE(store, nullptr) << "the store comes with the game scene";
             const auto& records = scene == 1 ? store->progress.originalScores : store->progress.speedScores;
             EXPECT_EQ(records[0], kept) << "read from the file the last game saved";
