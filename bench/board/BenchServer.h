@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -81,6 +82,22 @@ inline pid_t StartServer(const std::filesystem::path& dir, int cpu, int& port) {
     waitpid(pid, nullptr, 0);
     return -1;
 }
+
+#ifdef METEORWARD_PG_CLUSTER
+// A throwaway PostgreSQL cluster in `dir`; its connection string, or empty (with the reason on
+// standard error) when none starts. StopCluster removes it.
+inline std::string StartCluster(const std::filesystem::path& dir) {
+    std::string started = Capture(std::string(METEORWARD_PG_CLUSTER) + " start " + dir.string() + " 2>&1");
+    std::ifstream conninfo(dir / "conninfo");
+    std::string line;
+    if (!std::getline(conninfo, line)) std::cerr << "no PostgreSQL cluster: " << started << "\n";
+    return line;
+}
+
+inline void StopCluster(const std::filesystem::path& dir) {
+    Capture(std::string(METEORWARD_PG_CLUSTER) + " stop " + dir.string() + " 2>&1");
+}
+#endif
 
 // The last core this process may run on.
 inline int LastCpu() {

@@ -96,12 +96,8 @@ bool RunStore(const std::string& store, const Options& options) {
     std::string settings = "port = 0\nthreads = 32\n";
     fs::path cluster = dir / "pg";
     if (store == "postgresql") {
-        std::string started =
-            Capture(std::string(METEORWARD_PG_CLUSTER) + " start " + cluster.string() + " 2>&1");
-        std::ifstream conninfo(cluster / "conninfo");
-        std::string line;
-        if (!std::getline(conninfo, line)) {
-            std::cerr << "no PostgreSQL cluster: " << started << "\n";
+        std::string line = bench::StartCluster(cluster);
+        if (line.empty()) {
             fs::remove_all(dir);
             return false;
         }
@@ -134,8 +130,7 @@ bool RunStore(const std::string& store, const Options& options) {
     } else {
         std::cerr << store << ": the server did not start (see " << (dir / "server.log") << ")\n";
     }
-    if (store == "postgresql")
-        Capture(std::string(METEORWARD_PG_CLUSTER) + " stop " + cluster.string() + " 2>&1");
+    if (store == "postgresql") bench::StopCluster(cluster);
     fs::remove_all(dir);
     return ok;
 }

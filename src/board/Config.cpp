@@ -104,7 +104,8 @@ std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
         else if (key == "clock") {
             config.clockStart = daily::ParseUtcTime(value);
             ok = config.clockStart.has_value();
-        } else if (key == "web_root") config.webRoot = value;
+        } else if (key == "verify_lease") ok = ReadInt(value, 1, 3600, config.verifyLeaseSeconds);
+        else if (key == "web_root") config.webRoot = value;
         else if (key == "online_ini") config.onlineIni = value;
         else if (key == "cors_origins") ok = ReadOrigins(value, config.corsOrigins);
         else {

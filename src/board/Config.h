@@ -29,6 +29,9 @@ struct Config {
     // clock = YYYY-MM-DDTHH:MM:SSZ: the server's clock starts at this UTC time and runs on from it
     // (rehearsing a day's change, tests); unset: the system's clock. Decides the daily boards' day.
     std::optional<int64_t> clockStart;
+    // On PostgreSQL: how long a process's hold on a replay it plays lasts without being renewed;
+    // a process that dies mid-check leaves it to another once it runs out.
+    int verifyLeaseSeconds = 10;
     // The web build's folder, served outside `base` (relative to the settings file; empty: none).
     std::string webRoot;
     // The game's settings served as /online.ini beside the page (relative to the settings file);

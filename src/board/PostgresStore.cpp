@@ -3,7 +3,10 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 #include <cstdlib>
+#include <cstring>
 
 namespace board {
 
@@ -12,8 +15,10 @@ namespace {
 constexpr int kCommand = PGRES_COMMAND_OK;
 constexpr int kRows = PGRES_TUPLES_OK;
 
-// Any fixed number: serialises table creation between processes starting together.
+// Any fixed numbers: serialise table creation between processes starting together, and the
+// count and insert of a queued replay, so the queue's bound holds across processes.
 constexpr const char* kMigrateLock = "SELECT pg_advisory_xact_lock(7341001)";
+constexpr const char* kQueueLock = "SELECT pg_advisory_xact_lock(7341002)";
 
 struct Clear {
     PGresult* result;
@@ -121,7 +126,39 @@ void PostgresStore::Migrate() {
                 "  seq BIGINT NOT NULL,"
                 "  PRIMARY KEY (board, day, name))");
         Command("CREATE INDEX IF NOT EXISTS daily_entries_rank ON daily_entries (board, day, score DESC, seq)");
+        // Replays waiting to be played (lease_until empty or past) or being played (lease_until
+        // ahead, renewed by the process playing it), then done with their answer until their
+        // submitter has read it.
+        Command("CREATE TABLE IF NOT EXISTS jobs ("
+                "  id BIGSERIAL PRIMARY KEY,"
+                "  board BIGINT NOT NULL REFERENCES boards(id),"
+                "  scene INTEGER NOT NULL,"
+                "  name TEXT NOT NULL,"
+                "  tier INTEGER NOT NULL,"
+                "  text TEXT NOT NULL,"
+                "  submitted_at BIGINT NOT NULL,"
+                "  replay BYTEA,"
+                "  taker TEXT,"
+                "  lease_until TIMESTAMPTZ,"
+                "  takes INTEGER NOT NULL DEFAULT 0,"
+                "  status INTEGER,"
+                "  answer TEXT,"
+                "  done_at TIMESTAMPTZ)");
+        Command("CREATE INDEX IF NOT EXISTS jobs_waiting ON jobs (id) WHERE status IS NULL");
         Command("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(conn_, "ROLLBACK"));
+        throw;
+    }
+}
+
+template <class Body>
+auto PostgresStore::Transaction(Body&& body) {
+    Command("BEGIN");
+    try {
+        auto result = body();
+        Command("COMMIT");
+        return result;
     } catch (...) {
         PQclear(PQexec(conn_, "ROLLBACK"));
         throw;
@@ -219,14 +256,10 @@ int64_t PostgresStore::CreateDailyBoard(const std::string& writeCode, const std:
 
 void PostgresStore::AddScores(std::span<const ScoreAdd> adds) {
     Prepare();
-    Command("BEGIN");
-    try {
+    Transaction([&] {
         for (const ScoreAdd& a : adds) AddOne(a);
-        Command("COMMIT");
-    } catch (...) {
-        PQclear(PQexec(conn_, "ROLLBACK"));
-        throw;
-    }
+        return true;
+    });
 }
 
 void PostgresStore::AddOne(const ScoreAdd& a) {
@@ -279,6 +312,168 @@ std::vector<Entry> PostgresStore::DailyRanking(int64_t board, int32_t day, int l
     std::string boardText = std::to_string(board), dayText = std::to_string(day), limitText = std::to_string(limit);
     const char* values[] = {boardText.c_str(), dayText.c_str(), limitText.c_str()};
     return Entries(RunPrepared("daily_ranking", 3, values, kRows));
+}
+
+namespace {
+
+std::string IdList(std::span<const int64_t> ids) {
+    std::string list = "{";
+    for (int64_t id : ids) list += (list.size() > 1 ? "," : "") + std::to_string(id);
+    return list + "}";
+}
+
+}  // namespace
+
+std::optional<int64_t> PostgresStore::QueueReplay(const ScoreAdd& add, int32_t scene, int limit) {
+    const std::string board = std::to_string(add.board), sceneText = std::to_string(scene),
+                      tier = std::to_string(add.tier), at = std::to_string(add.unixSeconds),
+                      limitText = std::to_string(limit);
+    return Transaction([&]() -> std::optional<int64_t> {
+        PQclear(Run(kQueueLock, 0, nullptr, kRows));
+        const char* count[] = {limitText.c_str()};
+        PGresult* waiting = Run("SELECT count(*) >= $1::bigint FROM jobs WHERE status IS NULL"
+                                " AND (lease_until IS NULL OR lease_until < now())",
+                                1, count, kRows);
+        const bool full = std::strcmp(PQgetvalue(waiting, 0, 0), "t") == 0;
+        PQclear(waiting);
+        if (full) return std::nullopt;
+        const char* values[] = {board.c_str(), sceneText.c_str(), add.name.c_str(), tier.c_str(),
+                                add.text.c_str(), at.c_str(), add.replay->data()};
+        const int lengths[] = {0, 0, 0, 0, 0, 0, static_cast<int>(add.replay->size())};
+        const int formats[] = {0, 0, 0, 0, 0, 0, 1};
+        PGresult* queued = PQexecParams(
+            conn_,
+            "INSERT INTO jobs (board, scene, name, tier, text, submitted_at, replay)"
+            " VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
+            7, nullptr, values, lengths, formats, 0);
+        if (PQresultStatus(queued) != kRows) Fail("queue replay", queued);
+        const int64_t id = ToInt64(PQgetvalue(queued, 0, 0));
+        PQclear(queued);
+        Command("NOTIFY board_jobs");
+        return id;
+    });
+}
+
+std::optional<QueuedReplay> PostgresStore::TakeReplay(const std::string& taker,
+                                                      std::chrono::seconds lease) {
+    const std::string seconds = std::to_string(lease.count());
+    const char* values[] = {taker.c_str(), seconds.c_str()};
+    PGresult* result = Run(
+        "UPDATE jobs SET taker = $1, lease_until = now() + make_interval(secs => $2::int),"
+        "  takes = takes + 1"
+        " WHERE id = (SELECT id FROM jobs WHERE status IS NULL"
+        "   AND (lease_until IS NULL OR lease_until < now())"
+        "   ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED)"
+        " RETURNING id, board, scene, name, tier, text, submitted_at, takes, replay",
+        2, values, kRows);
+    Clear clear{result};
+    if (PQntuples(result) == 0) return std::nullopt;
+    QueuedReplay job;
+    job.id = ToInt64(PQgetvalue(result, 0, 0));
+    job.add.board = ToInt64(PQgetvalue(result, 0, 1));
+    job.scene = ToInt32(PQgetvalue(result, 0, 2));
+    job.add.name = PQgetvalue(result, 0, 3);
+    job.add.tier = ToInt32(PQgetvalue(result, 0, 4));
+    job.add.text = PQgetvalue(result, 0, 5);
+    job.add.unixSeconds = ToInt64(PQgetvalue(result, 0, 6));
+    job.takes = ToInt32(PQgetvalue(result, 0, 7));
+    size_t length = 0;
+    unsigned char* bytes =
+        PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(result, 0, 8)), &length);
+    if (!bytes) throw StoreError("postgresql: out of memory reading a queued replay");
+    job.add.replay = std::make_shared<const std::string>(reinterpret_cast<const char*>(bytes), length);
+    PQfreemem(bytes);
+    return job;
+}
+
+void PostgresStore::RenewLeases(const std::string& taker, std::span<const int64_t> jobs,
+                                std::chrono::seconds lease) {
+    if (jobs.empty()) return;
+    const std::string ids = IdList(jobs), seconds = std::to_string(lease.count());
+    const char* values[] = {taker.c_str(), ids.c_str(), seconds.c_str()};
+    PQclear(Run("UPDATE jobs SET lease_until = now() + make_interval(secs => $3::int)"
+                " WHERE taker = $1 AND status IS NULL AND id = ANY($2::bigint[])",
+                3, values, kCommand));
+}
+
+bool PostgresStore::FinishReplay(int64_t job, const std::string& taker, const JobOutcome& outcome,
+                                 const ScoreAdd* listing) {
+    Prepare();
+    const std::string id = std::to_string(job), status = std::to_string(outcome.status);
+    return Transaction([&] {
+        const char* mine[] = {id.c_str(), taker.c_str()};
+        PGresult* held = Run("SELECT 1 FROM jobs WHERE id = $1 AND taker = $2 AND status IS NULL"
+                             " FOR UPDATE",
+                             2, mine, kRows);
+        const bool ours = PQntuples(held) > 0;
+        PQclear(held);
+        if (!ours) return false;
+        if (listing) AddOne(*listing);
+        const char* done[] = {id.c_str(), status.c_str(), outcome.text.c_str()};
+        PQclear(Run("UPDATE jobs SET status = $2, answer = $3, replay = NULL, lease_until = NULL,"
+                    "  done_at = now() WHERE id = $1",
+                    3, done, kCommand));
+        PQclear(Run("SELECT pg_notify('board_done', $1)", 1, mine, kRows));
+        return true;
+    });
+}
+
+void PostgresStore::ReleaseReplay(int64_t job, const std::string& taker) {
+    const std::string id = std::to_string(job);
+    const char* values[] = {id.c_str(), taker.c_str()};
+    PQclear(Run("UPDATE jobs SET taker = NULL, lease_until = NULL, takes = takes - 1"
+                " WHERE id = $1 AND taker = $2 AND status IS NULL",
+                2, values, kCommand));
+    Command("NOTIFY board_jobs");
+}
+
+std::vector<JobOutcome> PostgresStore::Outcomes(std::span<const int64_t> jobs) {
+    std::vector<JobOutcome> outcomes;
+    if (jobs.empty()) return outcomes;
+    const std::string ids = IdList(jobs);
+    const char* values[] = {ids.c_str()};
+    PGresult* result = Run("SELECT id, status, answer FROM jobs"
+                           " WHERE id = ANY($1::bigint[]) AND status IS NOT NULL",
+                           1, values, kRows);
+    Clear clear{result};
+    for (int row = 0; row < PQntuples(result); ++row)
+        outcomes.push_back({ToInt64(PQgetvalue(result, row, 0)), ToInt32(PQgetvalue(result, row, 1)),
+                            PQgetvalue(result, row, 2)});
+    return outcomes;
+}
+
+void PostgresStore::Forget(std::span<const int64_t> jobs, std::chrono::seconds age) {
+    const std::string ids = IdList(jobs), seconds = std::to_string(age.count());
+    const char* values[] = {ids.c_str(), seconds.c_str()};
+    PQclear(Run("DELETE FROM jobs WHERE status IS NOT NULL AND (id = ANY($1::bigint[])"
+                " OR done_at < now() - make_interval(secs => $2::int))",
+                2, values, kCommand));
+}
+
+int64_t PostgresStore::UnfinishedJobs() {
+    PGresult* result = Run("SELECT count(*) FROM jobs WHERE status IS NULL", 0, nullptr, kRows);
+    Clear clear{result};
+    return ToInt64(PQgetvalue(result, 0, 0));
+}
+
+void PostgresStore::Listen(const char* channel) {
+    Command((std::string("LISTEN ") + channel).c_str());
+}
+
+bool PostgresStore::Await(std::chrono::milliseconds timeout, int wake) {
+    auto drained = [this] {
+        bool any = false;
+        while (PGnotify* notice = PQnotifies(conn_)) {
+            any = true;
+            PQfreemem(notice);
+        }
+        return any;
+    };
+    if (drained()) return true;
+    pollfd fds[2] = {{PQsocket(conn_), POLLIN, 0}, {wake, POLLIN, 0}};
+    if (poll(fds, wake >= 0 ? 2 : 1, static_cast<int>(timeout.count())) <= 0) return false;
+    if ((fds[0].revents & (POLLIN | POLLERR | POLLHUP)) && !PQconsumeInput(conn_)) Fail("listen", nullptr);
+    return drained();
 }
 
 }  // namespace board

@@ -4,6 +4,7 @@
 #include "board/Codes.h"
 #include "board/Daily.h"
 #include "board/PostgresStore.h"
+#include "board/SharedQueue.h"
 #include "board/SqliteStore.h"
 #include "board/Verifier.h"
 
@@ -69,11 +70,23 @@ StoreFactory MakeStores(const Config& config) {
 Server::Server(Config config, StoreFactory stores, LogLine log)
     : config_(std::move(config)), stores_(std::move(stores)), log_(std::move(log)), web_(config_) {
     if (config_.clockStart) clockOffset_ = *config_.clockStart - Now();
-    // Daily boards take replays on every server.
+    // Daily boards take replays on every server, in this process's own queue; a verified server's
+    // other boards on PostgreSQL share theirs in the database.
+    const bool shared = config_.verified && config_.store == "postgresql";
     VerifyLimits limits;
-    limits.workers = static_cast<unsigned>(config_.verifyWorkers);
+    limits.workers = shared ? 1 : static_cast<unsigned>(config_.verifyWorkers);
     limits.queue = static_cast<size_t>(config_.verifyQueue);
     verifier_ = std::make_unique<Verifier>(config_.verifier, limits, log_);
+    if (shared) {
+        SharedQueueLimits queue;
+        queue.workers = static_cast<unsigned>(config_.verifyWorkers);
+        queue.waiting = config_.verifyQueue;
+        queue.lease = std::chrono::seconds(config_.verifyLeaseSeconds);
+        // The tables come first: the queue's threads start using them at once.
+        PostgresStore(config_.postgres).Migrate();
+        shared_ = std::make_unique<SharedQueue>(config_.postgres, queue, *verifier_, log_,
+                                                [this](int64_t board) { Written(board); });
+    }
     writer_ = stores_();
     writer_->Migrate();
     boards_ = writer_->Boards();
@@ -83,6 +96,7 @@ Server::Server(Config config, StoreFactory stores, LogLine log)
 
 Server::~Server() {
     Stop();
+    shared_.reset();
     {
         std::lock_guard lock(queueMutex_);
         stopping_ = ending_ = true;
@@ -195,6 +209,17 @@ void Server::SubmitReplay(const AddRequest& request, std::string_view body, Resp
     }
     if (body.empty()) return respond({400, "the replay is missing"});
     auto replay = std::make_shared<const std::string>(body);
+    auto full = [&] {
+        log_("refused 429: replay queue full");
+        respond({429, "too many replays waiting; try again later", "text/plain; charset=utf-8",
+                 {{"Retry-After", "5"}}});
+    };
+    // A daily board's replays are played by the process that took them, which knows the open days.
+    if (shared_ && days.empty()) {
+        ScoreAdd add{board, request.name, 0, request.tier, request.text, Now(), replay, {}};
+        if (!shared_->Submit(add, scene, respond)) full();
+        return;
+    }
     // The score listed is the one the replay makes when it is played here, never a claimed one.
     auto verified = [this, add = request, respond, replay, days = std::move(days)](Verdict verdict) mutable {
         // A daily board lists the game on the day whose seed it was played on, and keeps no replay.
@@ -211,11 +236,7 @@ void Server::SubmitReplay(const AddRequest& request, std::string_view body, Resp
         add.score = verdict.score;
         Queue(add, std::move(respond), "OK " + std::to_string(verdict.score), std::move(replay), day);
     };
-    if (!verifier_->Submit(replay, scene, std::move(verified))) {
-        log_("refused 429: replay queue full");
-        respond({429, "too many replays waiting; try again later", "text/plain; charset=utf-8",
-                 {{"Retry-After", "5"}}});
-    }
+    if (!verifier_->Submit(replay, scene, std::move(verified))) full();
 }
 
 void Server::Add(const AddRequest& request, Respond respond) { Queue(request, std::move(respond), "OK"); }
@@ -271,11 +292,7 @@ void Server::WriteLoop() {
         try {
             if (!writer_) writer_ = stores_();
             writer_->AddScores(adds);
-            std::lock_guard lock(cacheMutex_);
-            for (const ScoreAdd& add : adds) {
-                ++generations_[add.board];
-                rankings_.erase(add.board);
-            }
+            for (const ScoreAdd& add : adds) Written(add.board);
         } catch (const StoreError& e) {
             log_(std::string("storage error: ") + e.what());
             writer_.reset();  // a fresh connection next time
@@ -285,6 +302,12 @@ void Server::WriteLoop() {
             pending.respond(ok ? Answer{200, pending.ok} : Answer{503, "storage unavailable"});
         batch.clear();
     }
+}
+
+void Server::Written(int64_t board) {
+    std::lock_guard lock(cacheMutex_);
+    ++generations_[board];
+    rankings_.erase(board);
 }
 
 Answer Server::Pipe(const PipeRequest& request) {
@@ -354,7 +377,9 @@ void Server::Run() {
 void Server::Stop() {
     if (http_) {
         http_->Quiesce();
-        // Replays being checked are ended and answered as a server fault, before the last adds.
+        // Replays being checked are ended and answered as a server fault, before the last adds;
+        // on PostgreSQL they are given back to the queue for another process.
+        if (shared_) shared_->Stop();
         if (verifier_) verifier_->Stop();
         std::unique_lock lock(queueMutex_);
         stopping_ = true;

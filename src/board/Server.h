@@ -21,6 +21,7 @@
 
 namespace board {
 
+class SharedQueue;
 class Verifier;
 
 // The largest replay a verified board takes: over two hours of play.
@@ -122,8 +123,14 @@ private:
     std::unique_ptr<BoardStore> writer_;
     std::thread writeThread_;
 
+    // Drops the rendered ranking of `board` after this process wrote to it.
+    void Written(int64_t board);
+
     WebFront web_;                        // the page's files and the CORS answers
     std::unique_ptr<Verifier> verifier_;  // verified boards' and daily boards' checker
+    // On a verified server on PostgreSQL: the replays wait in the database, shared by every
+    // process on it; on SQLite they wait in verifier_'s queue.
+    std::unique_ptr<SharedQueue> shared_;
     std::unique_ptr<HttpLayer> http_;
     std::mutex runMutex_;
     std::condition_variable stopped_;

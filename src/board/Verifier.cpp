@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,7 +61,7 @@ Verifier::Verifier(std::string exe, VerifyLimits limits, LogLine log)
     : exe_(exe.empty() ? BesideThisExecutable("meteorward-verify") : std::move(exe)),
       limits_(limits),
       log_(std::move(log)) {
-    for (unsigned i = 0; i < std::max(1u, limits_.workers); ++i) workers_.emplace_back([this] { Work(); });
+    for (unsigned i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
 Verifier::~Verifier() { Stop(); }
@@ -134,8 +135,13 @@ Verdict Verifier::Check(const std::string& replay, int32_t scene) {
     const rlim_t cpu = limits_.cpuSeconds, memory = limits_.memoryBytes;
 
     std::unique_lock running(mutex_);
-    pid_t pid = stopping_ ? -1 : fork();
+    const pid_t server = getpid();
+    bool stopped = stopping_;
+    pid_t pid = stopped ? -1 : fork();
     if (pid == 0) {
+        // A server that dies takes its checkers with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != server) _exit(3);
         dup2(input, 0);
         dup2(out[1], 1);
         int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -185,8 +191,11 @@ Verdict Verifier::Check(const std::string& replay, int32_t scene) {
         waitpid(pid, &status, 0);
         std::lock_guard lock(mutex_);
         running_.erase(std::find(running_.begin(), running_.end(), pid));
+        stopped = stopping_;
     }
     std::filesystem::remove_all(folder);
+    // A checker ended by the server's stop says nothing of its replay.
+    if (stopped) return {false, 0, "the server is stopping", true};
     if (pid < 0) {
         log_("verifier: cannot start a process");
         return fault;

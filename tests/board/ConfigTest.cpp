@@ -51,6 +51,7 @@ TEST(BoardConfig, ErrorsNameTheLineTheKeyAndTheValue) {
         {"port = eighty  # comment\n", "line 1: bad value for port: \"eighty\""},
         {"\nstore = mysql\n", "line 2: bad value for store: \"mysql\""},
         {"threads = 0\n", "bad value for threads: \"0\""},
+        {"verify_lease = 0\n", "bad value for verify_lease: \"0\""},
         {"colour = blue\n", "unknown key \"colour\""},
         {"just words\n", "expected key = value, not \"just words\""},
         {"base = lb\n", "base must start and end with \"/\", not \"lb\""},

@@ -15,8 +15,6 @@ namespace {
 
 using mw::test::BoardProcess;
 using mw::test::ReadSettings;
-using mw::test::Record;
-using mw::test::Recorded;
 using mw::test::ScratchDir;
 
 struct Said {

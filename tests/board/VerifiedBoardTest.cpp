@@ -16,8 +16,6 @@ namespace board::test {
 namespace {
 
 using mw::test::BoardProcess;
-using mw::test::Record;
-using mw::test::Recorded;
 using mw::test::ReadSettings;
 using mw::test::ScratchDir;
 
@@ -47,7 +45,7 @@ protected:
         ASSERT_GT(original.score, 0) << "the game did not record and replay an original-mode game";
         ASSERT_GT(speed.score, 0);
         server = std::make_unique<BoardProcess>(
-            dir.path, StoreSettings(GetParam(), dir.path) + "verified = yes\nverify_workers = 1\nverify_queue = 1\n");
+            dir.path, StoreSettings(GetParam(), dir.path, true) + "verified = yes\nverify_workers = 1\nverify_queue = 1\n");
         codes = ReadSettings(server->NewBoards());
         ASSERT_EQ(codes.count("private_code_speed"), 1u);
         EXPECT_EQ(codes["verified"], "yes") << "the game's settings do not say the board takes replays";
@@ -191,6 +189,35 @@ TEST_P(VerifiedBoardTest, ServesTheKeptReplayOfEachListedScoreToItsReadCodeOnly)
         EXPECT_EQ(result->status, c.status) << c.name << ": " << result->body;
         EXPECT_EQ(result->body.find("MWREPLAY"), std::string::npos) << c.name;
     }
+}
+
+// A replay whose check the stop ended says nothing of the replay: a server fault, never a refusal.
+// On PostgreSQL it stays queued, and the next process on the database lists it.
+TEST_P(VerifiedBoardTest, AStopInTheMiddleOfACheckAnswers503AndNeverARefusal) {
+    int status = 0;
+    std::string said;
+    std::thread client([&] {
+        if (auto result = Post(codes["private_code"], "ace", original.bytes)) {
+            status = result->status;
+            said = result->body;
+        }
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ChecksAReplay(server->pid()) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(ChecksAReplay(server->pid())) << "the server never played the replay";
+    EXPECT_TRUE(server->EndsWithin(SIGTERM, std::chrono::seconds(5)));
+    client.join();
+    EXPECT_EQ(status, 503) << said;
+    if (GetParam() != StoreKind::Postgresql) return;
+    ASSERT_GT(server->Start(), 0) << server->Log();
+    std::string listed;
+    for (int i = 0; i < 200 && listed.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        auto ranking = Get(codes["public_code"] + "/pipe/");
+        if (ranking) listed = ranking->body;
+    }
+    EXPECT_EQ(listed.rfind("ace|" + std::to_string(original.score) + "|", 0), 0u) << listed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, VerifiedBoardTest,

@@ -5,10 +5,14 @@
 #include "board/Server.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 #include "support/BoardProcess.h"
 
@@ -34,10 +38,31 @@ inline std::string PostgresConninfo() {
     return line;
 }
 
-// Server settings for `kind`, with SQLite's file in `dir`.
-inline std::string StoreSettings(StoreKind kind, const std::string& dir) {
+// A new empty database on the test cluster, for tests whose servers must share nothing with
+// other tests running at once (the verification queue is the whole database's); its connection
+// string, or empty when it cannot be made.
+inline std::string FreshPostgresConninfo() {
+    const std::string base = PostgresConninfo();
+    static int made = 0;
+    const std::string name = "t" + std::to_string(getpid()) + "_" + std::to_string(++made) + "_" +
+                             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000);
+    PGconn* conn = PQconnectdb(base.c_str());
+    bool ok = false;
+    // Databases made at the same moment from one template may collide: tried again.
+    for (int attempt = 0; attempt < 20 && !ok && PQstatus(conn) == CONNECTION_OK; ++attempt) {
+        PGresult* result = PQexec(conn, ("CREATE DATABASE " + name).c_str());
+        ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+        if (!ok) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    PQfinish(conn);
+    return ok ? base + " dbname=" + name : std::string();
+}
+
+// Server settings for `kind`, with SQLite's file in `dir`; `ownDatabase`: on a database of its own.
+inline std::string StoreSettings(StoreKind kind, const std::string& dir, bool ownDatabase = false) {
     if (kind == StoreKind::Sqlite) return "store = sqlite\nsqlite_path = " + dir + "/board.sqlite3\n";
-    return "store = postgresql\npostgres = " + PostgresConninfo() + "\n";
+    return "store = postgresql\npostgres = " + (ownDatabase ? FreshPostgresConninfo() : PostgresConninfo()) + "\n";
 }
 
 inline Config StoreConfig(StoreKind kind, const std::string& dir) {
