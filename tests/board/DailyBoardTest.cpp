@@ -33,12 +33,12 @@ protected:
         ASSERT_EQ(codes.count("private_code_daily"), 1u);
     }
 
-    // A server of the store (a process of its own, with no `verified` setting) whose clock stands
-    // at `utc` when it starts.
-    BoardProcess& ServerAt(const std::string& utc) {
+    // A server of the store (a process of its own, with no `verified` setting unless `extra` says
+    // so) whose clock stands at `utc` when it starts.
+    BoardProcess& ServerAt(const std::string& utc, const std::string& extra = {}) {
         const std::filesystem::path folder = dir.path / ("server" + std::to_string(servers.size()));
         std::filesystem::create_directories(folder);
-        auto& server = servers.emplace_back(std::make_unique<BoardProcess>(folder, store + "clock = " + utc + "\n"));
+        auto& server = servers.emplace_back(std::make_unique<BoardProcess>(folder, store + extra + "clock = " + utc + "\n"));
         EXPECT_GT(server->Start(), 0) << server->Log();
         return *server;
     }
@@ -130,8 +130,9 @@ TEST_P(DailyBoardTest, ListsAGameOfTheDaysSeedOnItsDayAndRefusesAnyOther) {
     EXPECT_EQ(Day(noon, "2027-01-03").body, today.body);
     EXPECT_EQ(Day(noon, "2027-01-02").body, "");
 
-    // The next day starts empty, yesterday stays readable, and yesterday's seed is closed.
-    BoardProcess& nextNoon = ServerAt("2027-01-04T12:00:00Z");
+    // The next day starts empty, yesterday stays readable, and yesterday's seed is closed, on a
+    // verified server too (whose other boards' replays on PostgreSQL wait in the database).
+    BoardProcess& nextNoon = ServerAt("2027-01-04T12:00:00Z", "verified = yes\n");
     EXPECT_EQ(Day(nextNoon).body, "");
     EXPECT_EQ(Day(nextNoon, "2027-01-03").body, today.body);
     const Said late = Post(nextNoon, "late", ofTheDay.bytes);
