@@ -117,6 +117,16 @@
     onAbort: function (what) { status('The game stopped: ' + what); },
   };
 
+  // Sound may start only from a gesture the browser counts as one: on a phone that is a touch's
+  // end, not its start (where emscripten's own resume is tried). Any later gesture tries again.
+  function resumeSound() {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume().catch(function () {});
+  }
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeSound, { capture: true, passive: true });
+  });
+
   window.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
   // The service worker is registered by late.js, once the game is on screen.

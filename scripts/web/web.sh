@@ -2,6 +2,9 @@
 WEB_BUILD="$ROOT/build-web"
 WEB_CMAKE="$WEB_BUILD/cmake"
 WEB_DIST="$WEB_BUILD/dist"
+# The browser tests' tools from npm (puppeteer-core, pinned in tests/web/browser/package-lock.json).
+WEB_NODE="$WEB_BUILD/node"
+WEB_SHOTS="$WEB_BUILD/shots"
 WEB_PACKAGES=(emscripten binaryen chromium dpkg-dev fonts-unifont python3 python3-fonttools)
 source "$ROOT/scripts/web/deps.sh"
 
@@ -74,21 +77,50 @@ web_main() {
       done
       web_dist
       exec python3 "$ROOT/scripts/web/serve.py" --root "$WEB_DIST" --port "$port" ;;
+    browser) web_browser "$@" ;;
     bench) web_bench ;;
     test) web_test "$@" ;;
     *)
-      echo "usage: ./web build [--online FILE] | serve [--port N] | node ARGS... | unit | bench | test" >&2
+      echo "usage: ./web build [--online FILE] | serve [--port N] | node ARGS... | unit | browser [FILE...] | bench | test" >&2
       return 2 ;;
   esac
+}
+
+# puppeteer-core as the lock file pins it, into build-web/node; installed again only when the
+# lock file changes.
+web_browser_tools() {
+  local src="$ROOT/tests/web/browser"
+  if [ -f "$WEB_NODE/node_modules/puppeteer-core/package.json" ] && cmp -s "$src/package-lock.json" "$WEB_NODE/package-lock.json"; then
+    return 0
+  fi
+  mkdir -p "$WEB_NODE"
+  cp "$src/package.json" "$src/package-lock.json" "$WEB_NODE/"
+  echo "web: installing the browser tests' tools from npm (puppeteer-core, pinned)" >&2
+  if ! (cd "$WEB_NODE" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >"$WEB_NODE/npm.log" 2>&1); then
+    rm -f "$WEB_NODE/package-lock.json"  # so the next run tries again
+    echo "web: npm could not install puppeteer-core from its registry ($(npm config get registry 2>/dev/null))." >&2
+    echo "web: the browser tests need it once (then build-web/node keeps it); check the network or npm's registry setting." >&2
+    echo "web: npm said:" >&2
+    tail -n 5 "$WEB_NODE/npm.log" >&2
+    return 1
+  fi
+}
+
+# The page in Debian's chromium: ./web browser [FILE...] runs the given test files, or all.
+web_browser() {
+  web_dist
+  web_browser_tools
+  local files=() f
+  for f in "$@"; do files+=("$(realpath "$f")"); done
+  "$ROOT/tests/web/browser-tests.sh" "$ROOT" "$WEB_DIST" "$WEB_NODE" "$WEB_SHOTS" "${files[@]}"
 }
 
 # The page's size and speed figures (bench/web/page-bench.sh; docs/benchmarks.md).
 web_bench() {
   web_dist
   web_compile meteorward-node
-  local tools="${MW_NODE:-$WEB_BUILD/node}"
-  if declare -F web_browser_tools >/dev/null; then web_browser_tools; tools="$WEB_NODE"; fi
-  "$ROOT/bench/web/page-bench.sh" "$ROOT" "$WEB_DIST" "$tools" "$WEB_CMAKE/meteorward-node.js"
+  web_browser_tools
+  "$ROOT/bench/web/page-bench.sh" "$ROOT" "$WEB_DIST" "$WEB_NODE" "$WEB_CMAKE/meteorward-node.js"
 }
 
 # Everything ./test runs for the browser build.
@@ -97,4 +129,5 @@ web_test() {
   "$ROOT/tests/web/node-tests.sh" "$WEB_CMAKE/meteorward_tests.js"
   [ -x "$ROOT/build/meteorward" ] || { echo "web test: build the native game first (./test does)" >&2; return 1; }
   "$ROOT/tests/web/parity.sh" "$ROOT/build/meteorward" "$WEB_CMAKE/meteorward-node.js" 120 120
+  web_browser
 }

@@ -1,5 +1,6 @@
 // What the page's tests and benchmark read of the game (browser build only): the scene, the frame,
-// the live game's score and lives, the weapon ends held and where they are on the screen.
+// the game's time scale (0 while paused), the input device last used, the live game's score and
+// lives, the weapon ends held and where they are on the screen.
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
@@ -12,6 +13,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/device/Storage.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManagerBase.h"
 #include "game/core/LiveMode.h"
@@ -33,10 +35,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* meteorward_probe() {
     using namespace mw;
     static std::string json;
     char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "{\"scene\":%d,\"frame\":%lld,\"time\":%.3f,\"width\":%d,\"height\":%d,\"held\":%d",
+    std::snprintf(buffer, sizeof buffer,
+                  "{\"scene\":%d,\"frame\":%lld,\"time\":%.3f,\"timeScale\":%.2f,\"width\":%d,\"height\":%d,\"held\":%d",
                   SceneManager::activeIndex(), static_cast<long long>(Time::frameCount), Time::unscaledTime,
-                  Screen::width, Screen::height, static_cast<int>(TouchControl::tc));
+                  static_cast<double>(Time::timeScale), Screen::width, Screen::height, static_cast<int>(TouchControl::tc));
     json = buffer;
+    static constexpr const char* kDevices[] = {"touch", "mouse", "keys", "pad"};
+    json += std::string(",\"device\":\"") + kDevices[static_cast<int>(Input::lastDevice())] + "\"";
     if (const GameManagerBase* gm = LiveMode::Manager()) {
         std::snprintf(buffer, sizeof buffer, ",\"score\":%d,\"lives\":%d,\"onGame\":%s", static_cast<int>(gm->currentScore),
                       static_cast<int>(gm->currentLife), gm->onGame ? "true" : "false");

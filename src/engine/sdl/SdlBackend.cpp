@@ -5,6 +5,7 @@
 #include "engine/device/Resources.h"
 #include "engine/device/Screenshots.h"
 #include "engine/device/Storage.h"
+#include "engine/device/internal/BrowserPlatform.h"
 #include "engine/input/Input.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -23,6 +24,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <set>
 #include <chrono>
@@ -54,6 +56,7 @@ std::optional<Vec2> StickOf(SDL_GameController* pad, SDL_GameControllerAxis x, S
 
 Uint8 Byte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
 
+#ifndef __EMSCRIPTEN__
 // The name OpenGL gives its renderer, asked of the context the current renderer made ("" when
 // the renderer is not an OpenGL one).
 std::string GlRendererName() {
@@ -80,12 +83,23 @@ bool GpuPossible() {
     return false;
 }
 
+
 // Whether OpenGL is one of Mesa's CPU rasterisers rather than a GPU.
 bool RasterisesOnCpu() {
     const std::string name = GlRendererName();
     for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
         if (name.find(cpu) != std::string::npos) return true;
     return false;
+}
+#endif  // !__EMSCRIPTEN__
+
+// Whether the screen's main pointer is a finger (a page on a phone or tablet).
+bool TouchScreenFirst() {
+#ifdef __EMSCRIPTEN__
+    return mw_web_touch_first() == 1;
+#else
+    return false;
+#endif
 }
 }  // namespace
 
@@ -230,12 +244,39 @@ struct SdlBackend::Impl {
         }
     }
 
+    // While a field has the keyboard, keys edit it and do not play: Backspace and Enter outside a
+    // composition (inside one they belong to the input method), Ctrl+V or Shift+Insert paste, and
+    // Escape, F11 and F12 keep their meanings. True when the key was the field's.
+    bool TextKey(const SDL_KeyboardEvent& k, BackendEvents& out) {
+        const SDL_Keycode sym = k.keysym.sym;
+        switch (sym) {
+            case SDLK_ESCAPE: case SDLK_AC_BACK: case SDLK_F11: case SDLK_F12: return false;
+            case SDLK_BACKSPACE:
+                if (!composing) Erase(out.text);
+                return true;
+            case SDLK_RETURN: case SDLK_KP_ENTER:
+                if (!composing && !k.repeat) out.text.submitted = true;
+                return true;
+            default: break;
+        }
+        const bool paste = (sym == SDLK_v && (k.keysym.mod & KMOD_CTRL)) || (sym == SDLK_INSERT && (k.keysym.mod & KMOD_SHIFT));
+        if (paste && !k.repeat && SDL_HasClipboardText()) {
+            char* clip = SDL_GetClipboardText();
+            if (clip) out.text.typed += clip;
+            SDL_free(clip);
+        }
+        return true;
+    }
+    bool textOn = false;
+    bool composing = false;  // the input method holds uncommitted text
+
     void Key(const SDL_KeyboardEvent& k, BackendEvents& out) {
         const SDL_Keycode sym = k.keysym.sym;
         if (k.type == SDL_KEYUP) {
             keysHeld.erase(sym);
             return;
         }
+        if (textOn && TextKey(k, out)) return;
         auto move = [&](UiMove m) {
             out.controls.moves.push_back({m, InputDevice::Keys});
             out.device = InputDevice::Keys;
@@ -495,6 +536,22 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     } else {
         Log::Warn(std::string("window icon not loaded (") + IMG_GetError() + ")");
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the canvas's pixels are its CSS size times the device pixel ratio, and only the
+    // WebGL renderer draws all of them (the software one fills the window's CSS size). Without
+    // WebGL the window is made again at CSS pixels, so the picture still fills the page.
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!s.renderer) {
+        Log::Warn(std::string("no WebGL (") + SDL_GetError() + "); drawing at the page's CSS pixels");
+        SDL_DestroyWindow(s.window);
+        s.window = SDL_CreateWindow("Meteorward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE);
+        if (!s.window) {
+            Log::Error(std::string("no window (") + SDL_GetError() + ")");
+            return nullptr;
+        }
+    }
+#else
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool driverChosen = chosen && *chosen;
     if (!driverChosen && !GpuPossible()) {
@@ -517,6 +574,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
             Log::Write("OpenGL renders on the CPU (" + gl + "); drawing with the software renderer");
         }
     }
+#endif
     if (!s.renderer) {
         Log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "); using the software renderer");
         s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -534,8 +592,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
     s.mixer = std::make_unique<MixAudioDevice>();
     s.Layout();
     // A desktop is played with the mouse until something else is used (a touch screen's first
-    // touch, a key, a pad).
-    Input::NoteDevice(InputDevice::Mouse);
+    // touch, a key, a pad); a page on a phone starts out as a touch screen.
+    Input::NoteDevice(TouchScreenFirst() ? InputDevice::Touch : InputDevice::Mouse);
     if (!Image::spriteSize) {
         Image::spriteSize = [](const std::string& sprite, int) -> std::optional<Vec2> {
             const SpriteInfo& info = SpriteCatalog::Get(sprite);
@@ -578,6 +636,18 @@ void SdlBackend::Poll(BackendEvents& out) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 s.Key(e.key, out);
+                break;
+            case SDL_TEXTINPUT:
+                if (!s.textOn) break;
+                out.text.typed += e.text.text;
+                s.composing = false;
+                out.device = InputDevice::Keys;
+                break;
+            case SDL_TEXTEDITING:
+                if (!s.textOn) break;
+                out.text.composed = true;
+                out.text.composing = e.edit.text;
+                s.composing = e.edit.text[0] != 0;
                 break;
             case SDL_CONTROLLERDEVICEADDED: s.OpenPad(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: s.ClosePad(e.cdevice.which); break;
@@ -659,6 +729,24 @@ void SdlBackend::Present() {
 #endif
 }
 
+void SdlBackend::SetTextInput(bool on, Rect area) {
+    Impl& s = *impl_;
+    s.textOn = on;
+    s.composing = false;
+    if (!on) {
+        SDL_StopTextInput();
+        return;
+    }
+    // The field's rectangle in window coordinates, for the input method's candidate list.
+    const float sx = static_cast<float>(std::max(s.windowWidth, 1)) / static_cast<float>(std::max(s.outputWidth, 1));
+    const float sy = static_cast<float>(std::max(s.windowHeight, 1)) / static_cast<float>(std::max(s.outputHeight, 1));
+    const Vec2 topLeft = s.area.ToWindow({area.x, area.y + area.height});
+    SDL_Rect r{static_cast<int>(topLeft.x * sx), static_cast<int>(topLeft.y * sy), static_cast<int>(area.width * sx),
+               static_cast<int>(area.height * sy)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+}
+
 void SdlBackend::FixPlayArea(int width, int height) {
     Impl& s = *impl_;
     if (width == s.fixedWidth && height == s.fixedHeight) return;
@@ -699,6 +787,29 @@ void SdlBackend::SendKey(const std::string& name, bool down) {
         e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         SDL_PushEvent(&e);
     }
+}
+
+void SdlBackend::TypeText(const std::string& text) {
+    constexpr size_t kChunk = sizeof(SDL_TextInputEvent::text) - 1;
+    for (size_t at = 0; at < text.size();) {
+        size_t n = std::min(kChunk, text.size() - at);
+        while (at + n < text.size() && n > 0 && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) --n;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(impl_->window);
+        std::memcpy(e.text.text, text.data() + at, n);
+        SDL_PushEvent(&e);
+        at += n;
+    }
+}
+
+void SdlBackend::ComposeText(const std::string& text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    e.edit.windowID = SDL_GetWindowID(impl_->window);
+    std::memcpy(e.edit.text, text.data(), std::min(text.size(), sizeof(e.edit.text) - 1));
+    e.edit.length = static_cast<Sint32>(text.size());
+    SDL_PushEvent(&e);
 }
 
 WindowPlacement SdlBackend::Placement() const {

@@ -44,4 +44,10 @@ mergeInto(LibraryManager.library, {
     name = name.toLowerCase().replace(/[^a-z0-9]/g, '').slice(0, 12) || 'browser';
     return allocateUTF8(name);
   },
+
+  // 1: the screen's main pointer is a finger (a phone, a tablet); 0: a mouse; -1: not a page.
+  mw_web_touch_first: function () {
+    if (typeof window === 'undefined' || !window.matchMedia) return -1;
+    return window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
+  },
 });

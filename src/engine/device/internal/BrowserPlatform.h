@@ -15,5 +15,7 @@ void mw_web_files_changed();
 int mw_web_online();
 // The platform as the browser names it (malloc'd, the caller frees), or null outside a page.
 char* mw_web_platform();
+// 1 the screen's main pointer is a finger (a phone, a tablet), 0 a mouse, -1 not a page.
+int mw_web_touch_first();
 }
 #endif
