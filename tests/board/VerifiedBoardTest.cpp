@@ -194,20 +194,24 @@ TEST_P(VerifiedBoardTest, ServesTheKeptReplayOfEachListedScoreToItsReadCodeOnly)
 // A replay whose check the stop ended says nothing of the replay: a server fault, never a refusal.
 // On PostgreSQL it stays queued, and the next process on the database lists it.
 TEST_P(VerifiedBoardTest, AStopInTheMiddleOfACheckAnswers503AndNeverARefusal) {
+    // A long game, so the stop surely lands while it is checked (about 3 s here).
+    const Recorded longGame = Record(dir.path.string(), 1, 7, 2000);
+    ASSERT_GT(longGame.score, 0);
     int status = 0;
     std::string said;
     std::thread client([&] {
-        if (auto result = Post(codes["private_code"], "ace", original.bytes)) {
+        if (auto result = Post(codes["private_code"], "ace", longGame.bytes)) {
             status = result->status;
             said = result->body;
         }
     });
+    bool seen = false;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!ChecksAReplay(server->pid()) && std::chrono::steady_clock::now() < giveUp)
+    while (!(seen = ChecksAReplay(server->pid())) && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(ChecksAReplay(server->pid())) << "the server never played the replay";
-    EXPECT_TRUE(server->EndsWithin(SIGTERM, std::chrono::seconds(5)));
+    if (seen) EXPECT_TRUE(server->EndsWithin(SIGTERM, std::chrono::seconds(5)));
     client.join();
+    ASSERT_TRUE(seen) << "the server never played the replay";
     EXPECT_EQ(status, 503) << said;
     if (GetParam() != StoreKind::Postgresql) return;
     ASSERT_GT(server->Start(), 0) << server->Log();
@@ -217,7 +221,7 @@ TEST_P(VerifiedBoardTest, AStopInTheMiddleOfACheckAnswers503AndNeverARefusal) {
         auto ranking = Get(codes["public_code"] + "/pipe/");
         if (ranking) listed = ranking->body;
     }
-    EXPECT_EQ(listed.rfind("ace|" + std::to_string(original.score) + "|", 0), 0u) << listed;
+    EXPECT_EQ(listed.rfind("ace|" + std::to_string(longGame.score) + "|", 0), 0u) << listed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, VerifiedBoardTest,
