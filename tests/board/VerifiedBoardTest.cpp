@@ -184,8 +184,14 @@ TEST_P(VerifiedBoardTest, ServesTheKeptReplayOfEachListedScoreToItsReadCodeOnly)
 // A replay whose check the stop ended says nothing of the replay: a server fault, never a refusal.
 // On PostgreSQL it stays queued, and the next process on the database lists it.
 TEST_P(VerifiedBoardTest, AStopInTheMiddleOfACheckAnswers503AndNeverARefusal) {
-    // A long game, so the stop surely lands while it is checked (about 3 s here).
-    const Recorded longGame = Record(dir.path.string(), 1, 7, 2000);
+    // A long game, so the stop surely lands while it is checked (about 3 s here; the sanitizer
+    // build plays several times slower, and a long game there would pass the checker's limits).
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kSeconds = 400;
+#else
+    constexpr int kSeconds = 2000;
+#endif
+    const Recorded longGame = Record(dir.path.string(), 1, 7, kSeconds);
     ASSERT_GT(longGame.score, 0);
     int status = 0;
     std::string said;
@@ -206,7 +212,7 @@ TEST_P(VerifiedBoardTest, AStopInTheMiddleOfACheckAnswers503AndNeverARefusal) {
     if (GetParam() != StoreKind::Postgresql) return;
     ASSERT_GT(server->Start(), 0) << server->Log();
     std::string listed;
-    for (int i = 0; i < 200 && listed.empty(); ++i) {
+    for (int i = 0; i < 600 && listed.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         auto ranking = Get(codes["public_code"] + "/pipe/");
         if (ranking) listed = ranking->body;
