@@ -33,6 +33,7 @@ public:
     void Present() override { inner_.Present(); }
     AudioDevice& audio() override { return inner_.audio(); }
     void FixPlayArea(int width, int height) override { inner_.FixPlayArea(width, height); }
+    void SetTextInput(bool on, Rect area) override { inner_.SetTextInput(on, area); }
 
     // World units an end may travel per frame (a fast but continuous finger).
     static constexpr float kFingerStep = 40.f;

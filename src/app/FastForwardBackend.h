@@ -18,6 +18,7 @@ public:
     void Present() override;
     AudioDevice& audio() override { return inner_.audio(); }
     void FixPlayArea(int width, int height) override { inner_.FixPlayArea(width, height); }
+    void SetTextInput(bool on, Rect area) override { inner_.SetTextInput(on, area); }
     bool forwarding() const;
 
 private:

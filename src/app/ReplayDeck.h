@@ -42,6 +42,7 @@ public:
     void Present() override;
     AudioDevice& audio() override { return live_.audio(); }
     void FixPlayArea(int width, int height) override { live_.FixPlayArea(width, height); }
+    void SetTextInput(bool on, Rect area) override { live_.SetTextInput(on, area); }
 
     // After a replay: whether it was played, and the first game frame (1 is the frame the scene
     // was built in) at whose checksum the game differed from the recording.

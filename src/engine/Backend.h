@@ -9,7 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/input/Controls.h"
+#include "engine/input/TextInput.h"
 #include "engine/input/Touch.h"
 
 namespace mw {
@@ -28,6 +30,8 @@ struct BackendEvents {
     Controls controls;
     // The kind of device that gave the last input of this poll, if any did.
     std::optional<InputDevice> device;
+    // Typed text, collected only while text input is on (SetTextInput).
+    TextEvents text;
 };
 
 class Backend {
@@ -45,6 +49,10 @@ public:
     // arrive in its pixels; the picture is scaled to the window's play area. 0 x 0: the window's
     // own size again. Headless backends need nothing, since the game never draws there.
     virtual void FixPlayArea(int /*width*/, int /*height*/) {}
+    // A text field has the keyboard (on) or none has: collect typed text and composition from the
+    // next poll on, and show a screen keyboard where the platform has one. `area` is the field in
+    // play-area pixels. Called only when the wish changes.
+    virtual void SetTextInput(bool /*on*/, Rect /*area*/) {}
 };
 
 }  // namespace mw

@@ -21,6 +21,7 @@ public:
     void Present() override { inner_.Present(); }
     AudioDevice& audio() override { return inner_.audio(); }
     void FixPlayArea(int width, int height) override { inner_.FixPlayArea(width, height); }
+    void SetTextInput(bool on, Rect area) override { inner_.SetTextInput(on, area); }
 
 protected:
     Backend& inner_;

@@ -12,6 +12,7 @@
 #include "engine/Tween.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
+#include "engine/input/TextInput.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -33,6 +34,7 @@ void Runtime::ResetAll() {
     SceneManager::ClearRegistry();
     Tween::Clear();
     Input::Reset();
+    TextInput::Reset();
     quitRequested_ = false;
     closeHandler_ = nullptr;
     EventSystem::Reset();
@@ -87,6 +89,7 @@ bool Runtime::Frame() {
     // 4. input
     if (events.device) Input::NoteDevice(*events.device);
     Input::Apply(events.touches, events.scroll, events.back);
+    TextInput::Apply(events.text);
     EventSystem::Process();
 
     // 5. per frame
@@ -94,6 +97,14 @@ bool Runtime::Frame() {
     scene.RunWatches();
     scene.RunSequences();
     Tween::RunAll();
+
+    // The keyboard follows the field that has it, from the next poll on: text is collected only
+    // while one does.
+    if (TextInput::active() != textInputOn_ || (textInputOn_ && TextInput::area() != textInputArea_)) {
+        textInputOn_ = TextInput::active();
+        textInputArea_ = TextInput::area();
+        backend_.SetTextInput(textInputOn_, textInputArea_);
+    }
 
     // 6. draw
     backend_.Present();

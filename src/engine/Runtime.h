@@ -20,6 +20,8 @@
 
 #include <functional>
 
+#include "engine/Math.h"
+
 #include <cstdint>
 
 namespace mw {
@@ -59,6 +61,8 @@ public:
 private:
     Backend& backend_;
     double accumulator_ = 0;
+    bool textInputOn_ = false;  // what the backend was last told
+    Rect textInputArea_{};
     static inline Runtime* current_ = nullptr;
     static inline bool quitRequested_ = false;
     static inline std::function<bool()> closeHandler_;

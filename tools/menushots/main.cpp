@@ -27,6 +27,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextField.h"
+#include "engine/Scene.h"
 #include "game/core/GameManager.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/QuitPrompt.h"
@@ -221,6 +223,18 @@ int main(int argc, char** argv) {
     });
     const auto records = [](MainMenu& m) { m.MenuToMenu(2); };
     const auto rankings = [](MainMenu& m) { m.OpenOnlineLeaderBoardMainPanel(); };
+    const auto settings = [](MainMenu& m) { m.MenuToMenu(MainMenu::kSettingsPage); };
+    const auto focusName = [](MainMenu&) {
+        if (Object* o = Scene::Live().Find("NameField")) o->Get<TextField>()->BeginEdit();
+    };
+    // Clears the field (which has the keyboard by then), so the typed name stands alone.
+    const auto type = [](std::string text) {
+        return [text](MainMenu&) {
+            for (int i = 0; i < 40; ++i) g_window->PressKey("Backspace");
+            g_window->TypeText(text);
+        };
+    };
+    const auto compose = [](std::string text) { return [text](MainMenu&) { g_window->ComposeText(text); }; };
 
     const auto shop = [](MainMenu& m) { m.MenuToMenu(1); };
     const auto watch = [](MainMenu&) { ReplaySession::SetState(ReplaySession::State::Watching); };
@@ -250,6 +264,10 @@ int main(int argc, char** argv) {
         {"tutorial_prompt", 0, {{[](MainMenu& m) { m.GameStart(3); }, 20}}},
         {"class_guide", 0, {{[](MainMenu& m) { m.ClassGuideOpen(); }, 20}}},
         {"settings", 0, {{[](MainMenu& m) { m.MenuToMenu(MainMenu::kSettingsPage); }, 40}}},
+        // The name field with the keyboard, a name typed through the window's text input.
+        {"name_japanese", 0, {{settings, 40}, {focusName, 2}, {type("星の守り手"), 4}}},
+        {"name_korean", 0, {{settings, 40}, {focusName, 2}, {type("별지기"), 2}, {compose("한"), 4}}},
+        {"name_refused", 0, {{settings, 40}, {focusName, 2}, {type("Ace|One"), 4}}},
         {"quit_menu", 0, {{[](MainMenu&) { QuitPrompt::instance->Ask(); }, 10}}},
         {"quit_game", 1, {{nullptr, 300}, {nullptr, 10, [](GameManager&) { QuitPrompt::instance->Ask(); }}}},
         // Full screen pressed during the countdown, then the opening plays at the new size.

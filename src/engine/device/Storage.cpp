@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <system_error>
 
@@ -408,6 +409,37 @@ bool Storage::Exists(std::string_view name) {
     return path && fs::is_regular_file(*path, ec);
 }
 
+bool Storage::ReadHead(std::string_view name, std::vector<uint8_t>& out, size_t maxBytes, uint64_t& fileSize) {
+    out.clear();
+    fileSize = 0;
+    std::optional<std::string> path = PathOf(name);
+    if (!path) return false;
+    // Non-blocking, so a pipe put in the folder is refused rather than waited on.
+    int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Log::Warn("Storage: cannot read " + Quoted(name) + ": " + (fd < 0 ? ErrnoText() : std::string("not a file")));
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    fileSize = static_cast<uint64_t>(st.st_size);
+    out.resize(static_cast<size_t>(std::min<uint64_t>(fileSize, maxBytes)));
+    size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got < out.size()) {
+        Log::Warn("Storage: cannot read " + Quoted(name) + ": it ends before its size");
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 bool Storage::ReadFile(std::string_view name, std::vector<uint8_t>& out, size_t maxBytes) {
     out.clear();
     std::optional<std::string> path = PathOf(name);
@@ -572,11 +604,22 @@ bool Storage::MakeFolder(std::string_view name) {
 }
 
 std::vector<std::string> Storage::ListFolder(std::string_view name) {
+    bool more = false;
+    return ListFolder(name, std::numeric_limits<size_t>::max(), more);
+}
+
+std::vector<std::string> Storage::ListFolder(std::string_view name, size_t maxEntries, bool& more) {
     std::vector<std::string> names;
+    more = false;
     std::optional<std::string> path = PathOf(name);
     std::error_code ec;
     if (!path || !fs::is_directory(*path, ec)) return names;
+    size_t looked = 0;
     for (const auto& entry : fs::directory_iterator(*path, ec)) {
+        if (looked++ == maxEntries) {
+            more = true;
+            break;
+        }
         std::error_code fileEc;
         const std::string file = entry.path().filename().string();
         if (file.find(kTempMark) != std::string::npos || !entry.is_regular_file(fileEc)) continue;

@@ -58,6 +58,9 @@ public:
     // than maxBytes.
     static bool ReadFile(std::string_view name, std::vector<uint8_t>& out,
                          size_t maxBytes = kMaxReadBytes);
+    // Reads no more than the first maxBytes of a regular file and gives its whole size. False
+    // (logged, `out` emptied) when it is missing, not a regular file or unreadable.
+    static bool ReadHead(std::string_view name, std::vector<uint8_t>& out, size_t maxBytes, uint64_t& fileSize);
 
     // Replaces the whole file at once: the bytes go to a temporary of a name no other writer uses, in
     // the same folder, which is flushed to disk and renamed over the old file. With a backup name, the
@@ -85,6 +88,9 @@ public:
     // The names of the regular files directly in a subfolder, sorted, without the temporaries of
     // writes in progress; empty when there is no such folder.
     static std::vector<std::string> ListFolder(std::string_view name);
+    // The same, looking at no more than `maxEntries` entries of the folder (in the order the file
+    // system gives them); `more` tells whether entries were left unseen.
+    static std::vector<std::string> ListFolder(std::string_view name, size_t maxEntries, bool& more);
     // Removes one file. Refused while writes are blocked; false (logged) when it could not be removed.
     static bool Remove(std::string_view name);
 

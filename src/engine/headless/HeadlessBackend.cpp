@@ -29,6 +29,8 @@ void HeadlessBackend::Poll(BackendEvents& out) {
     close_ = false;
     out.back = back_;
     back_ = false;
+    if (textInputOn_) out.text = std::move(text_);
+    text_ = {};
 }
 
 }  // namespace mw

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -40,6 +41,24 @@ public:
     void RequestQuit() { quit_ = true; }
     // The window's close button, delivered with the next frame's events.
     void RequestClose() { close_ = true; }
+    // Typing, delivered with the next frame's events as the window's text input gives it, and only
+    // while text input is on (as the window drops text typed while no field has the keyboard).
+    void Type(const std::string& text) { text_.typed += text; }
+    void Compose(const std::string& text) {
+        text_.composed = true;
+        text_.composing = text;
+    }
+    void Erase(int times = 1) {
+        for (int i = 0; i < times; ++i) mw::Erase(text_);
+    }
+    void Submit() { text_.submitted = true; }
+    // Whether a field has asked for the keyboard, and where.
+    bool textInputOn() const { return textInputOn_; }
+    Rect textInputArea() const { return textInputArea_; }
+    void SetTextInput(bool on, Rect area) override {
+        textInputOn_ = on;
+        textInputArea_ = area;
+    }
     // A new screen size from the next frame on, as a resized window gives.
     void Resize(int screenWidth, int screenHeight) {
         width_ = screenWidth;
@@ -58,6 +77,9 @@ private:
     bool quit_ = false;
     bool close_ = false;
     bool back_ = false;
+    TextEvents text_;
+    bool textInputOn_ = false;
+    Rect textInputArea_{};
 };
 
 }  // namespace mw

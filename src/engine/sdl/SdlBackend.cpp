@@ -24,6 +24,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <set>
 #include <chrono>
@@ -243,12 +244,39 @@ struct SdlBackend::Impl {
         }
     }
 
+    // While a field has the keyboard, keys edit it and do not play: Backspace and Enter outside a
+    // composition (inside one they belong to the input method), Ctrl+V or Shift+Insert paste, and
+    // Escape, F11 and F12 keep their meanings. True when the key was the field's.
+    bool TextKey(const SDL_KeyboardEvent& k, BackendEvents& out) {
+        const SDL_Keycode sym = k.keysym.sym;
+        switch (sym) {
+            case SDLK_ESCAPE: case SDLK_AC_BACK: case SDLK_F11: case SDLK_F12: return false;
+            case SDLK_BACKSPACE:
+                if (!composing) Erase(out.text);
+                return true;
+            case SDLK_RETURN: case SDLK_KP_ENTER:
+                if (!composing && !k.repeat) out.text.submitted = true;
+                return true;
+            default: break;
+        }
+        const bool paste = (sym == SDLK_v && (k.keysym.mod & KMOD_CTRL)) || (sym == SDLK_INSERT && (k.keysym.mod & KMOD_SHIFT));
+        if (paste && !k.repeat && SDL_HasClipboardText()) {
+            char* clip = SDL_GetClipboardText();
+            if (clip) out.text.typed += clip;
+            SDL_free(clip);
+        }
+        return true;
+    }
+    bool textOn = false;
+    bool composing = false;  // the input method holds uncommitted text
+
     void Key(const SDL_KeyboardEvent& k, BackendEvents& out) {
         const SDL_Keycode sym = k.keysym.sym;
         if (k.type == SDL_KEYUP) {
             keysHeld.erase(sym);
             return;
         }
+        if (textOn && TextKey(k, out)) return;
         auto move = [&](UiMove m) {
             out.controls.moves.push_back({m, InputDevice::Keys});
             out.device = InputDevice::Keys;
@@ -609,6 +637,18 @@ void SdlBackend::Poll(BackendEvents& out) {
             case SDL_KEYUP:
                 s.Key(e.key, out);
                 break;
+            case SDL_TEXTINPUT:
+                if (!s.textOn) break;
+                out.text.typed += e.text.text;
+                s.composing = false;
+                out.device = InputDevice::Keys;
+                break;
+            case SDL_TEXTEDITING:
+                if (!s.textOn) break;
+                out.text.composed = true;
+                out.text.composing = e.edit.text;
+                s.composing = e.edit.text[0] != 0;
+                break;
             case SDL_CONTROLLERDEVICEADDED: s.OpenPad(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: s.ClosePad(e.cdevice.which); break;
             case SDL_CONTROLLERBUTTONDOWN: s.PadButton(e.cbutton, out); break;
@@ -689,6 +729,24 @@ void SdlBackend::Present() {
 #endif
 }
 
+void SdlBackend::SetTextInput(bool on, Rect area) {
+    Impl& s = *impl_;
+    s.textOn = on;
+    s.composing = false;
+    if (!on) {
+        SDL_StopTextInput();
+        return;
+    }
+    // The field's rectangle in window coordinates, for the input method's candidate list.
+    const float sx = static_cast<float>(std::max(s.windowWidth, 1)) / static_cast<float>(std::max(s.outputWidth, 1));
+    const float sy = static_cast<float>(std::max(s.windowHeight, 1)) / static_cast<float>(std::max(s.outputHeight, 1));
+    const Vec2 topLeft = s.area.ToWindow({area.x, area.y + area.height});
+    SDL_Rect r{static_cast<int>(topLeft.x * sx), static_cast<int>(topLeft.y * sy), static_cast<int>(area.width * sx),
+               static_cast<int>(area.height * sy)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+}
+
 void SdlBackend::FixPlayArea(int width, int height) {
     Impl& s = *impl_;
     if (width == s.fixedWidth && height == s.fixedHeight) return;
@@ -729,6 +787,29 @@ void SdlBackend::SendKey(const std::string& name, bool down) {
         e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         SDL_PushEvent(&e);
     }
+}
+
+void SdlBackend::TypeText(const std::string& text) {
+    constexpr size_t kChunk = sizeof(SDL_TextInputEvent::text) - 1;
+    for (size_t at = 0; at < text.size();) {
+        size_t n = std::min(kChunk, text.size() - at);
+        while (at + n < text.size() && n > 0 && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80) --n;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(impl_->window);
+        std::memcpy(e.text.text, text.data() + at, n);
+        SDL_PushEvent(&e);
+        at += n;
+    }
+}
+
+void SdlBackend::ComposeText(const std::string& text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    e.edit.windowID = SDL_GetWindowID(impl_->window);
+    std::memcpy(e.edit.text, text.data(), std::min(text.size(), sizeof(e.edit.text) - 1));
+    e.edit.length = static_cast<Sint32>(text.size());
+    SDL_PushEvent(&e);
 }
 
 WindowPlacement SdlBackend::Placement() const {

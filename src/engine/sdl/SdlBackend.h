@@ -26,6 +26,9 @@ public:
     void Present() override;
     AudioDevice& audio() override;
     void FixPlayArea(int width, int height) override;
+    // SDL's text input: typed text and the input method's composition while on; on a phone the
+    // platform's screen keyboard shows with it.
+    void SetTextInput(bool on, Rect area) override;
     // What drawing the last frame took: commands in its draw list, calls into the renderer that
     // draw, and switches from one texture to another between them.
     struct FrameStats {
@@ -50,6 +53,10 @@ public:
     void PressKey(const std::string& name);
     // Half of that: the key goes down (and stays held) or comes up.
     void SendKey(const std::string& name, bool down);
+    // Queues text as the window system's text input sends it: committed (in events of at most 31
+    // bytes, cut between characters), or as the input method's composition (tools and tests).
+    void TypeText(const std::string& text);
+    void ComposeText(const std::string& text);
 
 private:
     struct Impl;

@@ -21,6 +21,50 @@ std::string WithoutControls(std::string_view text) {
     return out;
 }
 
+constexpr size_t kMaxTextValueBytes = 256;
+
+// Text values keep every byte: what a line would lose (blanks at its ends, comment marks, line
+// breaks and other controls) and "%" itself are written as "%XX".
+std::string ToText(const std::string& v) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : v) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f || c == '%' || c == '#' || c == ';' || c == '=') {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool FromText(std::string_view t, std::string& out) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    // A text setting is short (a name); a longer value is damage, not a setting.
+    if (t.size() > kMaxTextValueBytes) return false;
+    std::string v;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '%') {
+            v += t[i];
+            continue;
+        }
+        const int hi = i + 1 < t.size() ? hex(t[i + 1]) : -1, lo = i + 2 < t.size() ? hex(t[i + 2]) : -1;
+        if (hi < 0 || lo < 0) return false;
+        v += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    out = std::move(v);
+    return true;
+}
+
 bool FromText(std::string_view t, bool& out) {
     if (t == "true") out = true;
     else if (t == "false") out = false;

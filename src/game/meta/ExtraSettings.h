@@ -20,12 +20,16 @@ struct ExtraSettings {
     // The desktop settings: the control hint has been seen once; the camera shake is on.
     bool controlHintSeen = false;
     bool screenShake = true;
+    // The display name the player set on the settings page; empty: none set, the deployment's
+    // name (online.ini's id) is used. Written with "%XX" for bytes a settings line cannot hold.
+    std::string playerName;
 
     // Every setting with its key in the file: the one list Encode and Decode walk.
     template <class Self, class Visit>
     static void Fields(Self& s, Visit&& visit) {
         visit("controlHintSeen", s.controlHintSeen);
         visit("screenShake", s.screenShake);
+        visit("playerName", s.playerName);
     }
 
     // "key=value" lines; keys this version does not know are kept and written back as they were.

@@ -9,6 +9,7 @@
 #include "game/meta/PlayerStore.h"
 #include "game/meta/ExtraSettings.h"
 #include "game/meta/SaveFile.h"
+#include "game/meta/NameSetting.h"
 #include "game/meta/SettingsSaveClass.h"
 
 namespace mw {
@@ -67,7 +68,10 @@ void SettingsSaveData::Save() {
 }
 
 void SettingsSaveData::Load() {
-    if (PlayerStore* store = PlayerStore::Current()) store->extraSettings = ReadExtras();
+    if (PlayerStore* store = PlayerStore::Current()) {
+        store->extraSettings = ReadExtras();
+        store->id = NameSetting::NameInUse(store->extraSettings, NameSetting::DeploymentName());
+    }
     const int32_t systemLanguage = SystemLanguage();
     SettingsSaveClass s = SettingsSaveClass::FirstLaunch(systemLanguage);
     const auto source = SaveFile::Load(

@@ -84,6 +84,7 @@ public:
         if (error_.empty()) error_ = std::move(why);
     }
     size_t left() const { return b_.size() - at_; }
+    size_t at() const { return at_; }
     bool done() const { return at_ == b_.size(); }
 
     uint8_t Byte() {
@@ -276,6 +277,65 @@ bool Printable(std::string_view s) {
     return true;
 }
 
+// The fields before the frames: where the game began and how many frames, checksums and payload
+// bytes follow. Shared by the full read and the header-only read, so both refuse alike.
+struct HeadCounts {
+    uint64_t frames = 0, checksums = 0, payloadBytes = 0;
+};
+
+void ParseHead(Reader& r, ReplayFile& f, HeadCounts& c) {
+    const auto version = r.Take(static_cast<size_t>(r.Var(kMaxVersionBytes, "the version's length")));
+    f.gameVersion.assign(version.begin(), version.end());
+    if (r.ok() && !Printable(f.gameVersion)) r.Fail("its version is not text");
+    if (r.ok() && f.gameVersion != kGameVersion)
+        r.Fail("it was recorded by build " + f.gameVersion + "; this is build " + kGameVersion);
+    f.scene = static_cast<int32_t>(r.Var(INT32_MAX, "the scene"));
+    if (r.ok() && !IsGameScene(f.scene)) r.Fail("scene " + std::to_string(f.scene) + " is not a game");
+    f.seed = r.Fixed(8);
+    const uint64_t flags = r.Var(3, "the settings' flags");
+    f.settings.uiNegative = flags & 1;
+    f.settings.controlHintSeen = flags & 2;
+    f.settings.weaponId = static_cast<int32_t>(r.Var(98, "the weapon"));
+    f.settings.effectId = static_cast<int32_t>(r.Var(98, "the effect"));
+    f.clock.time = r.Double();
+    f.clock.unscaledTime = r.Double();
+    f.clock.frameCount = static_cast<int64_t>(r.Var(uint64_t{1} << 48, "the frame count"));
+    f.clock.timeScale = r.Float();
+    f.clock.accumulator = r.Double();
+    auto sane = [](double v, double max) { return std::isfinite(v) && v >= 0 && v <= max; };
+    if (r.ok() && !(sane(f.clock.time, 1e9) && sane(f.clock.unscaledTime, 1e9) && sane(f.clock.timeScale, 100) &&
+                    sane(f.clock.accumulator, 1)))
+        r.Fail("its clock is out of range");
+    const uint64_t heldCount = r.Var(ReplayFile::kMaxTouchesPerFrame, "the fingers held");
+    for (uint64_t i = 0; i < heldCount && r.ok(); ++i) {
+        ReplayTouch t;
+        t.fingerId = r.Signed();
+        const int64_t x = r.Signed(), y = r.Signed();
+        if (x < -kMaxUnits || x > kMaxUnits || y < -kMaxUnits || y > kMaxUnits) r.Fail("a held finger is far outside the play area");
+        t.x = static_cast<int32_t>(x);
+        t.y = static_cast<int32_t>(y);
+        f.held.push_back(t);
+    }
+    c.frames = r.Var(ReplayFile::kMaxFrames, "the frame count");
+    c.checksums = r.Var(ReplayFile::kMaxFrames / ReplayFile::kChecksumFrames + 1, "the checksum count");
+    // One per whole block of frames and the final one; fewer leaves the end unchecked.
+    if (r.ok() && c.checksums > c.frames / ReplayFile::kChecksumFrames + 1) r.Fail("it has more checksums than frames");
+    c.payloadBytes = r.Var();
+}
+
+// What is wrong with a file of `fileSize` bytes that begins with `head`, judged by its size, magic
+// and format alone; empty when nothing is.
+std::string OpeningFault(std::span<const uint8_t> head, uint64_t fileSize) {
+    if (fileSize > ReplayFile::kMaxFileBytes) return "it is larger than any replay (" + std::to_string(fileSize) + " bytes)";
+    if (fileSize < kMagic.size() + 1 + 4 || head.size() < kMagic.size() + 1 ||
+        !std::equal(kMagic.begin(), kMagic.end(), head.begin()))
+        return "it is not a replay";
+    if (head[kMagic.size()] != kFormat)
+        return "it is in replay format " + std::to_string(head[kMagic.size()]) + "; this build reads format " +
+               std::to_string(kFormat);
+    return {};
+}
+
 }  // namespace
 
 uint32_t ReplayFile::Crc32(std::span<const uint8_t> bytes) { return Crc32Of(bytes); }
@@ -341,55 +401,16 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes) {
         out.error = std::move(why);
         return out;
     };
-    if (bytes.size() > kMaxFileBytes) return refuse("it is larger than any replay (" + std::to_string(bytes.size()) + " bytes)");
-    if (bytes.size() < kMagic.size() + 1 + 4 || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()))
-        return refuse("it is not a replay");
-    if (bytes[kMagic.size()] != kFormat)
-        return refuse("it is in replay format " + std::to_string(bytes[kMagic.size()]) + "; this build reads format " +
-                      std::to_string(kFormat));
+    if (std::string why = OpeningFault(bytes, bytes.size()); !why.empty()) return refuse(std::move(why));
     const auto body = bytes.first(bytes.size() - 4);
     Reader tail(bytes.last(4));
     if (Crc32Of(body) != static_cast<uint32_t>(tail.Fixed(4))) return refuse("it is damaged (its check sum does not match)");
 
     Reader r(body.subspan(kMagic.size() + 1));
     ReplayFile f;
-    const auto version = r.Take(static_cast<size_t>(r.Var(kMaxVersionBytes, "the version's length")));
-    f.gameVersion.assign(version.begin(), version.end());
-    if (r.ok() && !Printable(f.gameVersion)) r.Fail("its version is not text");
-    if (r.ok() && f.gameVersion != kGameVersion)
-        return refuse("it was recorded by build " + f.gameVersion + "; this is build " + kGameVersion);
-    f.scene = static_cast<int32_t>(r.Var(INT32_MAX, "the scene"));
-    if (r.ok() && !IsGameScene(f.scene)) r.Fail("scene " + std::to_string(f.scene) + " is not a game");
-    f.seed = r.Fixed(8);
-    const uint64_t flags = r.Var(3, "the settings' flags");
-    f.settings.uiNegative = flags & 1;
-    f.settings.controlHintSeen = flags & 2;
-    f.settings.weaponId = static_cast<int32_t>(r.Var(98, "the weapon"));
-    f.settings.effectId = static_cast<int32_t>(r.Var(98, "the effect"));
-    f.clock.time = r.Double();
-    f.clock.unscaledTime = r.Double();
-    f.clock.frameCount = static_cast<int64_t>(r.Var(uint64_t{1} << 48, "the frame count"));
-    f.clock.timeScale = r.Float();
-    f.clock.accumulator = r.Double();
-    auto sane = [](double v, double max) { return std::isfinite(v) && v >= 0 && v <= max; };
-    if (r.ok() && !(sane(f.clock.time, 1e9) && sane(f.clock.unscaledTime, 1e9) && sane(f.clock.timeScale, 100) &&
-                    sane(f.clock.accumulator, 1)))
-        r.Fail("its clock is out of range");
-    const uint64_t heldCount = r.Var(kMaxTouchesPerFrame, "the fingers held");
-    for (uint64_t i = 0; i < heldCount && r.ok(); ++i) {
-        ReplayTouch t;
-        t.fingerId = r.Signed();
-        const int64_t x = r.Signed(), y = r.Signed();
-        if (x < -kMaxUnits || x > kMaxUnits || y < -kMaxUnits || y > kMaxUnits) r.Fail("a held finger is far outside the play area");
-        t.x = static_cast<int32_t>(x);
-        t.y = static_cast<int32_t>(y);
-        f.held.push_back(t);
-    }
-    const uint64_t frameCount = r.Var(kMaxFrames, "the frame count");
-    const uint64_t checksumCount = r.Var(kMaxFrames / kChecksumFrames + 1, "the checksum count");
-    // One per whole block of frames and the final one; fewer leaves the end unchecked.
-    if (r.ok() && checksumCount > frameCount / kChecksumFrames + 1) r.Fail("it has more checksums than frames");
-    const uint64_t payloadBytes = r.Var();
+    HeadCounts counts;
+    ParseHead(r, f, counts);
+    const uint64_t frameCount = counts.frames, checksumCount = counts.checksums, payloadBytes = counts.payloadBytes;
     if (r.ok() && payloadBytes > r.left()) r.Fail("it ends too soon (truncated)");
     Reader frames(r.Take(static_cast<size_t>(payloadBytes)));
     if (!r.ok()) return refuse(r.error());
@@ -403,6 +424,29 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes) {
     for (uint64_t i = 0; i < blocks; ++i) f.checksums.push_back(static_cast<uint32_t>(r.Fixed(4)));
     if (checksumCount > blocks) f.finalChecksum = static_cast<uint32_t>(r.Fixed(4));
     out.file = std::move(f);
+    return out;
+}
+
+ReplayHeaderRead ReplayFile::DecodeHeader(std::span<const uint8_t> head, uint64_t fileSize) {
+    ReplayHeaderRead out;
+    if (std::string why = OpeningFault(head, fileSize); !why.empty()) {
+        out.error = std::move(why);
+        return out;
+    }
+    const size_t opening = kMagic.size() + 1;
+    Reader r(head.subspan(opening));
+    ReplayFile f;
+    HeadCounts c;
+    ParseHead(r, f, c);
+    // The sizes it claims must add up to the file's: a truncated or padded file is not listed.
+    const uint64_t claimed = opening + r.at() + c.payloadBytes + c.checksums * 4 + 4;
+    if (r.ok() && (c.payloadBytes > kMaxFileBytes || claimed != fileSize))
+        r.Fail("its size (" + std::to_string(fileSize) + " bytes) is not the " + std::to_string(claimed) + " its header claims");
+    if (!r.ok()) {
+        out.error = r.error();
+        return out;
+    }
+    out.header = ReplayHeader{std::move(f.gameVersion), f.scene, f.seed, c.frames};
     return out;
 }
 

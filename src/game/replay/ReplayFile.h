@@ -89,6 +89,11 @@ struct ReplayFile {
     // Reads a replay made by this build; a damaged, hostile or other build's replay is refused
     // with the reason. Never allocates more than a small multiple of the input's size.
     static struct ReplayRead Decode(std::span<const uint8_t> bytes);
+    // Reads only what a listing needs from a file's first bytes (kHeaderBytes of them hold every
+    // header) and checks that the sizes the header claims add up to `fileSize`. The frames and the
+    // file's closing CRC are not read: a replay listed this way may still be refused when played.
+    static constexpr size_t kHeaderBytes = 2048;
+    static struct ReplayHeaderRead DecodeHeader(std::span<const uint8_t> head, uint64_t fileSize);
     // Reads a file; a refusal writes one log line: "replay FILE refused: REASON".
     static std::optional<ReplayFile> Load(const std::string& path);
     // Writes the file (through a temporary, replacing it); false, logged, on failure.
@@ -107,6 +112,19 @@ struct ReplayFile {
 
 struct ReplayRead {
     std::optional<ReplayFile> file;
+    std::string error;  // why it was refused; empty when read
+};
+
+// A replay's header: which build recorded it, of which game, how long.
+struct ReplayHeader {
+    std::string gameVersion;
+    int32_t scene = 1;
+    uint64_t seed = 0;
+    uint64_t frames = 0;
+};
+
+struct ReplayHeaderRead {
+    std::optional<ReplayHeader> header;
     std::string error;  // why it was refused; empty when read
 };
 

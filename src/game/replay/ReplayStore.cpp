@@ -55,14 +55,37 @@ bool Accepts(ReplayStore::Mode mode, std::span<const uint8_t> bytes, std::string
     return true;
 }
 
-// Whether a stored file can be offered for watching.
-bool Readable(const ReplayStore::Entry& e, std::string& why) {
+// Whether a stored file reads whole as a replay of its mode.
+bool ReadsWhole(const ReplayStore::Entry& e, std::string& why) {
     std::vector<uint8_t> bytes;
-    if (!Storage::ReadFile(InFolder(e.name), bytes)) {
+    if (!Storage::ReadFile(InFolder(e.name), bytes, ReplayFile::kMaxFileBytes)) {
         why = "cannot be read";
         return false;
     }
     return Accepts(e.mode, bytes, why);
+}
+
+// Whether a stored file can be offered for watching, judged by its header; `budget` is what is
+// left of the scan's bytes and pays for the bytes read.
+bool Readable(const ReplayStore::Entry& e, size_t& budget, std::string& why) {
+    std::vector<uint8_t> head;
+    uint64_t size = 0;
+    if (!Storage::ReadHead(InFolder(e.name), head, std::min(budget, ReplayFile::kHeaderBytes), size)) {
+        why = "cannot be read";
+        return false;
+    }
+    budget -= head.size();
+    ReplayHeaderRead read = ReplayFile::DecodeHeader(head, size);
+    if (!read.header) {
+        why = "refused (" + read.error + ")";
+        return false;
+    }
+    const int32_t scene = ModeOf(e.mode).scene;
+    if (read.header->scene != scene) {
+        why = "of scene " + std::to_string(read.header->scene) + ", not of its mode's scene " + std::to_string(scene);
+        return false;
+    }
+    return true;
 }
 
 std::string Quoted(std::string_view name) { return "\"" + LogEscaped(name) + "\""; }
@@ -95,17 +118,31 @@ std::optional<ReplayStore::Entry> ReplayStore::Parse(std::string_view name) {
 
 std::vector<ReplayStore::Scanned> ReplayStore::Scan() {
     std::vector<Scanned> found;
-    for (const std::string& name : Storage::ListFolder(kFolder)) {
+    bool more = false;
+    const std::vector<std::string> names = Storage::ListFolder(kFolder, kMaxScanEntries, more);
+    if (more)
+        Log::Write("ReplayStore: the replays folder holds more than " + std::to_string(kMaxScanEntries) +
+                   " entries; only the first " + std::to_string(kMaxScanEntries) + " are looked at");
+    size_t budget = kMaxScanBytes, unread = 0;
+    for (const std::string& name : names) {
         std::optional<Entry> e = Parse(name);
         if (!e) {
             Log::Write("ReplayStore: " + Quoted(name) + " in the replays folder is not a replay's name; left alone");
             continue;
         }
+        // Past the byte budget a replay is neither offered nor removed.
+        if (budget == 0) {
+            ++unread;
+            continue;
+        }
         std::string why;
-        const bool readable = Readable(*e, why);
+        const bool readable = Readable(*e, budget, why);
         if (!readable) Log::Write("ReplayStore: replay " + Quoted(name) + " " + why + "; not offered");
         found.push_back({std::move(*e), readable});
     }
+    if (unread > 0)
+        Log::Write("ReplayStore: " + std::to_string(unread) + " replay(s) past the scan's " + std::to_string(kMaxScanBytes) +
+                   " bytes are not read; left alone and not offered");
     std::sort(found.begin(), found.end(),
               [](const Scanned& x, const Scanned& y) { return x.entry.serial < y.entry.serial; });
     return found;
@@ -141,11 +178,19 @@ void ReplayStore::Prune(const Records& records) {
     Storage::RemoveStrayTemporaries(kFolder);
     // Oldest first: the first readable replay of a record's score is the one the record links to.
     std::vector<std::pair<Mode, int32_t>> linked;
-    for (const Scanned& s : Scan()) {
+    for (Scanned& s : Scan()) {
         const Entry& e = s.entry;
         const std::pair<Mode, int32_t> key{e.mode, e.score};
         const bool taken = std::find(linked.begin(), linked.end(), key) != linked.end();
-        if (s.readable && !taken && IsRecord(records, e.mode, e.score)) {
+        const bool wanted = s.readable && !taken && IsRecord(records, e.mode, e.score);
+        // The listing reads headers only; the replays that stay are read whole once here, so one
+        // damaged after its header goes too. At most the records' count of files is read.
+        if (wanted) {
+            std::string why;
+            s.readable = ReadsWhole(e, why);
+            if (!s.readable) Log::Write("ReplayStore: replay " + Quoted(e.name) + " " + why);
+        }
+        if (wanted && s.readable) {
             linked.push_back(key);
             continue;
         }
@@ -168,8 +213,11 @@ std::optional<std::string> ReplayStore::Keep(Mode mode, int32_t score, std::span
         return kept;
     }
     const std::vector<Entry> entries = List();
-    const bool tieHasReplay = std::any_of(entries.begin(), entries.end(),
-                                          [&](const Entry& e) { return e.mode == mode && e.score == score; });
+    // A listed replay is judged by its header; a tie is read whole before this game gives way to it.
+    const bool tieHasReplay = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
+        std::string why;
+        return e.mode == mode && e.score == score && ReadsWhole(e, why);
+    });
     // A score that equals a record with a replay leaves that older replay in place.
     if (IsRecord(records, mode, score) && !tieHasReplay && Storage::MakeFolder(kFolder)) {
         uint64_t serial = 0;

@@ -20,6 +20,8 @@ public:
 
     // The folder inside the data folder.
     static constexpr std::string_view kFolder = "replays";
+    static constexpr size_t kMaxScanEntries = 64;
+    static constexpr size_t kMaxScanBytes = 64 * 1024;
 
     // The best three scores of each mode, by its place in the table of modes, as the progress file
     // keeps them (best first; 0 is an empty place; a mode without records keeps zeros).
@@ -55,7 +57,11 @@ public:
     static std::optional<std::string> Find(const std::vector<Entry>& listed, Mode mode, int32_t score);
 
     // The replays of the folder, oldest first; a file with another kind of name, or whose
-    // contents are not a replay, is left out with a log line.
+    // header is not a replay's of its mode, is left out with a log line. Only headers are read, so
+    // a damaged frame or CRC is found when the replay is played. The scan looks at no more than
+    // kMaxScanEntries entries and reads no more than kMaxScanBytes; what lies past either is left
+    // out (and left in place by Prune), with a log line. Three replays a mode are kept, so the caps
+    // only bind on a folder filled by something else.
     static std::vector<Entry> List();
 
     // The name a replay of this mode, score and serial is kept under; and the way back.

@@ -17,6 +17,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "scenes/common/BackgroundBuilder.h"
@@ -25,6 +26,7 @@
 #include "game/localisation/LocalizationSystem.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/meta/MainMenu.h"
+#include "game/meta/NameSetting.h"
 #include "game/meta/PlayerStore.h"
 #include "game/meta/SaveData.h"
 #include "game/meta/SettingsSaveData.h"
@@ -246,6 +248,25 @@ Slider& VolumeSlider(RectTransform& track) {
     return slider;
 }
 
+// The display name: its label, the field with the bytes used at its end, and the rule's verdict
+// on the line under it.
+constexpr float kNameBlock = 220;
+void NameBlock(Object* card) {
+    Object* block = SettingBlock(card, "Name", kNameBlock);
+    LabelLine(block, "Name", "", "settings_name");
+    RectTransform& box = Rect("NameField", block, {0.5f, 0}, {0.5f, 0.5f}, {0, 98}, {880, 88});
+    AddImage(box, "", {0.05f, 0.04f, 0.14f, 1.f}, true);
+    auto& field = box.object().Add<TextField>();
+    field.textComponent = &AddText(Rect("Text", &box.object(), {0, 0.5f}, {0, 0.5f}, {24, 0}, {700, 64}), "", kNormal,
+                                   TextAlign::MiddleLeft);
+    auto& setting = block->Add<NameSetting>();
+    setting.field = &field;
+    setting.count = &AddText(Rect("Count", &box.object(), {1, 0.5f}, {1, 0.5f}, {-20, 0}, {120, 48}), "", kSmall,
+                             TextAlign::MiddleRight, kSoft);
+    setting.reason = &AddLabel(Rect("Reason", block, {0.5f, 0}, {0.5f, 0.5f}, {0, 22}, {880, 40}), "settings_name_hint",
+                               kSmall, TextAlign::MiddleLeft, kSoft);
+}
+
 // A one-line setting with a switch at the end of its line; returns the switch's check mark.
 template <class Fn>
 Object* SwitchBlock(Object* card, const std::string& name, const std::string& icon, const std::string& key, Fn onClick) {
@@ -263,7 +284,8 @@ void BuildSettingsPage(MainMenu& m, Object* root) {
     RectTransform& page = Page(root, "SettingsPage");
     Object* p = &page.object();
     AddLabel(Rect("Title", p, {0.5f, 1}, {0.5f, 1}, {0, -40}, {960, 80}), "settings_title", kLarge);
-    RectTransform& card = Rect("Rows", p, {0.5f, 1}, {0.5f, 1}, {0, -160}, {960, 1290});
+    // Tall enough for every block with the Apply button shown, and short of the tab bar.
+    RectTransform& card = Rect("Rows", p, {0.5f, 1}, {0.5f, 1}, {0, -160}, {960, 1504});
     AddImage(card, "", kCardColor);
     auto& stack = card.object().Add<VerticalLayoutGroup>();
     stack.paddingTop = kSettingsPadding;
@@ -286,6 +308,8 @@ void BuildSettingsPage(MainMenu& m, Object* root) {
     // The camera's shake at hits and explosions, on or off.
     m.scene.screenShakeToggle =
         SwitchBlock(c, "ScreenShake", "", "settings_screen_shake", [mm = &m] { mm->ScreenShakeSettings(); });
+
+    NameBlock(c);
 
     Object* language = SettingBlock(c, "Language", kTwoLineBlock);
     LabelLine(language, "Language", "icon_language", "settings_language");

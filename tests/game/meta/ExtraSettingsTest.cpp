@@ -69,6 +69,8 @@ TEST(ExtraSettingsDecode, EveryMemberAwayFromItsDefaultIsReadBack) {
             if (at++ != changed) return;
             key = std::string(k);
             if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>) value = !value;
+            // Every byte a settings line would lose: blanks at its ends, comment marks, "=", "%".
+            else if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) value = " Ace #1; a=b %41\t星 ";
             else ADD_FAILURE() << key << ": give this test a value away from the default for its type";
         });
         SCOPED_TRACE(key);

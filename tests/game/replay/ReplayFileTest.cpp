@@ -95,6 +95,8 @@ struct Refusal {
     const char* name;
     std::function<std::vector<uint8_t>(std::vector<uint8_t>)> damage;
     const char* reason;
+    // What the header-only read says, or nothing when the damage lies past the header.
+    const char* headerReason = nullptr;
 };
 void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
@@ -106,6 +108,15 @@ TEST_P(Refused, WithOneClearLine) {
     const ReplayRead read = ReplayFile::Decode(bytes);
     EXPECT_FALSE(read.file);
     EXPECT_NE(read.error.find(c.reason), std::string::npos) << read.error;
+    const ReplayHeaderRead head =
+        ReplayFile::DecodeHeader(std::span(bytes).first(std::min(bytes.size(), ReplayFile::kHeaderBytes)), bytes.size());
+    if (c.headerReason) {
+        EXPECT_FALSE(head.header);
+        EXPECT_NE(head.error.find(c.headerReason), std::string::npos) << head.error;
+    } else {
+        ASSERT_TRUE(head.header) << head.error;
+        EXPECT_EQ(head.header->seed, Sample().seed);
+    }
 
     const auto path = std::filesystem::temp_directory_path() / (std::string("mw-replay-") + c.name);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -125,12 +136,12 @@ const size_t kSceneAt = kVersionAt + std::string_view(kGameVersion).size();
 INSTANTIATE_TEST_SUITE_P(
     Damage, Refused,
     ::testing::Values(
-        Refusal{"Empty", [](auto) { return std::vector<uint8_t>{}; }, "not a replay"},
-        Refusal{"SomethingElse", [](auto) { return std::vector<uint8_t>(40, 'x'); }, "not a replay"},
-        Refusal{"NewerFormat", [](auto b) { b[8] = 2; return b; }, "replay format 2"},
-        Refusal{"TruncatedHalf", [](auto b) { b.resize(b.size() / 2); return b; }, "damaged"},
+        Refusal{"Empty", [](auto) { return std::vector<uint8_t>{}; }, "not a replay", "not a replay"},
+        Refusal{"SomethingElse", [](auto) { return std::vector<uint8_t>(40, 'x'); }, "not a replay", "not a replay"},
+        Refusal{"NewerFormat", [](auto b) { b[8] = 2; return b; }, "replay format 2", "replay format 2"},
+        Refusal{"TruncatedHalf", [](auto b) { b.resize(b.size() / 2); return b; }, "damaged", "its size"},
         Refusal{"TruncatedResealed", [](auto b) { b.resize(b.size() - 20); b.resize(b.size() + 4); return Resealed(b); },
-                "truncated"},
+                "truncated", "its size"},
         Refusal{"FlippedFrameByte", [](auto b) { b[b.size() / 2] ^= 0x10; return b; }, "damaged"},
         Refusal{"FlippedCheckSum", [](auto b) { b.back() ^= 1; return b; }, "damaged"},
         Refusal{"OtherBuild",
@@ -139,16 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                     f.gameVersion = "0.0.1";
                     return f.Encode();
                 },
-                "recorded by build 0.0.1; this is build"},
-        Refusal{"NotAGameScene", [](auto b) { b[kSceneAt] = 0; return Resealed(b); }, "scene 0 is not a game"},
-        Refusal{"HugeVersionLength", [](auto b) { b[kVersionAt - 1] = 0x7F; return Resealed(b); }, "version's length"},
+                "recorded by build 0.0.1; this is build", "recorded by build 0.0.1"},
+        Refusal{"NotAGameScene", [](auto b) { b[kSceneAt] = 0; return Resealed(b); }, "scene 0 is not a game", "scene 0 is not a game"},
+        Refusal{"HugeVersionLength", [](auto b) { b[kVersionAt - 1] = 0x7F; return Resealed(b); }, "version's length", "version's length"},
         Refusal{"HugeFrameCount",
                 [](auto) {
                     ReplayFile f = Sample();
                     f.frames.resize(ReplayFile::kMaxFrames + 1, f.frames.back());
                     return f.Encode();
                 },
-                "the frame count is out of range"},
+                "the frame count is out of range", "the frame count is out of range"},
         Refusal{"FramesClaimedBeyondTheBytes",
                 [](auto) {
                     std::vector<uint8_t> b = OneFrame(false);

@@ -121,11 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
 
 // What the folder may hold besides the game's own replays: files of other names are left alone;
-// a file of a replay's name that this build cannot play (damaged, of another build, of the other
-// mode's scene) is never offered and goes at the next clean-up; nothing crashes.
+// a file of a replay's name whose header this build cannot play (cut short, of another build, of
+// the other mode's scene) is never offered, one damaged past its header is found when a game is
+// kept, and both go at that clean-up; nothing crashes.
 TEST_F(ReplayStoreFolder, DamagedAndForeignFilesAreIgnoredWithALogLine) {
     std::vector<uint8_t> flipped = ReplayBytes(1);
-    flipped[flipped.size() / 2] ^= 0x5a;
+    flipped.back() ^= 0x5a;  // its closing CRC
     std::vector<uint8_t> otherBuild = [] {
         ReplayFile f = *ReplayFile::Decode(ReplayBytes(1)).file;
         f.gameVersion = "0.0.1-elsewhere";
@@ -144,8 +145,12 @@ TEST_F(ReplayStoreFolder, DamagedAndForeignFilesAreIgnoredWithALogLine) {
 
     std::vector<std::string> lines;
     Log::SetCapture(&lines);
-    EXPECT_FALSE(ReplayStore::Find(O, 500));
-    EXPECT_TRUE(ReplayStore::List().empty());
+    std::vector<uint8_t> cut = ReplayBytes(1);
+    cut.pop_back();
+    Put("original-500-10.replay", cut);
+    // Listing reads headers: only the file damaged after its header is offered.
+    ASSERT_EQ(ReplayStore::List().size(), 1u);
+    EXPECT_EQ(ReplayStore::List()[0].name, "original-500-11.replay");
     Finish(O, 500);  // ties the record, which has no playable replay: this game's takes its place
     Log::SetCapture(nullptr);
 
@@ -156,8 +161,35 @@ TEST_F(ReplayStoreFolder, DamagedAndForeignFilesAreIgnoredWithALogLine) {
     EXPECT_TRUE(logged("\"notes.txt\" in the replays folder is not a replay's name"));
     EXPECT_TRUE(logged("replay \"original-500-12.replay\" refused (it was recorded by build 0.0.1-elsewhere"));
     EXPECT_TRUE(logged("replay \"original-500-13.replay\" of scene 2, not of its mode's scene 1"));
-    for (const char* gone : {"original-500-9.replay", "original-500-11.replay", "original-500-12.replay"})
+    EXPECT_TRUE(logged("replay \"original-500-10.replay\" refused (its size ("));
+    EXPECT_TRUE(logged("replay \"original-500-11.replay\" refused (it is damaged"));
+    for (const char* gone : {"original-500-9.replay", "original-500-10.replay", "original-500-11.replay",
+                             "original-500-12.replay"})
         EXPECT_TRUE(logged("removed \"" + std::string(gone) + "\", it cannot be read")) << gone;
+}
+
+// A folder filled by something else costs a bounded scan: no more than kMaxScanEntries entries
+// looked at and kMaxScanBytes read, each cap said in a log line, and what lies past them is
+// neither offered nor removed.
+TEST_F(ReplayStoreFolder, TheScanIsBoundedInEntriesAndBytes) {
+    ReplayFile big = *ReplayFile::Decode(ReplayBytes(1)).file;
+    big.frames.resize(3 * ReplayFile::kHeaderBytes, ReplayFrame{10000, 540, 1080});
+    const std::vector<uint8_t> bytes = big.Encode();
+    ASSERT_GT(bytes.size(), ReplayFile::kHeaderBytes);
+    const size_t files = ReplayStore::kMaxScanEntries + 6;
+    for (size_t i = 1; i <= files; ++i) Put("original-" + std::to_string(100 + i) + "-" + std::to_string(i) + ".replay", bytes);
+
+    std::vector<std::string> lines;
+    Log::SetCapture(&lines);
+    const size_t read = ReplayStore::kMaxScanBytes / ReplayFile::kHeaderBytes;
+    EXPECT_EQ(ReplayStore::List().size(), read);
+    ReplayStore::Prune(records);  // no record links to any of them
+    Log::SetCapture(nullptr);
+
+    EXPECT_TRUE(Log::Contains(lines, "the replays folder holds more than 64 entries; only the first 64 are looked at"));
+    EXPECT_TRUE(Log::Contains(lines, std::to_string(ReplayStore::kMaxScanEntries - read) +
+                                         " replay(s) past the scan's 65536 bytes are not read"));
+    EXPECT_EQ(Files().size(), files - read) << "only the replays that were read are judged and removed";
 }
 
 // A second copy of the game on the same folder writes nothing and removes nothing.
