@@ -29,13 +29,17 @@ done
 echo "web bench: $(date -u +%Y-%m-%d), page at $url"
 MW_NODE="$NODE_DIR" MW_URL="$url" node "$ROOT/bench/web/page-bench.mjs"
 
-# The same games headless: wall time of the node build against the native one.
-seconds=120
+# The same games headless: the node build against the native one, by the game's own wall time
+# (its result line) and by the whole process's (the node one compiles its .wasm first).
+seconds=600
 for seed in 3 7; do
   args=(--headless --scene 1 --seed "$seed" --game-seconds "$seconds" --autoplay)
   t0=$(date +%s.%N); native_line="$("$NATIVE" "${args[@]}" 2>/dev/null | tail -n1)"; t1=$(date +%s.%N)
   node_line="$(node --no-experimental-fetch --stack-size=4000 "$NODE_GAME" "${args[@]}" 2>/dev/null | tail -n1)"; t2=$(date +%s.%N)
-  same=$([ "$native_line" = "$node_line" ] && echo same || echo DIFFERENT)
-  awk -v a="$t0" -v b="$t1" -v c="$t2" -v s="$seed" -v same="$same" 'BEGIN {
-    printf "node_vs_native seed %s: native %.2f s, node %.2f s, ratio %.2f (result lines %s)\n", s, b - a, c - b, (c - b) / (b - a), same }'
+  wall() { sed -n 's/.* wall_seconds=\([0-9.]*\).*/\1/p' <<<"$1"; }
+  strip() { sed 's/ wall_seconds=[0-9.]*//' <<<"$1"; }
+  same=$([ -n "$native_line" ] && [ "$(strip "$native_line")" = "$(strip "$node_line")" ] && echo same || echo DIFFERENT)
+  awk -v a="$t0" -v b="$t1" -v c="$t2" -v gn="$(wall "$native_line")" -v gw="$(wall "$node_line")" -v s="$seed" -v same="$same" -v secs="$seconds" 'BEGIN {
+    printf "node_vs_native seed %s, %s s game: game loop native %.3f s, node %.3f s, ratio %.2f; whole process native %.2f s, node %.2f s, ratio %.2f (result lines %s)\n",
+      s, secs, gn, gw, gw / gn, b - a, c - b, (c - b) / (b - a), same }'
 done

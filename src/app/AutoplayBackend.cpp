@@ -32,6 +32,7 @@
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
 #include "game/online/ReplaySubmitter.h"
+#include "game/replay/ReplaySession.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/SkillCatalogue.h"
 
@@ -65,21 +66,6 @@ Chord ChordAt(float theta, float distance) {
     return ChordFacing({c, s}, distance);
 }
 
-// The fan of chords round the ring at several depths: the same while the ring keeps its size.
-const std::vector<Chord>& Fan() {
-    constexpr int kFan = 24;
-    static float radius = -1.f;
-    static std::vector<Chord> fan;
-    if (radius != HoldRadius()) {
-        radius = HoldRadius();
-        fan.clear();
-        for (int i = 0; i < kFan; ++i) {
-            float theta = 6.2831853f * static_cast<float>(i) / kFan;
-            for (float d : {0.f, 25.f, 45.f, 62.f, 76.f}) fan.push_back(ChordAt(theta, d));
-        }
-    }
-    return fan;
-}
 
 // The planner's constants: a meteorite is lost at this distance from the centre; the beam reaches
 // meteorites this far from its line; beam hits land this often; the forecast looks this far ahead.
@@ -133,18 +119,63 @@ struct Frame {
     }
 };
 
+// The fan of chords round the ring at several depths, each with its frame, and their boxes side by
+// side (so one path box is compared with all of them in one sweep): the same while the ring keeps
+// its size.
+struct Fan {
+    std::vector<Chord> chords;
+    std::vector<Frame> frames;
+    std::vector<float> lox, loy, hix, hiy;
+};
+const Fan& TheFan() {
+    constexpr int kFan = 24;
+    static float radius = -1.f;
+    static Fan fan;
+    if (radius != HoldRadius()) {
+        radius = HoldRadius();
+        fan = {};
+        for (int i = 0; i < kFan; ++i) {
+            float theta = 6.2831853f * static_cast<float>(i) / kFan;
+            for (float d : {0.f, 25.f, 45.f, 62.f, 76.f}) {
+                Chord c = ChordAt(theta, d);
+                fan.chords.push_back(c);
+                fan.frames.push_back(Frame(c));
+                fan.lox.push_back(std::min(c.a.x, c.b.x));
+                fan.loy.push_back(std::min(c.a.y, c.b.y));
+                fan.hix.push_back(std::max(c.a.x, c.b.x));
+                fan.hiy.push_back(std::max(c.a.y, c.b.y));
+            }
+        }
+    }
+    return fan;
+}
+
+// A path from p at velocity v up to the horizon, in the chord's frame: across its line (h) and
+// along it (s).
+struct Along {
+    float h0, dh, s0, ds;
+    Along(Vec2 p, Vec2 v, const Frame& f) {
+        const Vec2 w = p - f.a;
+        h0 = Vec2::Dot(w, f.n);
+        dh = Vec2::Dot(v, f.n);
+        s0 = Vec2::Dot(w, f.u);
+        ds = Vec2::Dot(v, f.u);
+    }
+    // The path stays beyond reach of the chord's line, or of either end along it, so it never
+    // comes within reach: most pairs stop here.
+    bool Misses(const Frame& f, float reach, float horizon) const {
+        if (f.len <= 1e-4f) return false;
+        const float h1 = h0 + dh * horizon, s1 = s0 + ds * horizon;
+        if ((h0 > reach && h1 > reach) || (h0 < -reach && h1 < -reach)) return true;
+        return (s0 < -reach && s1 < -reach) || (s0 > f.len + reach && s1 > f.len + reach);
+    }
+};
+
 Span Capsule(Vec2 p, Vec2 v, const Frame& f, float reach, float horizon) {
     Span s{1e30f, -1e30f};
-    const Vec2 w = p - f.a;
-    const float h0 = Vec2::Dot(w, f.n), dh = Vec2::Dot(v, f.n);
-    const float s0 = Vec2::Dot(w, f.u), ds = Vec2::Dot(v, f.u);
-    if (f.len > 1e-4f) {
-        // A path that stays beyond reach of the chord's line, or of either end along it, never
-        // comes within reach: most pairs stop here.
-        const float h1 = h0 + dh * horizon, s1 = s0 + ds * horizon;
-        if ((h0 > reach && h1 > reach) || (h0 < -reach && h1 < -reach)) return s;
-        if ((s0 < -reach && s1 < -reach) || (s0 > f.len + reach && s1 > f.len + reach)) return s;
-    }
+    const Along path(p, v, f);
+    if (path.Misses(f, reach, horizon)) return s;
+    const float h0 = path.h0, dh = path.dh, s0 = path.s0, ds = path.ds;
     auto take = [&s](float t0, float t1) {
         if (t1 < t0) return;
         s.t0 = std::min(s.t0, t0);
@@ -314,13 +345,38 @@ std::vector<InReach> Reachable(const std::vector<Threat>& threats, float chordRa
     return out;
 }
 
-// The most a chord can score: the most each meteorite whose path box meets the chord's box can add.
-// A chord whose bound does not beat the best so far is passed over without scoring it.
-float Bound(const Chord& c, const std::vector<InReach>& reachable) {
+// Bound's first look (boxes only) for every chord of the fan at once: each meteorite's share is
+// added chord by chord in the same order as Bound adds it, and adding nothing where the boxes miss
+// leaves a sum as it was, so each entry is what Bound gives for its chord.
+const std::vector<float>& FanBounds(const Fan& fan, const std::vector<InReach>& reachable) {
+    static std::vector<float> bounds;
+    const size_t n = fan.chords.size();
+    bounds.assign(n, 0.f);
+    float* out = bounds.data();
+    const float *lox = fan.lox.data(), *loy = fan.loy.data(), *hix = fan.hix.data(), *hiy = fan.hiy.data();
+    for (const InReach& r : reachable) {
+        const float most = r.most;
+        for (size_t i = 0; i < n; ++i) {
+            const bool misses = (r.hi.x < lox[i]) | (r.lo.x > hix[i]) | (r.hi.y < loy[i]) | (r.lo.y > hiy[i]);
+            out[i] += misses ? 0.f : most;
+        }
+    }
+    return bounds;
+}
+
+// The most a chord can score: the most each meteorite can add whose path box meets the chord's box
+// and whose path does not pass the chord by outright (the tests ScoreChord makes before it adds
+// anything, made the same way). A chord whose bound does not beat the best so far is passed over
+// without scoring it. Without the chord's frame only the boxes are compared: a looser bound, for a
+// first look.
+float Bound(const Chord& c, const Frame* frame, const std::vector<InReach>& reachable) {
     const Vec2 lo{std::min(c.a.x, c.b.x), std::min(c.a.y, c.b.y)}, hi{std::max(c.a.x, c.b.x), std::max(c.a.y, c.b.y)};
     float bound = 0;
-    for (const InReach& r : reachable)
-        if (!(r.hi.x < lo.x || r.lo.x > hi.x || r.hi.y < lo.y || r.lo.y > hi.y)) bound += r.most;
+    for (const InReach& r : reachable) {
+        if (r.hi.x < lo.x || r.lo.x > hi.x || r.hi.y < lo.y || r.lo.y > hi.y) continue;
+        if (frame && Along(r.threat->at, r.threat->velocity, *frame).Misses(*frame, kBeamReach, r.horizon)) continue;
+        bound += r.most;
+    }
     return bound;
 }
 
@@ -350,12 +406,14 @@ void SetBounds(std::vector<InReach>& reachable, float hitDamage, float coreBreak
     }
 }
 
-float ScoreChord(const Chord& c, const std::vector<InReach>& reachable, const std::vector<Laser>& lasers,
-                 const std::vector<Vec2>& bonuses, float hitDamage, float coreBreak, float comboLeft) {
+float ScoreChord(const Chord& c, const Frame* given, const std::vector<InReach>& reachable,
+                 const std::vector<Laser>& lasers, const std::vector<Vec2>& bonuses, float hitDamage, float coreBreak,
+                 float comboLeft) {
     float score = 0;
     float damagePerHit = -1.f;  // worked out for the first meteorite in reach
     Frame frame;
-    bool framed = false;
+    bool framed = given != nullptr;
+    if (given) frame = *given;
     const Vec2 lo{std::min(c.a.x, c.b.x), std::min(c.a.y, c.b.y)}, hi{std::max(c.a.x, c.b.x), std::max(c.a.y, c.b.y)};
     for (const InReach& r : reachable) {
         if (r.hi.x < lo.x || r.lo.x > hi.x || r.hi.y < lo.y || r.lo.y > hi.y) continue;
@@ -391,32 +449,11 @@ float ScoreChord(const Chord& c, const std::vector<InReach>& reachable, const st
     return score;
 }
 
-// The chord to hold next: the best of a fan of chords round the ring at several depths, of the
-// diameters along the paths of the meteorites due first, and of where the ends are now (which wins
-// a tie, so the beam does not wander).
-Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lasers, Chord now) {
-    std::vector<Threat> threats;
-    ActiveThreats(threats);
-    const Player* player = Player::instance;
-    // What one hit takes, as the beam's glow and the skills taken show it: overheat once it is on,
-    // and critical hits on average; the concentration factor depends on the chord (ChordDamage).
-    float damage = player ? player->currentDamage : 1.f;
-    if (player) damage *= 1.f + player->currentCriticalChance * (player->currentCriticalDamage - 1.f);
-    if (const WeaponEffect* beam = WeaponEffect::instance; beam && beam->onOverheat)
-        damage *= beam->currentOverheatMagnification;
-    const float coreBreak = player ? player->currentCoreBreakChance : 0.f;
-    float comboLeft = 0.f;
-    if (player && player->currentCombo >= kComboWorthKeeping && player->comboDelay < kComboAtRisk)
-        comboLeft = player->comboDelay;
-
-    // Stable: meteorites of one ring arrive together, and every build must break the tie alike.
-    std::stable_sort(threats.begin(), threats.end(), [](const Threat& x, const Threat& y) { return x.arrival < y.arrival; });
-    const float chordRadius = std::max({HoldRadius(), now.a.Length(), now.b.Length()});
-    std::vector<InReach> reachable = Reachable(threats, chordRadius);
-    SetBounds(reachable, damage, coreBreak, comboLeft);
-
-    std::vector<Chord> candidates{now};
-    candidates.insert(candidates.end(), Fan().begin(), Fan().end());
+// The chords to weigh beside the fan: along the paths of the meteorites due first, through pairs
+// of them, and across the enemy lasers' lines.
+const std::vector<Chord>& Candidates(const std::vector<Threat>& threats, const std::vector<Laser>& lasers) {
+    static std::vector<Chord> candidates;
+    candidates.clear();
     // Along the path of each of the four due first, or a little turned from it, and just inside it.
     static const Vec2 turn = [] {
         float s, c;
@@ -446,31 +483,73 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
             if (&m != &l)
                 if (std::optional<Chord> c = ChordThrough(l.direction * 60.f, m.direction * 60.f)) candidates.push_back(*c);
     }
-    // A chord far from the ends costs the frames the fingers need to get there.
-    auto travel = [&now](const Chord& c) {
-        float d = std::min(std::max(Vec2::Distance(now.a, c.a), Vec2::Distance(now.b, c.b)),
-                           std::max(Vec2::Distance(now.a, c.b), Vec2::Distance(now.b, c.a)));
-        return d / AutoplayBackend::kFingerStep;
-    };
+    return candidates;
+}
+
+// The chord to hold next: the best of a fan of chords round the ring at several depths, of the
+// diameters along the paths of the meteorites due first, and of where the ends are now (which wins
+// a tie, so the beam does not wander).
+Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lasers, Chord now) {
+    std::vector<Threat> threats;
+    ActiveThreats(threats);
+    const Player* player = Player::instance;
+    // What one hit takes, as the beam's glow and the skills taken show it: overheat once it is on,
+    // and critical hits on average; the concentration factor depends on the chord (ChordDamage).
+    float damage = player ? player->currentDamage : 1.f;
+    if (player) damage *= 1.f + player->currentCriticalChance * (player->currentCriticalDamage - 1.f);
+    if (const WeaponEffect* beam = WeaponEffect::instance; beam && beam->onOverheat)
+        damage *= beam->currentOverheatMagnification;
+    const float coreBreak = player ? player->currentCoreBreakChance : 0.f;
+    float comboLeft = 0.f;
+    if (player && player->currentCombo >= kComboWorthKeeping && player->comboDelay < kComboAtRisk)
+        comboLeft = player->comboDelay;
+
+    // Stable: meteorites of one ring arrive together, and every build must break the tie alike.
+    std::stable_sort(threats.begin(), threats.end(), [](const Threat& x, const Threat& y) { return x.arrival < y.arrival; });
+    const float chordRadius = std::max({HoldRadius(), now.a.Length(), now.b.Length()});
+    std::vector<InReach> reachable = Reachable(threats, chordRadius);
+    SetBounds(reachable, damage, coreBreak, comboLeft);
+
     // A laser about to fire or firing takes a life every 0.2 s it reaches the planet: chords that
     // leave it open, now or on the way, come last.
     const std::vector<Laser> urgent = Urgent(lasers);
-    auto score = [&](const Chord& c) {
-        float s = ScoreChord(c, reachable, lasers, bonuses, damage, coreBreak, comboLeft);
+    auto score = [&](const Chord& c, const Frame* frame) {
+        float s = ScoreChord(c, frame, reachable, lasers, bonuses, damage, coreBreak, comboLeft);
         return KeepsLasersBlocked(now, c, urgent) ? s : s - 1000.f;
     };
-    Chord best = candidates.front();
-    float bestScore = score(best) + 0.02f;
-    for (size_t i = 1; i < candidates.size(); ++i) {
-        // Laser and bonus costs, the laser rule and the way there only take off.
-        if (Bound(candidates[i], reachable) <= bestScore) continue;
-        float s = score(candidates[i]);
-        if (s <= bestScore) continue;
-        s -= std::abs(s) * 0.05f * travel(candidates[i]);
-        if (s > bestScore) {
-            bestScore = s;
-            best = candidates[i];
-        }
+    Chord best = now;
+    float bestScore = score(best, nullptr) + 0.02f;
+    // No chord's bound exceeds the bounds of every meteorite in reach added up (in float too: the
+    // terms are positive and added in the same order), so when that sum cannot beat holding still
+    // no other chord is looked at, nor made.
+    float reachableMost = 0;
+    for (const InReach& r : reachable) reachableMost += r.most;
+    if (reachableMost > bestScore) {
+        // A chord far from the ends costs the frames the fingers need to get there.
+        auto travel = [&now](const Chord& c) {
+            float d = std::min(std::max(Vec2::Distance(now.a, c.a), Vec2::Distance(now.b, c.b)),
+                               std::max(Vec2::Distance(now.a, c.b), Vec2::Distance(now.b, c.a)));
+            return d / AutoplayBackend::kFingerStep;
+        };
+        // `boxBound`: Bound's first look, when already known.
+        auto consider = [&](const Chord& c, const Frame* frame, const float* boxBound) {
+            // Laser and bonus costs, the laser rule and the way there only take off.
+            if ((boxBound ? *boxBound : Bound(c, nullptr, reachable)) <= bestScore) return;
+            Frame made;
+            if (!frame) frame = &(made = Frame(c));
+            if (Bound(c, frame, reachable) <= bestScore) return;
+            float s = score(c, frame);
+            if (s <= bestScore) return;
+            s -= std::abs(s) * 0.05f * travel(c);
+            if (s > bestScore) {
+                bestScore = s;
+                best = c;
+            }
+        };
+        const Fan& fan = TheFan();
+        const std::vector<float>& fanBounds = FanBounds(fan, reachable);
+        for (size_t i = 0; i < fan.chords.size(); ++i) consider(fan.chords[i], &fan.frames[i], &fanBounds[i]);
+        for (const Chord& c : Candidates(threats, lasers)) consider(c, nullptr, nullptr);
     }
     if (threats.empty() && lasers.empty() && bestScore <= 0.02f) {
         // Nothing to shoot: a slow sweep round the ring.
@@ -488,6 +567,13 @@ void AutoplayBackend::Poll(BackendEvents& out) {
     if (!sessionKnown_ && SceneManager::activeIndex() >= 0) {
         sessionKnown_ = true;
         menuSession_ = LiveMode::Manager() == nullptr;
+    }
+    // A watched game plays its recorded fingers; the bot keeps its own off it, and a watch it
+    // asked for ends the run once the game rests on its results.
+    if (ReplaySession::watching()) {
+        LiftAll(out);
+        if (watchAsked_ && ReplaySession::watchEnded) out.quit = true;
+        return;
     }
     if (GameManagerBase* gm = LiveMode::Manager()) {
         rankingDue_ = true;
@@ -583,7 +669,7 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
 // After each game (and before the first), with online settings: opens the world ranking pop-up
 // and both boards, so a menu session uploads and downloads against the server. True while busy.
 bool AutoplayBackend::VisitRankings(BackendEvents& out) {
-    enum Step { kRecordsTab, kRankingButton, kPopUp, kOriginal, kOriginalLoaded, kCloseOriginal, kSpeed,
+    enum Step { kRecordsTab, kRankingButton, kPopUp, kOriginal, kOriginalLoaded, kWatch, kCloseOriginal, kSpeed,
                 kSpeedLoaded, kCloseSpeed, kClosePopUp, kPlayTab, kDone };
     MainMenu& menu = *MainMenu::instance;
     if (rankingDue_) {
@@ -618,6 +704,24 @@ bool AutoplayBackend::VisitRankings(BackendEvents& out) {
     case kOriginal: Tap(out, "OriginalBoardButton"); break;
     case kOriginalLoaded:
         if (!waitFor(board && board->downloadEnded(ModeOf(GameMode::Original).rankingBoard))) return true;
+        break;
+    case kWatch:
+        // The best verified row's Watch (once a session): the menu then loads the watched game,
+        // or the error pop-up says why it cannot, and the visit goes on.
+        if (!habits_.watchRanking) break;
+        if (!watchAsked_) {
+            // After the replays this visit sends again have had their answers.
+            if (!waitFor(ReplaySubmitter::InFlight() == 0)) return true;
+            if (!Tap(out, "RankingWatchButton")) break;
+            watchAsked_ = true;
+            return true;
+        }
+        if (live(menu.scene.errorMessagePanel)) {
+            if (live(menu.scene.errorMessageButton)) Tap(out, "ErrorMessageButton");
+            rankingWaitUntil_ = 0;
+            break;
+        }
+        if (!waitFor(false)) return true;
         break;
     case kCloseOriginal: Tap(out, "OriginalBoardCloseButton"); break;
     case kSpeed: Tap(out, "SpeedBoardButton"); break;
@@ -686,9 +790,17 @@ void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
     if (!gm.onGame || TouchControl::tc < 0) {
         LiftAll(out);
         settleFrames_ = 0;
+        gameStart_ = -1;
         // A session that began in the menu goes back there from the results and plays again; a
         // game started on its own stays on its results.
         if (menuSession_ && PlayerStore::Current() && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
+        return;
+    }
+    if (gameStart_ < 0) gameStart_ = Time::time;
+    // Only a game that can end that way: the tutorial waits for what it teaches.
+    const GameModeEntry* mode = ModeOfScene(SceneManager::activeIndex());
+    if (habits_.letGoSeconds && mode && mode->records && Time::time - gameStart_ >= *habits_.letGoSeconds) {
+        LiftAll(out);
         return;
     }
     // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.

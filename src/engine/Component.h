@@ -67,9 +67,13 @@ private:
     friend class Object;
     friend class Scene;
     friend class PhysicsWorld;
-    PhysicsRole physicsRole_ = PhysicsRole::None;
+    // Pointers first, then the small fields together: no padding between them.
     Object* object_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, kept here to save a pointer hop
+    uint64_t seq_ = 0;                // creation order
+    static constexpr uint32_t kUnlisted = UINT32_MAX;
+    uint32_t index_ = kUnlisted;  // place in the scene's ordered list, once merged into it
+    PhysicsRole physicsRole_ = PhysicsRole::None;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -78,9 +82,6 @@ private:
     bool objectActive_ = false;  // the object's activeInHierarchy, kept here to save a pointer hop
     bool noUpdate_ = false;
     bool noFixedUpdate_ = false;
-    static constexpr uint32_t kUnlisted = UINT32_MAX;
-    uint32_t index_ = kUnlisted;  // place in the scene's ordered list, once merged into it
-    uint64_t seq_ = 0;            // creation order
 };
 
 // Holds the static `instance` of a component class: set when the component is added to its object,

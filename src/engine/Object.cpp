@@ -101,18 +101,22 @@ SequenceRef Object::StartSequence(Sequence seq) { return scene_->Start(*this, st
 void Object::StopAllSequences() { EndSequences(); }
 
 void Object::EndSequences() {
-    for (auto& s : sequences_) s->cancelled = true;
-    sequences_.clear();
+    std::erase_if(bound_, [](const std::shared_ptr<ObjectBound>& b) {
+        if (b->boundKind != ObjectBound::Kind::Sequence) return false;
+        static_cast<SequenceState&>(*b).cancelled = true;
+        return true;
+    });
 }
 
 void Object::EndWatches(bool includeUntilDestroyed) {
-    auto keep = std::remove_if(watches_.begin(), watches_.end(), [&](const std::shared_ptr<WatchBase>& w) {
-        if (w->disposed) return true;
-        if (w->untilDestroyed && !includeUntilDestroyed) return false;
-        w->Dispose();
+    std::erase_if(bound_, [&](const std::shared_ptr<ObjectBound>& b) {
+        if (b->boundKind != ObjectBound::Kind::Watch) return false;
+        auto& w = static_cast<WatchBase&>(*b);
+        if (w.disposed) return true;
+        if (w.untilDestroyed && !includeUntilDestroyed) return false;
+        w.Dispose();
         return true;
     });
-    watches_.erase(keep, watches_.end());
 }
 
 void Object::DontDestroyOnLoad() {
@@ -177,7 +181,7 @@ void RegisterWatch(Object& owner, std::shared_ptr<WatchBase> w) {
         w->Dispose();
         return;
     }
-    owner.watches_.push_back(w);
+    owner.bound_.push_back(w);
     owner.scene_->watches_.push_back(std::move(w));
 }
 

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ObjectBound.h"
+#include "engine/Tag.h"
 #include "engine/Transform.h"
 
 namespace mw {
@@ -34,7 +36,7 @@ public:
     ~Object();
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag;
     int layer = 0;
     Transform transform{*this};
 
@@ -93,9 +95,9 @@ public:
     // Value-changed watch: each frame `get` is read and `changed` runs when it differs from the
     // last value seen (the first read counts as a change). Ends when the object deactivates,
     // unless untilDestroyed, then it lives as long as the object.
-    template <class T>
-    std::shared_ptr<WatchBase> Watch(std::function<T()> get, std::function<void(const T&)> changed,
-                                     bool untilDestroyed = false);
+    // `get` is called as T(), `changed` as void(const T&).
+    template <class T, class Getter, class OnChange>
+    std::shared_ptr<WatchBase> Watch(Getter get, OnChange changed, bool untilDestroyed = false);
 
     // Keeps this root object (and its children) alive across scene loads.
     void DontDestroyOnLoad();
@@ -121,15 +123,14 @@ private:
 
     Scene* scene_;
     uint64_t id_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::shared_ptr<ObjectBound>> bound_;  // its sequences and watches
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool constructed_ = false;  // false while a builder is still making it
     bool persistent_ = false;
     bool destroyed_ = false;
     bool destroyQueued_ = false;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::shared_ptr<SequenceState>> sequences_;
-    std::vector<std::shared_ptr<WatchBase>> watches_;
 };
 
 }  // namespace mw

@@ -391,10 +391,13 @@ SequenceRef Scene::Start(Object& owner, Sequence seq) {
     state->owner = &owner;
     h.promise().state = state;
     // Drop finished entries so a long-lived owner's list stays short.
-    auto& mine = owner.sequences_;
+    auto& mine = owner.bound_;
     if (mine.size() >= 8)
-        mine.erase(std::remove_if(mine.begin(), mine.end(), [](const auto& s) { return s->done || s->cancelled; }),
-                   mine.end());
+        std::erase_if(mine, [](const std::shared_ptr<ObjectBound>& b) {
+            if (b->boundKind != ObjectBound::Kind::Sequence) return false;
+            const auto& s = static_cast<const SequenceState&>(*b);
+            return s.done || s.cancelled;
+        });
     mine.push_back(state);
     sequences_.push_back(state);
     ResumeSequence(*state);
@@ -412,6 +415,18 @@ void Scene::ResumeSequence(SequenceState& s) {
     if (s.done || s.cancelled) {
         s.handle.destroy();
         s.handle = nullptr;
+    }
+    // A finished sequence leaves its owner's list at once (the scene's list still holds it here),
+    // so a live object does not keep the state of every sequence it ever ran.
+    if (s.done && !s.cancelled && s.owner) {
+        auto& mine = s.owner->bound_;
+        const ObjectBound* self = &s;
+        for (size_t i = 0; i < mine.size(); ++i)
+            if (mine[i].get() == self) {
+                mine[i] = std::move(mine.back());
+                mine.pop_back();
+                break;
+            }
     }
 }
 

@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/ObjectBound.h"
+
 namespace mw {
 
 class Object;
@@ -66,9 +68,9 @@ private:
 
 enum class WaitKind : uint8_t { None, Scaled, Unscaled, Frame, Until, Sequence };
 
-struct SequenceState {
+struct SequenceState : ObjectBound {
+    SequenceState() : ObjectBound(Kind::Sequence) {}
     Sequence::Handle handle = nullptr;
-    Object* owner = nullptr;
     bool done = false;
     bool cancelled = false;
     bool running = false;

@@ -73,8 +73,8 @@ private:
     Object* owner_;
     Transform* parent_ = nullptr;
     mutable float cachedRotation_ = 0, cachedCos_ = 1, cachedSin_ = 0;
-    std::vector<Transform*> children_;
     bool childrenStale_ = false;  // a child was destroyed and is still listed (see Scene)
+    std::vector<Transform*> children_;
 };
 
 }  // namespace mw

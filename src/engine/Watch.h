@@ -15,21 +15,23 @@
 
 namespace mw {
 
-class WatchBase {
+class WatchBase : public ObjectBound {
 public:
+    WatchBase() : ObjectBound(Kind::Watch) {}
     virtual ~WatchBase() = default;
     // Reads the value and runs the handler on a change; the first check always counts.
     virtual void Check() = 0;
     void Dispose() { disposed = true; }
     bool disposed = false;
     bool untilDestroyed = false;
-    Object* owner = nullptr;
 };
 
-template <class T>
+// The getter and the handler are kept as they are given (a lambda capturing a pointer takes a
+// pointer's room), not behind a type-erased wrapper: a pooled object may carry a watch each.
+template <class T, class Getter, class OnChange>
 class ValueWatch final : public WatchBase {
 public:
-    ValueWatch(std::function<T()> g, std::function<void(const T&)> c) : get_(std::move(g)), changed_(std::move(c)) {}
+    ValueWatch(Getter g, OnChange c) : get_(std::move(g)), changed_(std::move(c)) {}
     void Check() override {
         T v = get_();
         if (first_ || !(v == last_)) {
@@ -40,8 +42,8 @@ public:
     }
 
 private:
-    std::function<T()> get_;
-    std::function<void(const T&)> changed_;
+    Getter get_;
+    OnChange changed_;
     T last_{};
     bool first_ = true;
 };
@@ -49,10 +51,9 @@ private:
 // Registers a watch with the live scene's runner (defined in Scene.cpp).
 void RegisterWatch(Object& owner, std::shared_ptr<WatchBase> w);
 
-template <class T>
-std::shared_ptr<WatchBase> Object::Watch(std::function<T()> get, std::function<void(const T&)> changed,
-                                         bool untilDestroyed) {
-    auto w = std::make_shared<ValueWatch<T>>(std::move(get), std::move(changed));
+template <class T, class Getter, class OnChange>
+std::shared_ptr<WatchBase> Object::Watch(Getter get, OnChange changed, bool untilDestroyed) {
+    auto w = std::make_shared<ValueWatch<T, Getter, OnChange>>(std::move(get), std::move(changed));
     w->untilDestroyed = untilDestroyed;
     RegisterWatch(*this, w);
     return w;

@@ -3,6 +3,10 @@
 // Contract: a renderer draws while its object is live and enabled, by sort order; the sprite is a
 // name looked up in SpriteCatalog when drawn (an unknown name draws the placeholder after one log
 // line). A mask pointer may go stale: a mask that no longer exists is ignored, never read.
+// A renderer may also carry parts: further pictures placed in its object's frame (a gauge above a
+// sprite, say) that would otherwise each need an object and a renderer of their own. A part draws
+// while the renderer is live and enabled, whatever the renderer's own sprite and colour, and sorts
+// among all pictures by its own order and depth, right after its renderer where they tie.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +17,19 @@
 #include "engine/Math.h"
 
 namespace mw {
+
+// A picture drawn by a renderer beside its own, placed as a child object at `localPosition` with
+// `localScale` would be, in the picture's own colours.
+struct SpritePart {
+    std::string sprite;
+    int sortingOrder = 0;
+    Vec3 localPosition;
+    Vec2 localScale{1, 1};
+    bool visible = true;
+    // Placed by the object's position and scale but not by its own rotation: the part stays level
+    // while the object turns (its parents' rotation still counts).
+    bool upright = false;
+};
 
 class SpriteRenderer : public Component {
 public:
@@ -31,6 +48,7 @@ public:
     // disabled or fully transparent), usually a parent's; a mask that no longer exists is ignored.
     const SpriteRenderer* mask = nullptr;
     bool maskByRect = false;
+    std::vector<SpritePart> parts;
 
     // World size of the current sprite at the object's scale.
     Vec2 worldSize() const;

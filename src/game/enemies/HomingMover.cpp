@@ -37,18 +37,6 @@ void HomingMover<Base>::FixedUpdate() {
         rb->angularVelocity = -rotateAmount * rotateSpeed;
         rb->velocity = up * this->speed;
     }
-    KeepBarLevel();
-}
-
-template <class Base>
-void HomingMover<Base>::Update() {
-    Base::Update();
-    KeepBarLevel();
-}
-
-template <class Base>
-void HomingMover<Base>::KeepBarLevel() {
-    if (hpBarRotation) hpBarRotation->localRotation = -this->transform().localRotation;
 }
 
 template class HomingMover<Meteorite>;

@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/Player.h"
 #include "game/enemies/EnemyEffects.h"
@@ -19,15 +20,23 @@ GameManager* Meteorite::Manager() const { return GameManager::instance; }
 
 LevelUpPanel* Meteorite::SkillPanel() const { return LevelUpPanel::instance; }
 
+SpritePart* Meteorite::HpBarPiece(int piece) const {
+    if (!sr || hpBarPart < 0 || static_cast<size_t>(hpBarPart + piece) >= sr->parts.size()) return nullptr;
+    return &sr->parts[static_cast<size_t>(hpBarPart + piece)];
+}
+
 void Meteorite::ActivationBase() {
     MeteoriteBase::ActivationBase();
     HpBarSetting();
-    if (hpBarUI) hpBarUI->SetActive(false);
+    for (int piece : {0, 1})
+        if (SpritePart* p = HpBarPiece(piece)) p->visible = false;
 }
 
 void Meteorite::HpBarSetting() {
-    if (maxHp > currentHp && hpBarUI) hpBarUI->SetActive(true);
-    if (hpBar) hpBar->localScale = {maxHp > 0 ? std::max(currentHp, 0.f) / maxHp : 0.f, 1, 1};
+    if (maxHp > currentHp)
+        for (int piece : {0, 1})
+            if (SpritePart* p = HpBarPiece(piece)) p->visible = true;
+    if (SpritePart* fill = HpBarPiece(1)) fill->localScale.x = maxHp > 0 ? std::max(currentHp, 0.f) / maxHp : 0.f;
 }
 
 void Meteorite::MeteoriteDestory() {

@@ -10,15 +10,19 @@
 namespace mw {
 
 class LevelUpPanel;
+struct SpritePart;
 
 class Meteorite : public MeteoriteBase {
 public:
-    Object* hpBarUI = nullptr;      // scene; hidden until the meteorite is damaged
-    Transform* hpBar = nullptr;     // scene; the bar's fill, scaled horizontally
+    // scene; where the hit-point bar sits among the parts of `sr`: its back plate, then its fill
+    // (scaled horizontally). Hidden until the meteorite is damaged; -1 for none.
+    int hpBarPart = -1;
     int32_t score = 0;
     int32_t exp = 0;
 
     void HpBarSetting();
+    // The bar's back plate (0) or fill (1), or null without a bar.
+    SpritePart* HpBarPiece(int piece) const;
     // Destroys the meteorite with combo, effects, score, experience and drops.
     void MeteoriteDestory() override;
     void BigBangEffect();

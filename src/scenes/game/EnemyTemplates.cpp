@@ -82,16 +82,13 @@ Rigidbody2D& Body(Object& o) {
     return rb;
 }
 
-// The bar above a meteorite: a back plate (hpBarUI) and a fill scaled from its left end (hpBar).
-void HpBar(Meteorite& m, Object& holder, float radius) {
-    Object& back = CreateObject("HpBar", &holder);
-    back.transform.localPosition = {0, radius + kBarGap, -1};
-    Sprite(back, "hpbar_back", kBarOrder);
-    Object& fill = CreateObject("HpFill", &back);
-    fill.transform.localPosition = {-7, 0, -0.1f};
-    Sprite(fill, "hpbar_fill", kBarOrder + 1);
-    m.hpBarUI = &back;
-    m.hpBar = &fill.transform;
+// The bar above a meteorite, drawn by its renderer: a back plate and a fill scaled from its left
+// end. A turning meteorite keeps its bar level.
+void HpBar(Meteorite& m, float radius, bool level) {
+    const Vec3 back{0, radius + kBarGap, -1};
+    m.hpBarPart = static_cast<int>(m.sr->parts.size());
+    m.sr->parts.push_back({"hpbar_back", kBarOrder, back, {1, 1}, false, level});
+    m.sr->parts.push_back({"hpbar_fill", kBarOrder + 1, back + Vec3{-7, 0, -0.1f}, {1, 1}, false, level});
 }
 
 template <class Kind>
@@ -109,8 +106,8 @@ Kind& MeteoriteBody(Object& o, const std::string& sprite, float radius) {
 
 // Only the original mode's meteorites carry a hit-point bar.
 template <class Kind>
-void BarIfAny(Kind& m, Object& holder, float radius) {
-    if constexpr (std::is_base_of_v<Meteorite, Kind>) HpBar(m, holder, radius);
+void BarIfAny(Kind& m, float radius, bool level) {
+    if constexpr (std::is_base_of_v<Meteorite, Kind>) HpBar(m, radius, level);
 }
 
 template <class Kind>
@@ -119,7 +116,7 @@ Template Straight(const char* name, const char* sprite, float radius) {
     return [n, s, radius](Object* parent) -> Object& {
         Object& o = CreateObject(n, parent);
         auto& m = MeteoriteBody<Kind>(o, s, radius);
-        BarIfAny(m, o, radius);
+        BarIfAny(m, radius, false);
         return o;
     };
 }
@@ -137,11 +134,7 @@ Template Homing(const char* name, const char* trail, bool sweep) {
         tail.transform.localRotation = 180;
         Sprite(tail, t, kMeteoriteOrder - 1);
         Looping(tail, t);
-        if constexpr (std::is_base_of_v<Meteorite, Kind>) {
-            Object& holder = CreateObject("HpBarRotation", &o);
-            m.hpBarRotation = &holder.transform;
-            HpBar(m, holder, kSmallRadius);
-        }
+        BarIfAny(m, kSmallRadius, true);
         return o;
     };
 }

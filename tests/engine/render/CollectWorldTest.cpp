@@ -137,6 +137,64 @@ TEST_F(CollectWorldTest, OrdersBySortingOrderThenDepthThenCreation) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(cmds[i].color.a, expected[i]->color.a) << "position " << i;
 }
 
+// A part draws exactly where a child object with its own renderer would, level or turning with
+// its object, and sorts among all pictures by its own order (made later, the tower still draws
+// between the ship and its part).
+TEST_F(CollectWorldTest, PartsDrawWhereChildObjectsWouldAndSortByTheirOwnOrder) {
+    struct Case {
+        const char* what;
+        bool upright;
+    };
+    for (const Case c : {Case{"a part turns with its object", false}, Case{"an upright part stays level", true}}) {
+        SCOPED_TRACE(c.what);
+        Object& holder = CreateObject("holder");
+        holder.transform.localPosition = {5, -3, 0};
+        holder.transform.localRotation = 30;
+        SpriteRenderer& owner = Sprite("ship", {20, 10, 2}, &holder);
+        owner.object().transform.localRotation = 45;
+        owner.object().transform.localScale = {2, 2, 1};
+        owner.parts.push_back({"arrow", 3, {4, 6, -1}, {0.5f, 1}, true, c.upright});
+
+        owner.color = {0, 0, 1, 1};
+        // The same picture as a child object (under a holder that cancels the turn when upright).
+        Object& level = CreateObject("level", &owner.object());
+        if (c.upright) level.transform.localRotation = -45;
+        SpriteRenderer& child = Sprite("arrow", {4, 6, -1}, &level);
+        child.object().transform.localScale = {0.5f, 1, 1};
+        child.sortingOrder = 4;
+        child.color = {1, 1, 1, 0.5f};
+        SpriteRenderer& tower = Sprite("tower");
+        tower.sortingOrder = 1;
+
+        auto cmds = Collect();
+        ASSERT_EQ(cmds.size(), 4u);
+        EXPECT_EQ(cmds[0].sprite, "ship");
+        EXPECT_EQ(cmds[1].sprite, "tower");
+        EXPECT_EQ(cmds[2].sprite, "arrow");
+        EXPECT_EQ(cmds[2].color, Color::White()) << "a part keeps its picture's colours";
+        EXPECT_FLOAT_EQ(cmds[3].color.a, 0.5f);
+        EXPECT_NEAR(cmds[2].center.x, cmds[3].center.x, 1e-3);
+        EXPECT_NEAR(cmds[2].center.y, cmds[3].center.y, 1e-3);
+        EXPECT_NEAR(cmds[2].size.x, cmds[3].size.x, 1e-3);
+        EXPECT_NEAR(cmds[2].size.y, cmds[3].size.y, 1e-3);
+        EXPECT_NEAR(cmds[2].rotation, cmds[3].rotation, 1e-3);
+        EXPECT_NEAR(cmds[2].rotation, c.upright ? 30 : 75, 1e-3);
+
+        // The part draws while its renderer is live, whatever the renderer's own picture; hidden,
+        // it draws nothing.
+        owner.color.a = 0;
+        child.object().SetActive(false);
+        EXPECT_EQ(Collect().size(), 2u);
+        owner.parts[0].visible = false;
+        EXPECT_EQ(Collect().size(), 1u);
+        owner.parts[0].visible = true;
+        owner.SetEnabled(false);
+        EXPECT_EQ(Collect().size(), 1u);
+        holder.SetActive(false);
+        tower.object().SetActive(false);
+    }
+}
+
 TEST_F(CollectWorldTest, SkipsWhatIsNotLiveOrOffScreen) {
     Sprite("ship").SetEnabled(false);
     Sprite("ship").object().SetActive(false);

@@ -86,8 +86,9 @@ TEST_F(MeteoriteDamageTest, BeamHitsNoMoreOftenThanTheHitIntervalAndSparksEveryO
     float hits = 1000 - m->currentHp;
     EXPECT_GE(hits, 10);
     EXPECT_LE(hits, 21) << "at most one hit per 0.05 s";
-    EXPECT_TRUE(m->hpBarUI->activeSelf()) << "a damaged meteorite shows its bar";
-    EXPECT_FLOAT_EQ(m->hpBar->localScale.x, m->currentHp / 1000.f);
+    ASSERT_NE(m->HpBarPiece(1), nullptr);
+    EXPECT_TRUE(m->HpBarPiece(0)->visible && m->HpBarPiece(1)->visible) << "a damaged meteorite shows its bar";
+    EXPECT_FLOAT_EQ(m->HpBarPiece(1)->localScale.x, m->currentHp / 1000.f);
 }
 
 // The hit countdown runs once a frame and hits land on fixed steps, so an interval becomes whole

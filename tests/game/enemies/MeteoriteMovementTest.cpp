@@ -6,6 +6,7 @@
 
 #include "engine/Object.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/enemies/DirectMeteorite.h"
 #include "game/enemies/HighHomingMeteorite.h"
 #include "game/enemies/HomingMeteorite.h"
@@ -91,7 +92,8 @@ TEST_F(MeteoriteMovementTest, HomingKeepsAHeadingStraightAtThePlanetAndTurnsTowa
     float nose = side->transform().rotation() * radian;
     Vec2 up{-std::sin(nose), std::cos(nose)};
     EXPECT_GT(Vec2::Dot(up, toPlanet), 0.95f) << "after a second it points at the planet";
-    EXPECT_NEAR(side->hpBarRotation->rotation(), 0, 1e-3) << "the bar stays level";
+    ASSERT_NE(side->HpBarPiece(1), nullptr);
+    EXPECT_TRUE(side->HpBarPiece(0)->upright && side->HpBarPiece(1)->upright) << "the bar stays level";
 }
 
 TEST_F(MeteoriteMovementTest, StrongHomingSpeedsUpOnlyWithin150OfThePlanet) {
