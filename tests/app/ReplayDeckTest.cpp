@@ -521,6 +521,21 @@ TEST_F(ReplayDeckTest, AReplayIsOkOnlyWhenItsChecksumsCoverItsEnd) {
     }
 }
 
+// A game that ends on the last frame of a checksum block ends before that block's checksum is
+// taken: its final checksum is still the state at its end, and the replay holds. Nobody touches
+// anything in these games, and each ends on a block's last frame (frame 540 and others).
+TEST_F(ReplayDeckTest, AGameEndingOnABlocksLastFrameReplaysOk) {
+    for (const char* seed : {"1703518390913677321", "16761781074300667444", "2239735110392493031", "1783829026464712853"}) {
+        SCOPED_TRACE(seed);
+        const std::string file = (dir / "end.replay").string();
+        const std::string played = ResultLine(
+            {"--headless", "--scene", "1", "--seed", seed, "--game-seconds", "30", "--data-dir", dir.string(), "--record", file});
+        ASSERT_NE(played.find(" lives=0 "), std::string::npos) << "the game is over: " << played;
+        EXPECT_EQ(ResultLine({"--headless", "--replay", file, "--data-dir", dir.string()}),
+                  played.substr(0, played.size() - 1) + " replay=ok\n");
+    }
+}
+
 // A replay played with --replay on a player's own data folder changes none of its files, though
 // the replay was made with another layout and weapon: they are the game's for the replay only.
 TEST_F(ReplayDeckTest, AReplayOnThePlayersFolderChangesNoFile) {
