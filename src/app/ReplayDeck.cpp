@@ -113,8 +113,14 @@ void ReplayDeck::Poll(BackendEvents& out) {
                 watch = std::move(once_);
                 once_.reset();
                 fromMenu_ = false;
-            } else if (std::optional<std::string> path = ReplaySession::TakeWatchRequest()) {
-                watch = ReplayFile::Load(*path);
+            } else if (std::optional<ReplaySession::WatchRequest> request = ReplaySession::TakeWatchRequest()) {
+                if (!request->path.empty()) {
+                    watch = ReplayFile::Load(request->path);
+                } else {
+                    ReplayRead read = ReplayFile::Decode(request->bytes);
+                    if (!read.file) Log::Warn("replay refused: " + read.error);
+                    watch = std::move(read.file);
+                }
                 fromMenu_ = true;
                 if (!watch) {
                     // The refusal is logged; the menu comes back instead of a game nobody asked for.

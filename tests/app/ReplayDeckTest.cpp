@@ -408,22 +408,27 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
     EXPECT_EQ(Random::PlayFingerprint(), menuStream) << "the next game does not follow from the watched one";
 }
 
-TEST_F(ReplayDeckTest, AWatchOfAFileThatCannotBeReadGoesBackToTheMenu) {
+TEST_F(ReplayDeckTest, AWatchOfAFileOrDownloadThatCannotBeReadGoesBackToTheMenu) {
     const std::string path = (dir / "broken.replay").string();
     std::ofstream(path, std::ios::binary) << "MWREPLAY not really";
-    HeadlessBackend headless;
-    ReplayDeck deck(headless);
-    Runtime runtime(deck);
-    RegisterScenes();
-    SceneManager::LoadNow(0);
-    LogCapture log;
-    ReplaySession::RequestWatch(path);
-    SceneManager::LoadSceneAsync(1);
-    for (int i = 0; i < 10; ++i) runtime.Frame();
-    EXPECT_EQ(SceneManager::activeIndex(), 0) << "no game is played instead";
-    EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
-    EXPECT_FALSE(deck.played());
-    EXPECT_EQ(log.Count("replay " + path + " refused: "), 1);
+    const std::string text = "MWREPLAY not really";
+    for (bool downloaded : {false, true}) {
+        SCOPED_TRACE(downloaded ? "downloaded" : "a file");
+        HeadlessBackend headless;
+        ReplayDeck deck(headless);
+        Runtime runtime(deck);
+        RegisterScenes();
+        SceneManager::LoadNow(0);
+        LogCapture log;
+        if (downloaded) ReplaySession::RequestWatch(std::vector<uint8_t>(text.begin(), text.end()));
+        else ReplaySession::RequestWatch(path);
+        SceneManager::LoadSceneAsync(1);
+        for (int i = 0; i < 10; ++i) runtime.Frame();
+        EXPECT_EQ(SceneManager::activeIndex(), 0) << "no game is played instead";
+        EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
+        EXPECT_FALSE(deck.played());
+        EXPECT_EQ(log.Count(downloaded ? "replay refused: " : "replay " + path + " refused: "), 1);
+    }
 }
 
 // A replay of no frames (the reader takes it) plays nothing: --replay ends the run at once, and a

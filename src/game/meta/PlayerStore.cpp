@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/Log.h"
 #include "engine/OnceFlag.h"
 #include "game/meta/SaveData.h"
 
@@ -34,6 +35,15 @@ PlayerStore& PlayerStore::Open() { return Slot().emplace(); }
 PlayerStore& PlayerStore::Ensure() {
     PlayerStore* store = Current();
     return store ? *store : Open();
+}
+
+PlayerStore& PlayerStore::Reload() {
+    PlayerStore* store = Current();
+    if (store && (store->progressUnsaved || store->settingsUnsaved)) {
+        Log::Write("PlayerStore: this run's records could not all be saved; the menu keeps them instead of reading older files");
+        return *store;
+    }
+    return Open();
 }
 
 void PlayerStore::Close() { Slot().reset(); }

@@ -3,8 +3,9 @@
 //
 // One store is current at a time. The first scene that needs one opens it (the menu, or a game
 // scene started on its own); it outlives every scene after that, and the save managers load the
-// files into it and write it back. Opening the menu again opens a fresh store that the save
-// managers fill from the files, so the menu always shows what is on disk. A runtime reset
+// files into it and write it back. Each menu visit starts from a fresh store that the save
+// managers fill from the files, so the menu shows what is on disk, unless the files are older
+// than the store (a save could not be written): then the store is kept, so nothing is lost. A runtime reset
 // (Runtime::ResetAll) closes it, so each test starts without one.
 //
 // Hold the reference only within a frame's work or for the life of an object the store outlives
@@ -38,6 +39,10 @@ public:
     ExtraSettings extraSettings;
     std::string id = "Pilot";    // leaderboard display name
     std::string os = "desktop";  // leaderboard platform tag
+    // The last save of a record did not reach its file (no data folder, another copy of the game
+    // holds it, a failed write): the file is older than the store. Kept by the save managers.
+    bool progressUnsaved = false;
+    bool settingsUnsaved = false;
 
     float BgmVolume() const { return settings.bgmVolume; }
     float SfxVolume() const { return settings.sfxVolume; }
@@ -56,6 +61,10 @@ public:
     static PlayerStore& Open();
     // The current store, opening one when there is none.
     static PlayerStore& Ensure();
+    // The store a menu visit starts from: a fresh one for the save managers to fill from the
+    // files, unless the current one holds records its files lack. That one is kept as it is, and
+    // the save managers do not load the older files over it.
+    static PlayerStore& Reload();
     // No store is current any more.
     static void Close();
 };

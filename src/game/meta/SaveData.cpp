@@ -57,10 +57,15 @@ void SaveData::Save() {
         return;
     }
     if (store->progress.myID.empty()) store->progress.myID = MakeID();
-    if (SaveFile::Write(kFileName, SaveClass::Encode(store->progress))) Log::Write("*** S A V E ***");
+    store->progressUnsaved = !SaveFile::Write(kFileName, SaveClass::Encode(store->progress));
+    if (!store->progressUnsaved) Log::Write("*** S A V E ***");
 }
 
 void SaveData::Load() {
+    if (const PlayerStore* kept = PlayerStore::Current(); kept && kept->progressUnsaved) {
+        Log::Write("SaveData: the progress in memory is newer than the file; the file is not loaded");
+        return;
+    }
     SaveClass s = SaveClass::FirstLaunch({});
     const auto source = SaveFile::Load(kFileName, [](std::span<const uint8_t> b) { return SaveClass::Decode(b); }, s);
     if (source == SaveFile::Source::Missing) return;

@@ -61,16 +61,23 @@ void SettingsSaveData::Save() {
         Log::Write("SettingsSaveData: no menu store, settings not saved");
         return;
     }
-    if (SaveFile::Write(kFileName, SettingsSaveClass::Encode(store->settings))) Log::Write("*** Settings S A V E ***");
+    const bool written = SaveFile::Write(kFileName, SettingsSaveClass::Encode(store->settings));
+    if (written) Log::Write("*** Settings S A V E ***");
     const std::string extras = ExtraSettings::Encode(store->extraSettings);
-    SaveFile::Write(ExtraSettings::kFileName,
-                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(extras.data()), extras.size()));
+    const bool extrasWritten = SaveFile::Write(
+        ExtraSettings::kFileName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(extras.data()), extras.size()));
+    store->settingsUnsaved = !written || !extrasWritten;
 }
 
 void SettingsSaveData::Load() {
-    if (PlayerStore* store = PlayerStore::Current()) {
-        store->extraSettings = ReadExtras();
-        store->id = NameSetting::NameInUse(store->extraSettings, NameSetting::DeploymentName());
+    // Settings this run could not write are newer than the files: they stay, and so does the name.
+    PlayerStore* current = PlayerStore::Current();
+    const bool keep = current && current->settingsUnsaved;
+    if (current && !keep) current->extraSettings = ReadExtras();
+    if (current) current->id = NameSetting::NameInUse(current->extraSettings, NameSetting::DeploymentName());
+    if (keep) {
+        Log::Write("SettingsSaveData: the settings in memory are newer than the file; the file is not loaded");
+        return;
     }
     const int32_t systemLanguage = SystemLanguage();
     SettingsSaveClass s = SettingsSaveClass::FirstLaunch(systemLanguage);

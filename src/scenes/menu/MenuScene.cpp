@@ -441,8 +441,9 @@ void BindAdButtons(MainMenu& m) {
 
 void BuildMenuScene() {
     // A fresh store replaces the records of an earlier visit; the save managers load both files
-    // into it, so the menu shows what is on disk. The controller of an earlier visit goes.
-    PlayerStore& store = PlayerStore::Open();
+    // into it, so the menu shows what is on disk (unless a save failed: then the store is newer
+    // and is kept). The controller of an earlier visit goes.
+    PlayerStore& store = PlayerStore::Reload();
     store.os = Device::PlatformName();
     // The display name comes with the deployment's online settings when there are any.
     if (const auto& online = OnlineSettings::Current()) store.id = online->id;

@@ -29,6 +29,7 @@
 #include "engine/device/Device.h"
 #include "game/core/LiveMode.h"
 #include "engine/Time.h"
+#include "game/meta/SaveClass.h"
 #include "game/meta/SaveData.h"
 #include "game/core/ControlHint.h"
 #include "game/core/GameManager.h"
@@ -336,6 +337,40 @@ TEST_F(MenuSceneTest, LeavingForTheGameKeepsTheStoreAndComingBackReloadsIt) {
     Seconds(2);
 }
 
+
+// The menu reads the files on every visit, so it shows what is on disk; but when this run's
+// records could not be written, the files are older than the store, and a visit keeps the store.
+TEST_F(MenuSceneTest, AMenuVisitReadsTheFilesUnlessTheyAreOlderThanWhatThisRunCouldNotSave) {
+    struct Case { const char* name; bool writes; int32_t coinShown; bool invertedShown; };
+    for (const Case& c : {Case{"the folder takes no writes: the run's records stay", false, 30, true},
+                          Case{"saved: the files are read again", true, 77, false}}) {
+        SCOPED_TRACE(c.name);
+        Runtime::ResetAll();
+        Storage::SetDataDir((dir / (c.writes ? "writes" : "blocked")).string());
+        RegisterScenes();
+        MainMenu& m = OpenMenu();
+        if (!c.writes) Storage::BlockWrites("another copy of the game holds the data folder");
+        m.progress.coin += 30;  // a game's winnings, then its result panel saves
+        SaveData::SaveProgress();
+        m.UINegativeSettings();
+        if (c.writes) {
+            // Changed behind the game's back: a visit that reads the files shows this.
+            SaveClass other = m.progress;
+            other.coin = 77;
+            ASSERT_TRUE(Storage::WriteFile("savedata.ren", SaveClass::Encode(other)));
+            SettingsSaveClass plain = m.settings;
+            plain.uiNegative = false;
+            ASSERT_TRUE(Storage::WriteFile("settingssavedata.ren", SettingsSaveClass::Encode(plain)));
+        }
+        SceneManager::LoadScene(0);
+        Frames(3);
+        ASSERT_NE(MainMenu::instance, nullptr);
+        EXPECT_EQ(MainMenu::instance->progress.coin, c.coinShown);
+        EXPECT_EQ(MainMenu::instance->scene.coinText->text, std::to_string(c.coinShown));
+        EXPECT_EQ(MainMenu::instance->settings.uiNegative, c.invertedShown);
+        Storage::BlockWrites("");
+    }
+}
 
 // ---- layout at every window size ----
 
