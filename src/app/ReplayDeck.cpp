@@ -71,12 +71,16 @@ std::optional<std::vector<uint8_t>> ReplayDeck::Finish() {
 void ReplayDeck::MarkEnd() {
     if (!current_) return;
     if (current_->mode_ == Mode::Playing) current_->CheckFinal();
-    else if (current_->mode_ == Mode::Recording) current_->TakeFinal();
+    else if (current_->mode_ == Mode::Recording) current_->TakeFinal(true);
 }
 
-void ReplayDeck::TakeFinal() {
-    // Only a full set of block checksums can carry a final one (the reader counts them so).
-    if (!tape_.finalChecksum && tape_.checksums.size() == tape_.frames.size() / ReplayFile::kChecksumFrames)
+void ReplayDeck::TakeFinal(bool midFrame) {
+    // Only a full set of block checksums can carry a final one (the reader counts them so). A game
+    // that ends on a block's last frame ends before that block's checksum is taken, when the frame
+    // is presented (recording goes on to the end of the scene): that one counts as taken.
+    const size_t blocks = tape_.frames.size() / ReplayFile::kChecksumFrames;
+    const bool blockDue = midFrame && !resting_ && cursor_ > 0 && cursor_ % ReplayFile::kChecksumFrames == 0;
+    if (!tape_.finalChecksum && tape_.checksums.size() + (blockDue ? 1 : 0) == blocks)
         tape_.finalChecksum = GameStateChecksum();
 }
 
@@ -283,7 +287,7 @@ double ReplayDeck::FrameSeconds() {
     const double real = live_.FrameSeconds();
     if (mode_ == Mode::Playing && !resting_ && cursor_ > 0) return ReplayFile::ToSeconds(tape_.frames[cursor_ - 1].stepTicks);
     const int64_t ticks = ReplayFile::ToTicks(real);
-    if (mode_ == Mode::Recording && cursor_ > 0) tape_.frames[cursor_ - 1].stepTicks = ticks;
+    if (mode_ == Mode::Recording && cursor_ > 0) tape_.frames.SetStep(cursor_ - 1, ticks);
     return ReplayFile::ToSeconds(ticks);
 }
 

@@ -333,8 +333,11 @@ TEST_F(ReplayDeckTest, AChangedTouchIsFoundAtTheNextChecksum) {
     // frame 1200 on: the weapon ends are elsewhere at the next checksum.
     const size_t from = 1200;
     ASSERT_GT(file.frames.size(), from + 90);
-    for (size_t i = from; i < from + 90; ++i)
-        for (ReplayTouch& t : file.frames[i].touches) t.x += ReplayFile::kUnit / 4;
+    for (size_t i = from; i < from + 90; ++i) {
+        ReplayFrame f = file.frames[i];
+        for (ReplayTouch& t : f.touches) t.x += ReplayFile::kUnit / 4;
+        file.frames.Set(i, f);
+    }
     const Replayed back = Replay(file.Encode());
     ASSERT_TRUE(back.divergedAt.has_value());
     EXPECT_GT(*back.divergedAt, static_cast<int64_t>(from));
@@ -508,7 +511,7 @@ TEST_F(ReplayDeckTest, AReplayIsOkOnlyWhenItsChecksumsCoverItsEnd) {
         {"as recorded", [](ReplayFile&) {}, " replay=ok"},
         {"no checksums", [](ReplayFile& f) { f.checksums.clear(), f.finalChecksum.reset(); }, " replay=unchecked"},
         {"no final checksum", [](ReplayFile& f) { f.finalChecksum.reset(); }, " replay=unchecked"},
-        {"last frame edited", [](ReplayFile& f) { f.frames.back().stepTicks += 5000; }, " replay=diverged"},
+        {"last frame edited", [](ReplayFile& f) { f.frames.SetStep(f.frames.size() - 1, f.frames.back().stepTicks + 5000); }, " replay=diverged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -518,6 +521,21 @@ TEST_F(ReplayDeckTest, AReplayIsOkOnlyWhenItsChecksumsCoverItsEnd) {
         ASSERT_TRUE(f.Save(file));
         EXPECT_NE(ResultLine({"--headless", "--replay", file, "--data-dir", dir.string()}).find(c.says),
                   std::string::npos);
+    }
+}
+
+// A game that ends on the last frame of a checksum block ends before that block's checksum is
+// taken: its final checksum is still the state at its end, and the replay holds. Nobody touches
+// anything in these games, and each ends on a block's last frame (frame 540 and others).
+TEST_F(ReplayDeckTest, AGameEndingOnABlocksLastFrameReplaysOk) {
+    for (const char* seed : {"1703518390913677321", "16761781074300667444", "2239735110392493031", "1783829026464712853"}) {
+        SCOPED_TRACE(seed);
+        const std::string file = (dir / "end.replay").string();
+        const std::string played = ResultLine(
+            {"--headless", "--scene", "1", "--seed", seed, "--game-seconds", "30", "--data-dir", dir.string(), "--record", file});
+        ASSERT_NE(played.find(" lives=0 "), std::string::npos) << "the game is over: " << played;
+        EXPECT_EQ(ResultLine({"--headless", "--replay", file, "--data-dir", dir.string()}),
+                  played.substr(0, played.size() - 1) + " replay=ok\n");
     }
 }
 
