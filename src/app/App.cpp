@@ -231,7 +231,8 @@ int RunApp(const Options& o, const RunHooks& hooks) {
     run->devices = std::make_unique<DeviceFingers>(*backend);
     DeviceFingers& devices = *run->devices;
     std::unique_ptr<Backend>& bot = run->bot;
-    if (o.autoplay && !replay) bot = std::make_unique<AutoplayBackend>(devices);
+    if (o.autoplay && !replay)
+        bot = std::make_unique<AutoplayBackend>(devices, AutoplayBackend::Habits{o.botLetsGo, o.botWatches});
     // Every game played is recorded; a replay is played instead of the player's or the bot's input.
     run->deck = std::make_unique<ReplayDeck>(bot ? *bot : static_cast<Backend&>(devices));
     ReplayDeck& deck = *run->deck;

@@ -32,6 +32,7 @@
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
 #include "game/online/ReplaySubmitter.h"
+#include "game/replay/ReplaySession.h"
 #include "game/skills/LevelUpPanel.h"
 #include "game/skills/SkillCatalogue.h"
 
@@ -567,6 +568,13 @@ void AutoplayBackend::Poll(BackendEvents& out) {
         sessionKnown_ = true;
         menuSession_ = LiveMode::Manager() == nullptr;
     }
+    // A watched game plays its recorded fingers; the bot keeps its own off it, and a watch it
+    // asked for ends the run once the game rests on its results.
+    if (ReplaySession::watching()) {
+        LiftAll(out);
+        if (watchAsked_ && ReplaySession::watchEnded) out.quit = true;
+        return;
+    }
     if (GameManagerBase* gm = LiveMode::Manager()) {
         rankingDue_ = true;
         if (const GameModeEntry* mode = ModeOfScene(SceneManager::activeIndex()); mode && mode->records)
@@ -661,7 +669,7 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
 // After each game (and before the first), with online settings: opens the world ranking pop-up
 // and both boards, so a menu session uploads and downloads against the server. True while busy.
 bool AutoplayBackend::VisitRankings(BackendEvents& out) {
-    enum Step { kRecordsTab, kRankingButton, kPopUp, kOriginal, kOriginalLoaded, kCloseOriginal, kSpeed,
+    enum Step { kRecordsTab, kRankingButton, kPopUp, kOriginal, kOriginalLoaded, kWatch, kCloseOriginal, kSpeed,
                 kSpeedLoaded, kCloseSpeed, kClosePopUp, kPlayTab, kDone };
     MainMenu& menu = *MainMenu::instance;
     if (rankingDue_) {
@@ -696,6 +704,24 @@ bool AutoplayBackend::VisitRankings(BackendEvents& out) {
     case kOriginal: Tap(out, "OriginalBoardButton"); break;
     case kOriginalLoaded:
         if (!waitFor(board && board->downloadEnded(ModeOf(GameMode::Original).rankingBoard))) return true;
+        break;
+    case kWatch:
+        // The best verified row's Watch (once a session): the menu then loads the watched game,
+        // or the error pop-up says why it cannot, and the visit goes on.
+        if (!habits_.watchRanking) break;
+        if (!watchAsked_) {
+            // After the replays this visit sends again have had their answers.
+            if (!waitFor(ReplaySubmitter::InFlight() == 0)) return true;
+            if (!Tap(out, "RankingWatchButton")) break;
+            watchAsked_ = true;
+            return true;
+        }
+        if (live(menu.scene.errorMessagePanel)) {
+            if (live(menu.scene.errorMessageButton)) Tap(out, "ErrorMessageButton");
+            rankingWaitUntil_ = 0;
+            break;
+        }
+        if (!waitFor(false)) return true;
         break;
     case kCloseOriginal: Tap(out, "OriginalBoardCloseButton"); break;
     case kSpeed: Tap(out, "SpeedBoardButton"); break;
@@ -764,9 +790,17 @@ void AutoplayBackend::PlayGame(BackendEvents& out, GameManagerBase& gm) {
     if (!gm.onGame || TouchControl::tc < 0) {
         LiftAll(out);
         settleFrames_ = 0;
+        gameStart_ = -1;
         // A session that began in the menu goes back there from the results and plays again; a
         // game started on its own stays on its results.
         if (menuSession_ && PlayerStore::Current() && gm.hud.resultPanel->activeInHierarchy()) LeaveResults(out);
+        return;
+    }
+    if (gameStart_ < 0) gameStart_ = Time::time;
+    // Only a game that can end that way: the tutorial waits for what it teaches.
+    const GameModeEntry* mode = ModeOfScene(SceneManager::activeIndex());
+    if (habits_.letGoSeconds && mode && mode->records && Time::time - gameStart_ >= *habits_.letGoSeconds) {
+        LiftAll(out);
         return;
     }
     // Grab the ends one per frame: A first, so touch 0 drives A and touch 1 drives B.

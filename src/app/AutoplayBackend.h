@@ -25,7 +25,14 @@ class GameManagerBase;
 
 class AutoplayBackend final : public Backend {
 public:
+    // What a session asks of the bot beyond playing: to let go some seconds into each game (so
+    // games end by themselves), and to watch the best verified game of the world ranking.
+    struct Habits {
+        std::optional<double> letGoSeconds;
+        bool watchRanking = false;
+    };
     explicit AutoplayBackend(Backend& inner) : inner_(inner) {}
+    AutoplayBackend(Backend& inner, Habits habits) : inner_(inner), habits_(habits) {}
 
     bool headless() const override { return inner_.headless(); }
     void Poll(BackendEvents& out) override;
@@ -75,6 +82,9 @@ private:
 
     static constexpr int64_t kTapFinger = 9100;
     Backend& inner_;
+    Habits habits_;
+    double gameStart_ = -1;      // the game time the game being played began at
+    bool watchAsked_ = false;    // the ranking's Watch was pressed
     Vec2 tapUp_;
     bool tapPending_ = false;
     // A drag: the finger went down last frame and moves to here before it lifts.

@@ -25,6 +25,9 @@ std::string UsageText() {
            "  --seed N            seed of the random source (a repeatable game)\n"
            "  --scene N           scene to start in: " + scenes + "\n"
            "  --autoplay          a bot plays through the touch input\n"
+           "  --bot-lets-go S     the bot lets go S seconds into each game, so the game ends\n"
+           "  --bot-watches       in the menu, the bot watches the best verified game of the\n"
+           "                      original world ranking to its results; the run ends there\n"
            "  --game-seconds S    stop after S seconds of game time\n"
            "  --data-dir DIR      folder of the save files\n"
            "  --online FILE       online settings (default: online.ini in the data folder)\n"
@@ -55,6 +58,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--bot-watches") o.botWatches = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--seed") {
@@ -64,14 +68,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (!value(v)) return r;
             if (!ParseNumber(v, o.scene) || o.scene < 0) { r.error = "--scene takes a scene number, not '" + v + "'"; return r; }
-        } else if (a == "--game-seconds" || a == "--fast-forward") {
+        } else if (a == "--game-seconds" || a == "--fast-forward" || a == "--bot-lets-go") {
             if (!value(v)) return r;
             double s = 0;
             if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
                 r.error = a + " takes a number of seconds, not '" + v + "'";
                 return r;
             }
-            (a == "--game-seconds" ? o.gameSeconds : o.fastForward) = s;
+            (a == "--game-seconds" ? o.gameSeconds : a == "--fast-forward" ? o.fastForward : o.botLetsGo) = s;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
             if (o.dataDir.empty()) { r.error = "--data-dir needs a folder"; return r; }

@@ -14,6 +14,12 @@ struct Options {
     bool seedGiven = false;
     int scene = 0;
     bool autoplay = false;
+    // The bot lets go of the weapon ends this many game seconds into each game, so games end by
+    // themselves (menu sessions that must see results and recorded ends).
+    std::optional<double> botLetsGo;
+    // In a menu session, the bot watches the best verified game of the original board to its
+    // results, and the run ends there.
+    bool botWatches = false;
     std::optional<double> gameSeconds;
     std::string dataDir;
     std::string onlineSettings;  // the online settings file; empty: the data folder's online.ini

@@ -71,12 +71,16 @@ std::optional<std::vector<uint8_t>> ReplayDeck::Finish() {
 void ReplayDeck::MarkEnd() {
     if (!current_) return;
     if (current_->mode_ == Mode::Playing) current_->CheckFinal();
-    else if (current_->mode_ == Mode::Recording) current_->TakeFinal();
+    else if (current_->mode_ == Mode::Recording) current_->TakeFinal(true);
 }
 
-void ReplayDeck::TakeFinal() {
-    // Only a full set of block checksums can carry a final one (the reader counts them so).
-    if (!tape_.finalChecksum && tape_.checksums.size() == tape_.frames.size() / ReplayFile::kChecksumFrames)
+void ReplayDeck::TakeFinal(bool midFrame) {
+    // Only a full set of block checksums can carry a final one (the reader counts them so). A game
+    // that ends on a block's last frame ends before that block's checksum is taken, when the frame
+    // is presented (recording goes on to the end of the scene): that one counts as taken.
+    const size_t blocks = tape_.frames.size() / ReplayFile::kChecksumFrames;
+    const bool blockDue = midFrame && !resting_ && cursor_ > 0 && cursor_ % ReplayFile::kChecksumFrames == 0;
+    if (!tape_.finalChecksum && tape_.checksums.size() + (blockDue ? 1 : 0) == blocks)
         tape_.finalChecksum = GameStateChecksum();
 }
 
@@ -113,8 +117,14 @@ void ReplayDeck::Poll(BackendEvents& out) {
                 watch = std::move(once_);
                 once_.reset();
                 fromMenu_ = false;
-            } else if (std::optional<std::string> path = ReplaySession::TakeWatchRequest()) {
-                watch = ReplayFile::Load(*path);
+            } else if (std::optional<ReplaySession::WatchRequest> request = ReplaySession::TakeWatchRequest()) {
+                if (!request->path.empty()) {
+                    watch = ReplayFile::Load(request->path);
+                } else {
+                    ReplayRead read = ReplayFile::Decode(request->bytes);
+                    if (!read.file) Log::Warn("replay refused: " + read.error);
+                    watch = std::move(read.file);
+                }
                 fromMenu_ = true;
                 if (!watch) {
                     // The refusal is logged; the menu comes back instead of a game nobody asked for.

@@ -92,7 +92,8 @@ private:
     bool played_ = false;
     std::optional<int64_t> divergedAt_;
     bool finalChecked_ = false;
-    void TakeFinal();
+    // `midFrame`: at the game's end, before the frame is presented.
+    void TakeFinal(bool midFrame = false);
     void CheckFinal();
     std::string recordPath_;
     std::optional<uint64_t> firstSeed_;

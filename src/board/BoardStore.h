@@ -19,7 +19,13 @@ struct BoardCodes {
     std::string writeCode;
     std::string readCode;
     int32_t scene = 0;  // the game scene whose replays a verified board takes; 0: any
+    // A daily board's secret, from which the seed of each of its days is made; empty for the
+    // other boards. As secret as the codes.
+    std::string dailySecret;
 };
+
+// The day of a score that goes to no daily board.
+constexpr int32_t kNoDay = INT32_MIN;
 
 // One accepted "add" request, already validated.
 struct ScoreAdd {
@@ -33,6 +39,7 @@ struct ScoreAdd {
     // best and served under `replayId`. None: the entry keeps no replay.
     std::shared_ptr<const std::string> replay;
     std::string replayId;
+    int32_t day = kNoDay;  // a daily board's: the day (since 1970-01-01) it is listed on; no replay is kept
 };
 
 // One line of a ranking.
@@ -65,13 +72,18 @@ public:
     // Returns the new board's id.
     virtual int64_t CreateBoard(const std::string& writeCode, const std::string& readCode,
                                 int32_t scene = 0) = 0;
-    // One transaction. Per board and name only the best score is kept, with the tier, text, time
+    // A daily board: its rankings are kept per day, its seeds made from `secret`.
+    virtual int64_t CreateDailyBoard(const std::string& writeCode, const std::string& readCode,
+                                     const std::string& secret, int32_t scene) = 0;
+    // One transaction. Per board (and day, on a daily board) and name only the best score is kept, with the tier, text, time
     // and replay sent with it; an equal or lower score changes nothing, so ties keep their first
     // place. A name keeps at most one replay per board: a better score replaces it, and a better
     // score without one drops it.
     virtual void AddScores(std::span<const ScoreAdd> adds) = 0;
     // Best first; equal scores in the order they were first reached.
     virtual std::vector<Entry> Ranking(int64_t board, int limit) = 0;
+    // A daily board's ranking of one day, in the same order.
+    virtual std::vector<Entry> DailyRanking(int64_t board, int32_t day, int limit) = 0;
     // The bytes of the replay kept under `id` on `board`; nullopt when there is none.
     virtual std::optional<std::string> Replay(int64_t board, const std::string& id) = 0;
 };

@@ -94,6 +94,8 @@ std::string NewReadCode() { return RandomHex<kReadCodeLength / 2>(); }
 
 std::string NewReplayId() { return RandomHex<kReplayIdLength / 2>(); }
 
+std::string NewDailySecret() { return RandomHex<32>(); }
+
 bool IsReplayId(std::string_view id) { return IsHex(id, kReplayIdLength); }
 
 }  // namespace board

@@ -20,6 +20,8 @@ bool SameCode(std::string_view a, std::string_view b);
 // Fresh codes from the system's random source (throws std::runtime_error if it fails).
 std::string NewWriteCode();
 std::string NewReadCode();
+// A daily board's secret: 64 lower-case hexadecimal digits (256 bits).
+std::string NewDailySecret();
 // The name a kept replay is served under: random, so it tells nothing of whose game it is.
 std::string NewReplayId();
 bool IsReplayId(std::string_view id);

@@ -1,5 +1,7 @@
 // The server's settings file: where it listens and which store it uses.
 #include "board/Config.h"
+
+#include "board/Daily.h"
 #include "engine/KeyValueLines.h"
 #include "shared/PlayerName.h"
 
@@ -99,7 +101,10 @@ std::optional<Config> ParseConfig(const std::string& text, std::string& error) {
         } else if (key == "verify_workers") ok = ReadInt(value, 1, 256, config.verifyWorkers);
         else if (key == "verify_queue") ok = ReadInt(value, 0, 100000, config.verifyQueue);
         else if (key == "verifier") config.verifier = value;
-        else if (key == "verify_lease") ok = ReadInt(value, 1, 3600, config.verifyLeaseSeconds);
+        else if (key == "clock") {
+            config.clockStart = daily::ParseUtcTime(value);
+            ok = config.clockStart.has_value();
+        } else if (key == "verify_lease") ok = ReadInt(value, 1, 3600, config.verifyLeaseSeconds);
         else if (key == "web_root") config.webRoot = value;
         else if (key == "online_ini") config.onlineIni = value;
         else if (key == "cors_origins") ok = ReadOrigins(value, config.corsOrigins);

@@ -26,6 +26,9 @@ struct Config {
     int verifyWorkers = 2;        // replays played at once
     int verifyQueue = 32;         // replays waiting beyond those before 429
     std::string verifier;         // the checker; empty: meteorward-verify beside the server
+    // clock = YYYY-MM-DDTHH:MM:SSZ: the server's clock starts at this UTC time and runs on from it
+    // (rehearsing a day's change, tests); unset: the system's clock. Decides the daily boards' day.
+    std::optional<int64_t> clockStart;
     // On PostgreSQL: how long a process's hold on a replay it plays lasts without being renewed;
     // a process that dies mid-check leaves it to another once it runs out.
     int verifyLeaseSeconds = 10;

@@ -28,6 +28,18 @@ struct Clear {
 int64_t ToInt64(const char* text) { return std::strtoll(text, nullptr, 10); }
 int32_t ToInt32(const char* text) { return static_cast<int32_t>(std::strtol(text, nullptr, 10)); }
 
+// The rows of a ranking query; clears the result.
+std::vector<Entry> Entries(PGresult* result) {
+    Clear clear{result};
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(PQntuples(result)));
+    for (int row = 0; row < PQntuples(result); ++row)
+        entries.push_back({PQgetvalue(result, row, 0), ToInt32(PQgetvalue(result, row, 1)),
+                           ToInt32(PQgetvalue(result, row, 2)), PQgetvalue(result, row, 3),
+                           ToInt64(PQgetvalue(result, row, 4)), PQgetvalue(result, row, 5)});
+    return entries;
+}
+
 }  // namespace
 
 PostgresStore::PostgresStore(const std::string& conninfo) {
@@ -75,9 +87,12 @@ void PostgresStore::Migrate() {
                 "  id BIGSERIAL PRIMARY KEY,"
                 "  write_code TEXT NOT NULL UNIQUE,"
                 "  read_code TEXT NOT NULL UNIQUE,"
-                "  scene INTEGER NOT NULL DEFAULT 0)");
-        // Boards made before verified boards take replays of any scene.
+                "  scene INTEGER NOT NULL DEFAULT 0,"
+                "  daily_secret TEXT NOT NULL DEFAULT '')");
+        // Boards made before verified boards take replays of any scene; boards made before daily
+        // boards are none.
         AddColumnIfMissing("boards", "scene", "INTEGER NOT NULL DEFAULT 0");
+        AddColumnIfMissing("boards", "daily_secret", "TEXT NOT NULL DEFAULT ''");
         Command("CREATE SEQUENCE IF NOT EXISTS entries_seq");
         Command("CREATE TABLE IF NOT EXISTS entries ("
                 "  board BIGINT NOT NULL REFERENCES boards(id),"
@@ -100,6 +115,17 @@ void PostgresStore::Migrate() {
                 "  id TEXT NOT NULL UNIQUE,"
                 "  bytes BYTEA NOT NULL,"
                 "  PRIMARY KEY (board, name))");
+        Command("CREATE TABLE IF NOT EXISTS daily_entries ("
+                "  board BIGINT NOT NULL REFERENCES boards(id),"
+                "  day INTEGER NOT NULL,"
+                "  name TEXT NOT NULL,"
+                "  score INTEGER NOT NULL,"
+                "  tier INTEGER NOT NULL,"
+                "  text TEXT NOT NULL,"
+                "  set_at BIGINT NOT NULL,"
+                "  seq BIGINT NOT NULL,"
+                "  PRIMARY KEY (board, day, name))");
+        Command("CREATE INDEX IF NOT EXISTS daily_entries_rank ON daily_entries (board, day, score DESC, seq)");
         // Replays waiting to be played (lease_until empty or past) or being played (lease_until
         // ahead, renewed by the process playing it), then done with their answer until their
         // submitter has read it.
@@ -178,6 +204,18 @@ void PostgresStore::Prepare() {
          " WHERE board = $1 ORDER BY score DESC, seq LIMIT $2",
          2},
         {"replay", "SELECT bytes FROM replays WHERE id = $1 AND board = $2", 2},
+        {"daily_add",
+         "INSERT INTO daily_entries (board, name, score, tier, text, set_at, day, seq)"
+         " VALUES ($1, $2, $3, $4, $5, $6, $7, nextval('entries_seq'))"
+         " ON CONFLICT (board, day, name) DO UPDATE SET score = excluded.score,"
+         "  tier = excluded.tier, text = excluded.text, set_at = excluded.set_at, seq = excluded.seq"
+         " WHERE excluded.score > daily_entries.score",
+         7},
+        // A daily board keeps no replays: its rows' sixth field is empty.
+        {"daily_ranking",
+         "SELECT name, score, tier, text, set_at, '' FROM daily_entries"
+         " WHERE board = $1 AND day = $2 ORDER BY score DESC, seq LIMIT $3",
+         3},
     };
     for (const auto& statement : statements) {
         PGresult* prepared = PQprepare(conn_, statement.name, statement.sql, statement.count, nullptr);
@@ -188,24 +226,30 @@ void PostgresStore::Prepare() {
 }
 
 std::vector<BoardCodes> PostgresStore::Boards() {
-    PGresult* result =
-        Run("SELECT id, write_code, read_code, scene FROM boards ORDER BY id", 0, nullptr, kRows);
+    PGresult* result = Run("SELECT id, write_code, read_code, scene, daily_secret FROM boards ORDER BY id", 0,
+                           nullptr, kRows);
     Clear clear{result};
     std::vector<BoardCodes> boards;
     for (int row = 0; row < PQntuples(result); ++row)
         boards.push_back({ToInt64(PQgetvalue(result, row, 0)), PQgetvalue(result, row, 1),
                           PQgetvalue(result, row, 2),
-                          static_cast<int32_t>(ToInt64(PQgetvalue(result, row, 3)))});
+                          static_cast<int32_t>(ToInt64(PQgetvalue(result, row, 3))),
+                          PQgetvalue(result, row, 4)});
     return boards;
 }
 
 int64_t PostgresStore::CreateBoard(const std::string& writeCode, const std::string& readCode,
                                    int32_t scene) {
+    return CreateDailyBoard(writeCode, readCode, {}, scene);
+}
+
+int64_t PostgresStore::CreateDailyBoard(const std::string& writeCode, const std::string& readCode,
+                                        const std::string& secret, int32_t scene) {
     const std::string sceneText = std::to_string(scene);
-    const char* values[] = {writeCode.c_str(), readCode.c_str(), sceneText.c_str()};
-    PGresult* result = Run("INSERT INTO boards (write_code, read_code, scene) VALUES ($1, $2, $3)"
+    const char* values[] = {writeCode.c_str(), readCode.c_str(), sceneText.c_str(), secret.c_str()};
+    PGresult* result = Run("INSERT INTO boards (write_code, read_code, scene, daily_secret) VALUES ($1, $2, $3, $4)"
                            " RETURNING id",
-                           3, values, kRows);
+                           4, values, kRows);
     Clear clear{result};
     return ToInt64(PQgetvalue(result, 0, 0));
 }
@@ -221,6 +265,13 @@ void PostgresStore::AddScores(std::span<const ScoreAdd> adds) {
 void PostgresStore::AddOne(const ScoreAdd& a) {
     std::string board = std::to_string(a.board), score = std::to_string(a.score),
                 tier = std::to_string(a.tier), at = std::to_string(a.unixSeconds);
+    if (a.day != kNoDay) {
+        const std::string day = std::to_string(a.day);
+        const char* values[] = {board.c_str(), a.name.c_str(), score.c_str(), tier.c_str(),
+                                a.text.c_str(), at.c_str(),   day.c_str()};
+        PQclear(RunPrepared("daily_add", 7, values, kCommand));
+        return;
+    }
     const std::string id = a.replay ? a.replayId : std::string();
     const char* values[] = {board.c_str(), a.name.c_str(), score.c_str(), tier.c_str(),
                             a.text.c_str(), at.c_str(),   id.c_str()};
@@ -253,15 +304,14 @@ std::vector<Entry> PostgresStore::Ranking(int64_t board, int limit) {
     Prepare();
     std::string boardText = std::to_string(board), limitText = std::to_string(limit);
     const char* values[] = {boardText.c_str(), limitText.c_str()};
-    PGresult* result = RunPrepared("ranking", 2, values, kRows);
-    Clear clear{result};
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<size_t>(PQntuples(result)));
-    for (int row = 0; row < PQntuples(result); ++row)
-        entries.push_back({PQgetvalue(result, row, 0), ToInt32(PQgetvalue(result, row, 1)),
-                           ToInt32(PQgetvalue(result, row, 2)), PQgetvalue(result, row, 3),
-                           ToInt64(PQgetvalue(result, row, 4)), PQgetvalue(result, row, 5)});
-    return entries;
+    return Entries(RunPrepared("ranking", 2, values, kRows));
+}
+
+std::vector<Entry> PostgresStore::DailyRanking(int64_t board, int32_t day, int limit) {
+    Prepare();
+    std::string boardText = std::to_string(board), dayText = std::to_string(day), limitText = std::to_string(limit);
+    const char* values[] = {boardText.c_str(), dayText.c_str(), limitText.c_str()};
+    return Entries(RunPrepared("daily_ranking", 3, values, kRows));
 }
 
 namespace {

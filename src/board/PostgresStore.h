@@ -43,6 +43,9 @@ public:
                         int32_t scene = 0) override;
     void AddScores(std::span<const ScoreAdd> adds) override;
     std::vector<Entry> Ranking(int64_t board, int limit) override;
+    int64_t CreateDailyBoard(const std::string& writeCode, const std::string& readCode,
+                             const std::string& secret, int32_t scene) override;
+    std::vector<Entry> DailyRanking(int64_t board, int32_t day, int limit) override;
     std::optional<std::string> Replay(int64_t board, const std::string& id) override;
 
     // The verification queue that every server process on the database shares. Times are the

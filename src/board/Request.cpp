@@ -2,6 +2,7 @@
 #include "board/Request.h"
 
 #include "board/Codes.h"
+#include "board/Daily.h"
 #include "shared/PlayerName.h"
 
 #include <unistd.h>
@@ -85,11 +86,16 @@ Request ParseRequest(std::string_view target, std::string_view base) {
 
     std::string_view code = parts[0], verb = parts[1];
     // One trailing "/" is allowed after the last argument.
-    if (verb == "pipe") {
-        if (parts.size() == 3 && parts[2].empty()) parts.pop_back();
-        if (parts.size() != 2) return Refuse(404, "unknown request");
+    if (verb == "pipe" || verb == "seed") {
+        if (parts.size() >= 3 && parts.back().empty()) parts.pop_back();
+        const size_t arguments = verb == "pipe" ? 3 : 2;
+        if (parts.size() > arguments) return Refuse(404, "unknown request");
         if (!IsReadCode(code)) return Refuse(403, "unknown code");
-        return PipeRequest{std::string(code)};
+        if (verb == "seed") return SeedRequest{std::string(code)};
+        PipeRequest pipe{std::string(code), std::nullopt};
+        if (parts.size() == 3 && !(pipe.day = daily::ParseDay(parts[2])))
+            return Refuse(400, "a day is written YYYY-MM-DD");
+        return pipe;
     }
     // A kept replay is fetched with the board's read code; a submission (below) takes the write
     // code and three arguments.

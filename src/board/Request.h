@@ -46,8 +46,14 @@ struct AddRequest {
     bool replay = false;
 };
 
-// {base}{readCode}/pipe/
+// {base}{readCode}/pipe/, or a daily board's past day: {base}{readCode}/pipe/YYYY-MM-DD
 struct PipeRequest {
+    std::string code;
+    std::optional<int32_t> day;  // days since 1970-01-01
+};
+
+// A daily board's seed of today: {base}{readCode}/seed/
+struct SeedRequest {
     std::string code;
 };
 
@@ -61,7 +67,7 @@ struct ReplayRequest {
 struct HealthRequest {};
 
 // A request that is refused carries its answer.
-using Request = std::variant<AddRequest, PipeRequest, HealthRequest, ReplayRequest, Answer>;
+using Request = std::variant<AddRequest, PipeRequest, HealthRequest, ReplayRequest, SeedRequest, Answer>;
 
 // `target` is the raw request target, still escaped; `base` starts and ends with "/". Arguments
 // are unescaped one path segment at a time (so "%2F" stays inside its segment); "+" is kept as it

@@ -2,6 +2,7 @@
 #include "board/Server.h"
 
 #include "board/Codes.h"
+#include "board/Daily.h"
 #include "board/PostgresStore.h"
 #include "board/SharedQueue.h"
 #include "board/SqliteStore.h"
@@ -32,6 +33,30 @@ int64_t Now() {
         .count();
 }
 
+// The `pipe` answer: one "name|score|tier|text|time" line per entry, with "|replayId" after it
+// when `replays`.
+std::string RankingLines(const std::vector<Entry>& entries, bool replays) {
+    std::string text;
+    text.reserve(entries.size() * 64);
+    for (const Entry& e : entries) {
+        text += e.name;
+        text += '|';
+        text += std::to_string(e.score);
+        text += '|';
+        text += std::to_string(e.tier);
+        text += '|';
+        text += e.text;
+        text += '|';
+        text += Timestamp(e.unixSeconds);
+        if (replays) {
+            text += '|';
+            text += e.replayId;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 }  // namespace
 
 StoreFactory MakeStores(const Config& config) {
@@ -44,22 +69,23 @@ StoreFactory MakeStores(const Config& config) {
 
 Server::Server(Config config, StoreFactory stores, LogLine log)
     : config_(std::move(config)), stores_(std::move(stores)), log_(std::move(log)), web_(config_) {
-    if (config_.verified) {
-        const bool shared = config_.store == "postgresql";
-        VerifyLimits limits;
-        limits.workers = shared ? 0 : static_cast<unsigned>(config_.verifyWorkers);
-        limits.queue = static_cast<size_t>(config_.verifyQueue);
-        verifier_ = std::make_unique<Verifier>(config_.verifier, limits, log_);
-        if (shared) {
-            SharedQueueLimits queue;
-            queue.workers = static_cast<unsigned>(config_.verifyWorkers);
-            queue.waiting = config_.verifyQueue;
-            queue.lease = std::chrono::seconds(config_.verifyLeaseSeconds);
-            // The tables come first: the queue's threads start using them at once.
-            PostgresStore(config_.postgres).Migrate();
-            shared_ = std::make_unique<SharedQueue>(config_.postgres, queue, *verifier_, log_,
-                                                    [this](int64_t board) { Written(board); });
-        }
+    if (config_.clockStart) clockOffset_ = *config_.clockStart - Now();
+    // Daily boards take replays on every server, in this process's own queue; a verified server's
+    // other boards on PostgreSQL share theirs in the database.
+    const bool shared = config_.verified && config_.store == "postgresql";
+    VerifyLimits limits;
+    limits.workers = shared ? 1 : static_cast<unsigned>(config_.verifyWorkers);
+    limits.queue = static_cast<size_t>(config_.verifyQueue);
+    verifier_ = std::make_unique<Verifier>(config_.verifier, limits, log_);
+    if (shared) {
+        SharedQueueLimits queue;
+        queue.workers = static_cast<unsigned>(config_.verifyWorkers);
+        queue.waiting = config_.verifyQueue;
+        queue.lease = std::chrono::seconds(config_.verifyLeaseSeconds);
+        // The tables come first: the queue's threads start using them at once.
+        PostgresStore(config_.postgres).Migrate();
+        shared_ = std::make_unique<SharedQueue>(config_.postgres, queue, *verifier_, log_,
+                                                [this](int64_t board) { Written(board); });
     }
     writer_ = stores_();
     writer_->Migrate();
@@ -79,18 +105,21 @@ Server::~Server() {
     writeThread_.join();
 }
 
-int64_t Server::FindBoard(const std::string& code, bool write, int32_t* scene) {
+int64_t Server::ClockNow() const { return Now() + clockOffset_; }
+
+int64_t Server::FindBoard(const std::string& code, bool write, int32_t* scene, std::string* dailySecret) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         {
             std::lock_guard lock(boardsMutex_);
             int64_t found = 0;
-            int32_t foundScene = 0;
+            const BoardCodes* match = nullptr;
             for (const BoardCodes& b : boards_) {
                 bool same = SameCode(write ? b.writeCode : b.readCode, code);
                 found = same ? b.id : found;
-                foundScene = same ? b.scene : foundScene;
+                match = same ? &b : match;
             }
-            if (scene) *scene = foundScene;
+            if (scene) *scene = match ? match->scene : 0;
+            if (dailySecret) *dailySecret = match ? match->dailySecret : std::string();
             if (found) return found;
             // Boards made since the last look (by the new-boards command, or another server
             // process on the same database); looked up at most once a second.
@@ -142,6 +171,8 @@ void Server::Serve(const HttpCall& call, Respond respond) {
     Request request = ParseRequest(call.target, config_.base);
     try {
         if (auto* add = std::get_if<AddRequest>(&request)) {
+            if (std::string secret; FindBoard(add->code, true, nullptr, &secret) && !secret.empty())
+                return DailySubmission(*add, call, secret, std::move(respond));
             if (add->replay) {
                 if (!config_.verified) return refuse({404, "this server's boards take no replays"});
                 if (!post) return refuse({405, "a replay is sent with POST", "text/plain; charset=utf-8", {{"Allow", "POST"}}});
@@ -154,6 +185,7 @@ void Server::Serve(const HttpCall& call, Respond respond) {
         }
         if (post) return refuse({405, "only GET", "text/plain; charset=utf-8", {{"Allow", "GET, HEAD"}}});
         if (auto* pipe = std::get_if<PipeRequest>(&request)) return respond(Pipe(*pipe));
+        if (auto* seed = std::get_if<SeedRequest>(&request)) return respond(DailySeed(*seed));
         if (auto* replay = std::get_if<ReplayRequest>(&request)) {
             Answer answer = KeptReplay(*replay);
             if (answer.status != 200) log_("refused " + std::to_string(answer.status) + ": " + answer.text);
@@ -167,7 +199,8 @@ void Server::Serve(const HttpCall& call, Respond respond) {
     refuse(std::get<Answer>(request));
 }
 
-void Server::SubmitReplay(const AddRequest& request, std::string_view body, Respond respond) {
+void Server::SubmitReplay(const AddRequest& request, std::string_view body, Respond respond,
+                          std::vector<OpenDay> days) {
     int32_t scene = 0;
     int64_t board = FindBoard(request.code, true, &scene);
     if (!board) {
@@ -181,20 +214,27 @@ void Server::SubmitReplay(const AddRequest& request, std::string_view body, Resp
         respond({429, "too many replays waiting; try again later", "text/plain; charset=utf-8",
                  {{"Retry-After", "5"}}});
     };
-    if (shared_) {
+    // A daily board's replays are played by the process that took them, which knows the open days.
+    if (shared_ && days.empty()) {
         ScoreAdd add{board, request.name, 0, request.tier, request.text, Now(), replay, {}};
         if (!shared_->Submit(add, scene, respond)) full();
         return;
     }
     // The score listed is the one the replay makes when it is played here, never a claimed one.
-    auto verified = [this, add = request, respond, replay](Verdict verdict) mutable {
+    auto verified = [this, add = request, respond, replay, days = std::move(days)](Verdict verdict) mutable {
+        // A daily board lists the game on the day whose seed it was played on, and keeps no replay.
+        int32_t day = kNoDay;
+        for (const OpenDay& open : days)
+            if (verdict.ok && open.seed == verdict.seed) day = open.day;
+        if (verdict.ok && !days.empty() && day == kNoDay) verdict = {false, 0, "the replay is not of the day's seed"};
+        if (!days.empty()) replay.reset();
         if (!verdict.ok) {
             int status = verdict.serverFault ? 503 : 422;
             log_("refused " + std::to_string(status) + ": replay " + verdict.reason);
             return respond({status, "replay refused: " + verdict.reason});
         }
         add.score = verdict.score;
-        Queue(add, std::move(respond), "OK " + std::to_string(verdict.score), std::move(replay));
+        Queue(add, std::move(respond), "OK " + std::to_string(verdict.score), std::move(replay), day);
     };
     if (!verifier_->Submit(replay, scene, std::move(verified))) full();
 }
@@ -202,7 +242,7 @@ void Server::SubmitReplay(const AddRequest& request, std::string_view body, Resp
 void Server::Add(const AddRequest& request, Respond respond) { Queue(request, std::move(respond), "OK"); }
 
 void Server::Queue(const AddRequest& request, Respond respond, std::string ok,
-                   std::shared_ptr<const std::string> replay) {
+                   std::shared_ptr<const std::string> replay, int32_t day) {
     int64_t board = FindBoard(request.code, true);
     if (!board) {
         log_("refused 403: unknown code");
@@ -214,7 +254,8 @@ void Server::Queue(const AddRequest& request, Respond respond, std::string ok,
         std::lock_guard lock(queueMutex_);
         if (!stopping_) {
             PendingAdd& pending = queue_.emplace_back();
-            pending.add = {board, request.name, request.score, request.tier, request.text, Now()};
+            pending.add = {board, request.name, request.score, request.tier, request.text, ClockNow()};
+            pending.add.day = day;
             if (replay) {
                 pending.add.replayId = NewReplayId();
                 pending.add.replay = std::move(replay);
@@ -270,11 +311,14 @@ void Server::Written(int64_t board) {
 }
 
 Answer Server::Pipe(const PipeRequest& request) {
-    int64_t board = FindBoard(request.code, false);
+    std::string secret;
+    int64_t board = FindBoard(request.code, false, nullptr, &secret);
     if (!board) {
         log_("refused 403: unknown code");
         return {403, "unknown code"};
     }
+    if (!secret.empty()) return DailyPipe(board, request.day);
+    if (request.day) return {404, "this board keeps no days"};
     uint64_t generation;
     {
         std::lock_guard lock(cacheMutex_);
@@ -288,25 +332,8 @@ Answer Server::Pipe(const PipeRequest& request) {
     std::unique_ptr<BoardStore> reader = TakeReader();
     std::vector<Entry> entries = reader->Ranking(board, config_.maxRows);
     ReturnReader(std::move(reader));
-    auto text = std::make_shared<std::string>();
-    text->reserve(entries.size() * 64);
-    for (const Entry& e : entries) {
-        *text += e.name;
-        *text += '|';
-        *text += std::to_string(e.score);
-        *text += '|';
-        *text += std::to_string(e.tier);
-        *text += '|';
-        *text += e.text;
-        *text += '|';
-        *text += Timestamp(e.unixSeconds);
-        // A verified board names each line's kept replay (empty: none), for Watch.
-        if (config_.verified) {
-            *text += '|';
-            *text += e.replayId;
-        }
-        *text += '\n';
-    }
+    // A verified board names each line's kept replay (empty: none), for Watch.
+    auto text = std::make_shared<std::string>(RankingLines(entries, config_.verified));
     std::lock_guard lock(cacheMutex_);
     // A write that landed while this was read makes it stale before it is kept.
     if (generations_[board] == generation) rankings_[board] = {text, made, generation};
@@ -329,7 +356,7 @@ int Server::Bind() {
     limits.perAddress = static_cast<unsigned>(config_.perAddressConnections);
     limits.tlsCertPem = config_.tlsCertPem;
     limits.tlsKeyPem = config_.tlsKeyPem;
-    limits.maxBodyBytes = config_.verified ? kMaxReplayBytes : 0;
+    limits.maxBodyBytes = kMaxReplayBytes;  // daily boards take replays on every server
     http_ = std::make_unique<HttpLayer>(
         limits, [this](const HttpCall& call, Respond respond) { Serve(call, std::move(respond)); },
         log_);
@@ -362,6 +389,41 @@ void Server::Stop() {
     std::lock_guard lock(runMutex_);
     stopRequested_ = true;
     stopped_.notify_all();
+}
+
+void Server::DailySubmission(const AddRequest& request, const HttpCall& call, const std::string& secret,
+                             Respond respond) {
+    auto refuse = [&](Answer answer) {
+        log_("refused " + std::to_string(answer.status) + ": " + answer.text);
+        respond(std::move(answer));
+    };
+    if (!request.replay) return refuse({403, "this board takes replays"});
+    if (call.method != "POST")
+        return refuse({405, "a replay is sent with POST", "text/plain; charset=utf-8", {{"Allow", "POST"}}});
+    // The days are those open when the replay arrives, however long it waits to be played.
+    std::vector<OpenDay> days;
+    for (int32_t day : daily::OpenDays(ClockNow())) days.push_back({day, daily::SeedOf(secret, day)});
+    SubmitReplay(request, call.body, std::move(respond), std::move(days));
+}
+
+Answer Server::DailySeed(const SeedRequest& request) {
+    std::string secret;
+    if (!FindBoard(request.code, false, nullptr, &secret)) {
+        log_("refused 403: unknown code");
+        return {403, "unknown code"};
+    }
+    if (secret.empty()) return {404, "this board has no daily seed"};
+    const int32_t today = daily::DayOf(ClockNow());
+    return {200, daily::DayText(today) + "|" + std::to_string(daily::SeedOf(secret, today))};
+}
+
+Answer Server::DailyPipe(int64_t board, std::optional<int32_t> day) {
+    // Each day's ranking is read from the store: other processes add to today's at any time, and
+    // past days are seldom asked for.
+    std::unique_ptr<BoardStore> reader = TakeReader();
+    std::vector<Entry> entries = reader->DailyRanking(board, day.value_or(daily::DayOf(ClockNow())), config_.maxRows);
+    ReturnReader(std::move(reader));
+    return {200, RankingLines(entries, false)};
 }
 
 }  // namespace board

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -52,24 +53,43 @@ private:
         std::string ok;  // the answer once it is durable
     };
 
+    // A day of a daily board and its seed.
+    struct OpenDay {
+        int32_t day;
+        uint64_t seed;
+    };
+
     void Add(const AddRequest& request, Respond respond);
-    // Queues an add for the writer, with the replay that made it on a verified board; `respond`
-    // hears `ok` once it is durable.
+    // Queues an add for the writer, with the replay that made it on a verified board (or the day
+    // it goes to on a daily board); `respond` hears `ok` once it is durable.
     void Queue(const AddRequest& request, Respond respond, std::string ok,
-               std::shared_ptr<const std::string> replay = nullptr);
-    // A verified board's submission: the replay is played, and its own score is added.
-    void SubmitReplay(const AddRequest& request, std::string_view body, Respond respond);
+               std::shared_ptr<const std::string> replay = nullptr, int32_t day = kNoDay);
+    // A verified board's submission: the replay is played, and its own score is added. On a daily
+    // board it must have been played on the seed of one of `days`, and is listed on that day.
+    void SubmitReplay(const AddRequest& request, std::string_view body, Respond respond,
+                      std::vector<OpenDay> days = {});
     Answer Pipe(const PipeRequest& request);
     Answer KeptReplay(const ReplayRequest& request);
     // The board whose code is `code`, or 0. Every known code of that kind is compared in full.
-    // `scene`, when given, is set to the board's scene.
-    int64_t FindBoard(const std::string& code, bool write, int32_t* scene = nullptr);
+    // `scene` and `dailySecret`, when given, are set to the board's.
+    int64_t FindBoard(const std::string& code, bool write, int32_t* scene = nullptr,
+                      std::string* dailySecret = nullptr);
+
+    // The daily boards (src/board/Daily.h): a day's seed, a day's ranking, and the submissions,
+    // which always carry a replay, on any server.
+    void DailySubmission(const AddRequest& request, const HttpCall& call, const std::string& secret,
+                         Respond respond);
+    Answer DailySeed(const SeedRequest& request);
+    Answer DailyPipe(int64_t board, std::optional<int32_t> day);
+    // Now in seconds since 1970 by the server's clock (the `clock` setting moves it).
+    int64_t ClockNow() const;
     void RefreshBoards();
     void WriteLoop();
     std::unique_ptr<BoardStore> TakeReader();
     void ReturnReader(std::unique_ptr<BoardStore> store);
 
     Config config_;
+    int64_t clockOffset_ = 0;  // the `clock` setting's distance from the system clock
     StoreFactory stores_;
     LogLine log_;
 
@@ -107,7 +127,7 @@ private:
     void Written(int64_t board);
 
     WebFront web_;                        // the page's files and the CORS answers
-    std::unique_ptr<Verifier> verifier_;  // on a verified server only
+    std::unique_ptr<Verifier> verifier_;  // verified boards' and daily boards' checker
     // On a verified server on PostgreSQL: the replays wait in the database, shared by every
     // process on it; on SQLite they wait in verifier_'s queue.
     std::unique_ptr<SharedQueue> shared_;

@@ -42,6 +42,8 @@ SqliteStore::~SqliteStore() {
     sqlite3_finalize(keepReplay_);
     sqlite3_finalize(dropReplay_);
     sqlite3_finalize(ranking_);
+    sqlite3_finalize(dailyAdd_);
+    sqlite3_finalize(dailyRanking_);
     sqlite3_finalize(replay_);
     sqlite3_close(db_);
 }
@@ -74,7 +76,8 @@ void SqliteStore::Migrate() {
          "  id INTEGER PRIMARY KEY,"
          "  write_code TEXT NOT NULL UNIQUE,"
          "  read_code TEXT NOT NULL UNIQUE,"
-         "  scene INTEGER NOT NULL DEFAULT 0);"
+         "  scene INTEGER NOT NULL DEFAULT 0,"
+         "  daily_secret TEXT NOT NULL DEFAULT '');"
          "CREATE TABLE IF NOT EXISTS entries ("
          "  board INTEGER NOT NULL REFERENCES boards(id),"
          "  name TEXT NOT NULL,"
@@ -95,11 +98,24 @@ void SqliteStore::Migrate() {
          "  id TEXT NOT NULL UNIQUE,"
          "  bytes BLOB NOT NULL,"
          "  PRIMARY KEY (board, name));"
+         "CREATE TABLE IF NOT EXISTS daily_entries ("
+         "  board INTEGER NOT NULL REFERENCES boards(id),"
+         "  day INTEGER NOT NULL,"
+         "  name TEXT NOT NULL,"
+         "  score INTEGER NOT NULL,"
+         "  tier INTEGER NOT NULL,"
+         "  text TEXT NOT NULL,"
+         "  set_at INTEGER NOT NULL,"
+         "  seq INTEGER NOT NULL,"
+         "  PRIMARY KEY (board, day, name)) WITHOUT ROWID;"
+         "CREATE INDEX IF NOT EXISTS daily_entries_rank ON daily_entries (board, day, score DESC, seq);"
          "COMMIT;");
     // Boards made before verified boards take replays of any scene; entries made before kept
     // replays have none.
     AddColumnIfMissing("boards", "scene", "INTEGER NOT NULL DEFAULT 0");
     AddColumnIfMissing("entries", "replay", "TEXT NOT NULL DEFAULT ''");
+    // Boards made before daily boards are none.
+    AddColumnIfMissing("boards", "daily_secret", "TEXT NOT NULL DEFAULT ''");
 }
 
 void SqliteStore::AddColumnIfMissing(const char* table, const char* column, const char* type) {
@@ -112,14 +128,14 @@ void SqliteStore::AddColumnIfMissing(const char* table, const char* column, cons
 
 std::vector<BoardCodes> SqliteStore::Boards() {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT id, write_code, read_code, scene FROM boards ORDER BY id", -1,
+    if (sqlite3_prepare_v2(db_, "SELECT id, write_code, read_code, scene, daily_secret FROM boards ORDER BY id", -1,
                            &statement, nullptr) != SQLITE_OK)
         Fail("prepare");
     std::vector<BoardCodes> boards;
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW)
         boards.push_back({sqlite3_column_int64(statement, 0), Column(statement, 1),
-                          Column(statement, 2), sqlite3_column_int(statement, 3)});
+                          Column(statement, 2), sqlite3_column_int(statement, 3), Column(statement, 4)});
     sqlite3_finalize(statement);
     if (step != SQLITE_DONE) Fail("read boards");
     return boards;
@@ -127,15 +143,21 @@ std::vector<BoardCodes> SqliteStore::Boards() {
 
 int64_t SqliteStore::CreateBoard(const std::string& writeCode, const std::string& readCode,
                                  int32_t scene) {
+    return CreateDailyBoard(writeCode, readCode, {}, scene);
+}
+
+int64_t SqliteStore::CreateDailyBoard(const std::string& writeCode, const std::string& readCode,
+                                      const std::string& secret, int32_t scene) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "INSERT INTO boards (write_code, read_code, scene) VALUES (?, ?, ?)", -1,
-                           &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "INSERT INTO boards (write_code, read_code, scene, daily_secret) VALUES (?, ?, ?, ?)",
+                           -1, &statement, nullptr) != SQLITE_OK)
         Fail("prepare");
     sqlite3_bind_text(statement, 1, writeCode.data(), static_cast<int>(writeCode.size()),
                       SQLITE_TRANSIENT);
     sqlite3_bind_text(statement, 2, readCode.data(), static_cast<int>(readCode.size()),
                       SQLITE_TRANSIENT);
     sqlite3_bind_int(statement, 3, scene);
+    sqlite3_bind_text(statement, 4, secret.data(), static_cast<int>(secret.size()), SQLITE_TRANSIENT);
     int step = sqlite3_step(statement);
     sqlite3_finalize(statement);
     if (step != SQLITE_DONE) Fail("create board");
@@ -157,9 +179,20 @@ void SqliteStore::AddScores(std::span<const ScoreAdd> adds) {
                                  " ON CONFLICT (board, name) DO UPDATE SET id = excluded.id,"
                                  "  bytes = excluded.bytes");
     sqlite3_stmt* drop = Prepare(dropReplay_, "DELETE FROM replays WHERE board = ?1 AND name = ?2");
+    sqlite3_stmt* dailyAdd = Prepare(
+        dailyAdd_,
+        "INSERT INTO daily_entries (board, name, score, tier, text, set_at, day, seq)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, (SELECT COALESCE(MAX(seq), 0) + 1 FROM daily_entries))"
+        " ON CONFLICT (board, day, name) DO UPDATE SET score = excluded.score, tier = excluded.tier,"
+        "  text = excluded.text, set_at = excluded.set_at, seq = excluded.seq"
+        " WHERE excluded.score > daily_entries.score");
     Exec("BEGIN IMMEDIATE");
     try {
         for (const ScoreAdd& a : adds) {
+            if (a.day != kNoDay) {
+                AddDaily(dailyAdd, a);
+                continue;
+            }
             Reset reset{add};
             sqlite3_bind_int64(add, 1, a.board);
             sqlite3_bind_text(add, 2, a.name.data(), static_cast<int>(a.name.size()),
@@ -191,13 +224,19 @@ void SqliteStore::AddScores(std::span<const ScoreAdd> adds) {
     }
 }
 
-std::vector<Entry> SqliteStore::Ranking(int64_t board, int limit) {
-    sqlite3_stmt* ranking = Prepare(ranking_,
-                                    "SELECT name, score, tier, text, set_at, replay FROM entries"
-                                    " WHERE board = ?1 ORDER BY score DESC, seq LIMIT ?2");
-    Reset reset{ranking};
-    sqlite3_bind_int64(ranking, 1, board);
-    sqlite3_bind_int(ranking, 2, limit);
+void SqliteStore::AddDaily(sqlite3_stmt* add, const ScoreAdd& a) {
+    Reset reset{add};
+    sqlite3_bind_int64(add, 1, a.board);
+    sqlite3_bind_text(add, 2, a.name.data(), static_cast<int>(a.name.size()), SQLITE_STATIC);
+    sqlite3_bind_int(add, 3, a.score);
+    sqlite3_bind_int(add, 4, a.tier);
+    sqlite3_bind_text(add, 5, a.text.data(), static_cast<int>(a.text.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(add, 6, a.unixSeconds);
+    sqlite3_bind_int(add, 7, a.day);
+    if (sqlite3_step(add) != SQLITE_DONE) Fail("add");
+}
+
+std::vector<Entry> SqliteStore::Entries(sqlite3_stmt* ranking) {
     std::vector<Entry> entries;
     int step;
     while ((step = sqlite3_step(ranking)) == SQLITE_ROW)
@@ -206,6 +245,28 @@ std::vector<Entry> SqliteStore::Ranking(int64_t board, int limit) {
                            sqlite3_column_int64(ranking, 4), Column(ranking, 5)});
     if (step != SQLITE_DONE) Fail("ranking");
     return entries;
+}
+
+std::vector<Entry> SqliteStore::Ranking(int64_t board, int limit) {
+    sqlite3_stmt* ranking = Prepare(ranking_,
+                                    "SELECT name, score, tier, text, set_at, replay FROM entries"
+                                    " WHERE board = ?1 ORDER BY score DESC, seq LIMIT ?2");
+    Reset reset{ranking};
+    sqlite3_bind_int64(ranking, 1, board);
+    sqlite3_bind_int(ranking, 2, limit);
+    return Entries(ranking);
+}
+
+std::vector<Entry> SqliteStore::DailyRanking(int64_t board, int32_t day, int limit) {
+    // A daily board keeps no replays: its rows' sixth field is empty.
+    sqlite3_stmt* ranking = Prepare(dailyRanking_,
+                                    "SELECT name, score, tier, text, set_at, '' FROM daily_entries"
+                                    " WHERE board = ?1 AND day = ?2 ORDER BY score DESC, seq LIMIT ?3");
+    Reset reset{ranking};
+    sqlite3_bind_int64(ranking, 1, board);
+    sqlite3_bind_int(ranking, 2, day);
+    sqlite3_bind_int(ranking, 3, limit);
+    return Entries(ranking);
 }
 
 std::optional<std::string> SqliteStore::Replay(int64_t board, const std::string& id) {

@@ -24,12 +24,18 @@ public:
                         int32_t scene = 0) override;
     void AddScores(std::span<const ScoreAdd> adds) override;
     std::vector<Entry> Ranking(int64_t board, int limit) override;
+    int64_t CreateDailyBoard(const std::string& writeCode, const std::string& readCode,
+                             const std::string& secret, int32_t scene) override;
+    std::vector<Entry> DailyRanking(int64_t board, int32_t day, int limit) override;
     std::optional<std::string> Replay(int64_t board, const std::string& id) override;
 
 private:
     void Exec(const char* sql);
     void AddColumnIfMissing(const char* table, const char* column, const char* type);
     sqlite3_stmt* Prepare(sqlite3_stmt*& slot, const char* sql);
+    // The rows of a ranking statement already bound.
+    std::vector<Entry> Entries(sqlite3_stmt* ranking);
+    void AddDaily(sqlite3_stmt* add, const ScoreAdd& score);
     [[noreturn]] void Fail(const char* what);
 
     sqlite3* db_ = nullptr;
@@ -37,6 +43,8 @@ private:
     sqlite3_stmt* keepReplay_ = nullptr;
     sqlite3_stmt* dropReplay_ = nullptr;
     sqlite3_stmt* ranking_ = nullptr;
+    sqlite3_stmt* dailyAdd_ = nullptr;
+    sqlite3_stmt* dailyRanking_ = nullptr;
     sqlite3_stmt* replay_ = nullptr;
 };
 

@@ -215,8 +215,9 @@ Verdict Verifier::Check(const std::string& replay, int32_t scene) {
     if (line.rfind("ok score=", 0) == 0) {
         char* endOfNumber = nullptr;
         long score = std::strtol(line.c_str() + 9, &endOfNumber, 10);
-        if (score >= 0 && score <= INT32_MAX && endOfNumber != line.c_str() + 9)
-            return {true, static_cast<int32_t>(score), {}};
+        const size_t seedAt = line.find(" seed=");
+        if (score >= 0 && score <= INT32_MAX && endOfNumber != line.c_str() + 9 && seedAt != std::string::npos)
+            return {true, static_cast<int32_t>(score), {}, false, std::strtoull(line.c_str() + seedAt + 6, nullptr, 10)};
     }
     if (line.rfind("refused ", 0) == 0) return {false, 0, line.substr(8)};
     // A replay that exhausts its memory ends without a line.

@@ -32,6 +32,7 @@ struct Verdict {
     int32_t score = 0;
     std::string reason;  // why it was refused; said to the client
     bool serverFault = false;  // the checker could not run: not the replay's fault
+    uint64_t seed = 0;  // the seed the game was played on
 };
 
 class Verifier {

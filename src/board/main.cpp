@@ -24,7 +24,8 @@ constexpr const char* kUsage =
     "       meteorward-board --version\n"
     "\n"
     "Without --new-boards: serve the leaderboards in the store named by FILE.\n"
-    "--new-boards: make the two boards a game needs (original and speed mode) and print\n"
+    "--new-boards: make the three boards a game needs (original mode, speed mode and the\n"
+    "  daily challenge) and print\n"
     "  the game's online.ini for them (address, write and read codes, display name).\n"
     "  --url is the address the game uses (default: the settings' public_url, else\n"
     "  http://listen:port/base); --id the display name written into it (default Pilot).\n";
@@ -51,6 +52,9 @@ int NewBoards(const board::Config& config, std::string url, const std::string& i
         // replays of its own mode.
         store->CreateBoard(codes[mode * 2], codes[mode * 2 + 1], mode + 1);
     }
+    // The daily challenge: the original mode's game on the seed of the day.
+    const std::string dailyWrite = board::NewWriteCode(), dailyRead = board::NewReadCode();
+    store->CreateDailyBoard(dailyWrite, dailyRead, board::NewDailySecret(), 1);
     if (url.empty()) url = config.publicUrl.empty() ? DefaultUrl(config, config.port) : config.publicUrl;
     out << "# The game's leaderboard settings: save as online.ini in its data folder\n"
                  "# (or pass it with --online FILE). It holds the boards' write codes:\n"
@@ -60,10 +64,12 @@ int NewBoards(const board::Config& config, std::string url, const std::string& i
               << "public_code = " << codes[1] << "\n"
               << "private_code_speed = " << codes[2] << "\n"
               << "public_code_speed = " << codes[3] << "\n"
+              << "private_code_daily = " << dailyWrite << "\n"
+              << "public_code_daily = " << dailyRead << "\n"
               << "id = " << id << "\n";
     // The game submits its replays, not the plain add, to a verified server.
-    if (config.verified) std::cout << "verified = yes\n";
-    Log("made two boards");
+    if (config.verified) out << "verified = yes\n";
+    Log("made three boards");
     return 0;
 }
 

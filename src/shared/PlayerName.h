@@ -16,10 +16,11 @@ constexpr size_t kMaxTextBytes = 64;
 static_assert(kMaxNameBytes + 1 + kMaxPlatformTagBytes <= kMaxTextBytes);
 
 // Ranking answers: the server sends at most kMaxRankingRows lines, each of at most
-// kMaxRankingLineBytes ("name|score|tier|text|time\n"), and a client reads answers up to
-// kMaxRankingAnswerBytes, so every answer the server may send is read whole.
+// kMaxRankingLineBytes ("name|score|tier|text|time|replay id\n", the id 32 hex digits on a
+// verified board), and a client reads answers up to kMaxRankingAnswerBytes, so every answer the
+// server may send is read whole.
 constexpr size_t kMaxRankingRows = 5000;
-constexpr size_t kMaxRankingLineBytes = kMaxTextBytes + 1 + 10 + 1 + 1 + 1 + kMaxTextBytes + 1 + 32 + 1;
+constexpr size_t kMaxRankingLineBytes = kMaxTextBytes + 1 + 10 + 1 + 1 + 1 + kMaxTextBytes + 1 + 32 + 1 + 32 + 1;
 constexpr size_t kMaxRankingAnswerBytes = size_t{1} << 20;
 static_assert(kMaxRankingRows * kMaxRankingLineBytes <= kMaxRankingAnswerBytes);
 

@@ -408,22 +408,27 @@ TEST_F(ReplayDeckTest, WatchingFromTheMenuPlaysTheGameAndReturnsWithTheMenusSett
     EXPECT_EQ(Random::PlayFingerprint(), menuStream) << "the next game does not follow from the watched one";
 }
 
-TEST_F(ReplayDeckTest, AWatchOfAFileThatCannotBeReadGoesBackToTheMenu) {
+TEST_F(ReplayDeckTest, AWatchOfAFileOrDownloadThatCannotBeReadGoesBackToTheMenu) {
     const std::string path = (dir / "broken.replay").string();
     std::ofstream(path, std::ios::binary) << "MWREPLAY not really";
-    HeadlessBackend headless;
-    ReplayDeck deck(headless);
-    Runtime runtime(deck);
-    RegisterScenes();
-    SceneManager::LoadNow(0);
-    LogCapture log;
-    ReplaySession::RequestWatch(path);
-    SceneManager::LoadSceneAsync(1);
-    for (int i = 0; i < 10; ++i) runtime.Frame();
-    EXPECT_EQ(SceneManager::activeIndex(), 0) << "no game is played instead";
-    EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
-    EXPECT_FALSE(deck.played());
-    EXPECT_EQ(log.Count("replay " + path + " refused: "), 1);
+    const std::string text = "MWREPLAY not really";
+    for (bool downloaded : {false, true}) {
+        SCOPED_TRACE(downloaded ? "downloaded" : "a file");
+        HeadlessBackend headless;
+        ReplayDeck deck(headless);
+        Runtime runtime(deck);
+        RegisterScenes();
+        SceneManager::LoadNow(0);
+        LogCapture log;
+        if (downloaded) ReplaySession::RequestWatch(std::vector<uint8_t>(text.begin(), text.end()));
+        else ReplaySession::RequestWatch(path);
+        SceneManager::LoadSceneAsync(1);
+        for (int i = 0; i < 10; ++i) runtime.Frame();
+        EXPECT_EQ(SceneManager::activeIndex(), 0) << "no game is played instead";
+        EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Off);
+        EXPECT_FALSE(deck.played());
+        EXPECT_EQ(log.Count(downloaded ? "replay refused: " : "replay " + path + " refused: "), 1);
+    }
 }
 
 // A replay of no frames (the reader takes it) plays nothing: --replay ends the run at once, and a
@@ -513,6 +518,21 @@ TEST_F(ReplayDeckTest, AReplayIsOkOnlyWhenItsChecksumsCoverItsEnd) {
         ASSERT_TRUE(f.Save(file));
         EXPECT_NE(ResultLine({"--headless", "--replay", file, "--data-dir", dir.string()}).find(c.says),
                   std::string::npos);
+    }
+}
+
+// A game that ends on the last frame of a checksum block ends before that block's checksum is
+// taken: its final checksum is still the state at its end, and the replay holds. Nobody touches
+// anything in these games, and each ends on a block's last frame (frame 540 and others).
+TEST_F(ReplayDeckTest, AGameEndingOnABlocksLastFrameReplaysOk) {
+    for (const char* seed : {"1703518390913677321", "16761781074300667444", "2239735110392493031", "1783829026464712853"}) {
+        SCOPED_TRACE(seed);
+        const std::string file = (dir / "end.replay").string();
+        const std::string played = ResultLine(
+            {"--headless", "--scene", "1", "--seed", seed, "--game-seconds", "30", "--data-dir", dir.string(), "--record", file});
+        ASSERT_NE(played.find(" lives=0 "), std::string::npos) << "the game is over: " << played;
+        EXPECT_EQ(ResultLine({"--headless", "--replay", file, "--data-dir", dir.string()}),
+                  played.substr(0, played.size() - 1) + " replay=ok\n");
     }
 }
 

@@ -38,7 +38,18 @@ TEST(BoardRequest, ReadsPipeAndHealth) {
         auto* pipe = std::get_if<PipeRequest>(&r);
         ASSERT_NE(pipe, nullptr) << tail;
         EXPECT_EQ(pipe->code, kRead);
+        EXPECT_FALSE(pipe->day);
     }
+    // A daily board's past day, and its seed.
+    for (const char* tail : {"/pipe/2027-01-03", "/pipe/2027-01-03/"}) {
+        Request r = ParseRequest("/lb/" + kRead + tail, "/lb/");
+        auto* pipe = std::get_if<PipeRequest>(&r);
+        ASSERT_NE(pipe, nullptr) << tail;
+        EXPECT_EQ(pipe->day, 20821) << tail;
+    }
+    Request seed = ParseRequest("/lb/" + kRead + "/seed/", "/lb/");
+    ASSERT_TRUE(std::holds_alternative<SeedRequest>(seed));
+    EXPECT_EQ(std::get<SeedRequest>(seed).code, kRead);
     EXPECT_TRUE(std::holds_alternative<HealthRequest>(ParseRequest("/lb/", "/lb/")));
 }
 
@@ -80,7 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OtherPrefix", "/other/" + kWrite + "/add/n/1/0/t", 404},
         Refusal{"UnknownVerb", "/lb/" + kWrite + "/delete/n", 404},
         Refusal{"NoVerb", "/lb/" + kWrite, 404},
-        Refusal{"PipeWithExtra", "/lb/" + kRead + "/pipe/x", 404},
+        Refusal{"PipeWithExtra", "/lb/" + kRead + "/pipe/2027-01-03/x", 404},
+        Refusal{"PipeOfNoDay", "/lb/" + kRead + "/pipe/x", 400},
+        Refusal{"PipeOfADayNotOnTheCalendar", "/lb/" + kRead + "/pipe/2027-02-29", 400},
+        Refusal{"PipeOfADayWrittenShort", "/lb/" + kRead + "/pipe/2027-1-03", 400},
+        Refusal{"SeedWithExtra", "/lb/" + kRead + "/seed/x", 404},
+        Refusal{"WriteCodeAsksTheSeed", "/lb/" + kWrite + "/seed/", 403},
         Refusal{"ReplayIdTooShort", "/lb/" + kRead + "/replay/0123456789abcdef", 404},
         Refusal{"ReplayIdUpperCase", "/lb/" + kRead + "/replay/0123456789ABCDEF0123456789ABCDEF", 404},
         Refusal{"ReplayFetchBadCode", "/lb/" + kRead.substr(1) + "/replay/0123456789abcdef0123456789abcdef", 403},

@@ -3,6 +3,7 @@
 // mode are refused with their reason, and a flood of replays is turned away instead of queued.
 #include "support/BoardStores.h"
 #include "support/RecordedGame.h"
+#include "support/ReplayReseal.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -17,19 +18,8 @@ namespace {
 
 using mw::test::BoardProcess;
 using mw::test::ReadSettings;
+using mw::test::Reseal;
 using mw::test::ScratchDir;
-
-// The replay's check sum again after an edit (CRC-32, the zlib polynomial, of all but its last 4
-// bytes), so the edit reaches the checks behind the reader's.
-void Reseal(std::string& replay) {
-    uint32_t crc = 0xffffffffu;
-    for (size_t i = 0; i + 4 < replay.size(); ++i) {
-        crc ^= static_cast<uint8_t>(replay[i]);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    crc ^= 0xffffffffu;
-    for (int k = 0; k < 4; ++k) replay[replay.size() - 4 + k] = static_cast<char>(crc >> (8 * k));
-}
 
 class VerifiedBoardTest : public ::testing::TestWithParam<StoreKind> {
 protected:

@@ -157,10 +157,12 @@ TEST_F(WebFrontTest, SendsThePackedCopyToClientsThatTakeItAndAnswersUnchangedFil
 
 TEST_F(WebFrontTest, TheGamesSettingsAreWrittenByNewBoardsAndServedBesideThePage) {
     fs::create_directories(dir.path.string() + "/deploy");
-    StartWith("web_root = dist\nonline_ini = deploy/online.ini\n");
+    // A verified server's boards: the file says so as the printed settings do.
+    StartWith("web_root = dist\nonline_ini = deploy/online.ini\nverified = yes\n");
     std::ifstream file(dir.path.string() + "/deploy/online.ini");
     const std::string printed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(ReadSettings(printed), codes);
+    EXPECT_EQ(ReadSettings(printed)["verified"], "yes");
     Reply served = Ask("GET", "/online.ini");
     EXPECT_EQ(served.status, 200);
     EXPECT_EQ(served.body, printed);

@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -17,18 +18,19 @@ using mw::test::BoardProcess;
 
 struct Recorded {
     std::string bytes;
-    int score = -1;
+    int score = -1;  // -1: the game did not record or replay it
 };
 
-// A game of `scene` in which nobody touches anything, recorded by the game itself, and the score
-// the game says it makes when it plays the replay back.
-inline Recorded Record(const std::string& dir, int scene, int seed) {
-    const std::string file = dir + "/scene" + std::to_string(scene) + ".replay";
-    const std::string game = std::string(METEORWARD_GAME_EXE) + " --headless --data-dir '" + dir + "/data" +
-                             std::to_string(scene) + "'";
+// A game of `scene` on `seed` in which nobody touches anything, `seconds` of game time long,
+// recorded by the game itself, and the score the game says it makes when it plays the replay back.
+inline Recorded Record(const std::string& dir, int scene, uint64_t seed, int seconds = 400) {
+    const std::string name = "scene" + std::to_string(scene) + "-" + std::to_string(seed);
+    const std::string file = dir + "/" + name + ".replay";
+    const std::string game = std::string(METEORWARD_GAME_EXE) + " --headless --data-dir '" + dir + "/data-" + name + "'";
     Recorded r;
     if (BoardProcess::Shell(game + " --scene " + std::to_string(scene) + " --seed " + std::to_string(seed) +
-                            " --game-seconds 400 --record '" + file + "'").exitCode != 0)
+                            " --game-seconds " + std::to_string(seconds) + " --record '" + file + "'")
+            .exitCode != 0)
         return r;
     std::ifstream in(file, std::ios::binary);
     r.bytes.assign(std::istreambuf_iterator<char>(in), {});

@@ -214,9 +214,10 @@ int main(int argc, char** argv) {
         const std::string& url = call.url;
         if (url.find("/pipe/") == std::string::npos) return HttpRequest::Reply{"", "OK", 200};
         std::string text =
-            "a|98760|6|Ace+Pilot_desktop\nb|91200|5|\xE6\x98\x9F\xE3\x81\xAE\xE5\xAE\x88\xE3\x82\x8A\xE6\x89\x8B_desktop\n"
-            "c|87000|4|\xEC\x9A\xB0\xEC\xA3\xBC+\xEB\xB0\xA9\xEC\x9C\x84\xEB\x8C\x80_desktop\n"
-            "d|2147483647|3|A+very+long+display+name+that+does+not+fit_desktop\n"
+            "a|98760|6|Ace+Pilot_desktop|1767225600|0123456789abcdef0123456789abcdef\n"
+            "b|91200|5|\xE6\x98\x9F\xE3\x81\xAE\xE5\xAE\x88\xE3\x82\x8A\xE6\x89\x8B_desktop|1767225600|fedcba9876543210fedcba9876543210\n"
+            "c|87000|4|\xEC\x9A\xB0\xEC\xA3\xBC+\xEB\xB0\xA9\xEC\x9C\x84\xEB\x8C\x80_desktop|1767225600|\n"
+            "d|2147483647|3|A+very+long+display+name+that+does+not+fit_desktop|1767225600|00112233445566778899aabbccddeeff\n"
             "e|12000|2|\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A\xE3\x81\x8B\xE3\x81\x8D\xE3\x81\x8F\xE3\x81\x91\xE3\x81\x93\xE3\x81\x95\xE3\x81\x97\xE3\x81\x99\xE3\x81\x9B_desktop\n";
         for (int i = 0; i < 6; ++i) text += "p" + std::to_string(i) + "|" + std::to_string(9000 - i * 700) + "|" + std::to_string(i % 7) + "|Player+" + std::to_string(i) + "_desktop\n";
         return HttpRequest::Reply{"", text, 200};
@@ -261,6 +262,8 @@ int main(int argc, char** argv) {
         {"focus", 0, {{[](MainMenu&) { for (int i = 0; i < 3; ++i) EventSystem::MoveFocus(UiMove::Down); }, 10}}},
         {"ready", 1, {{nullptr, 40}}},
         {"error_popup", 0, {{[](MainMenu& m) { m.ErrorMessageOn("network_error"); }, 30}}},
+        {"error_submit_refused", 0, {{[](MainMenu& m) { m.ErrorMessageOn("submit_refused_check"); }, 30}}},
+        {"error_watch_refused", 0, {{[](MainMenu& m) { m.ErrorMessageOn("watch_refused"); }, 30}}},
         {"tutorial_prompt", 0, {{[](MainMenu& m) { m.GameStart(3); }, 20}}},
         {"class_guide", 0, {{[](MainMenu& m) { m.ClassGuideOpen(); }, 20}}},
         {"settings", 0, {{[](MainMenu& m) { m.MenuToMenu(MainMenu::kSettingsPage); }, 40}}},

@@ -587,6 +587,16 @@ void MainMenu::WatchReplay(GameMode mode, int rank) {
     if (path.empty()) return;
     Sound(1);
     ReplaySession::RequestWatch(path);
+    LoadWatch(mode);
+}
+
+void MainMenu::WatchDownloaded(GameMode mode, std::vector<uint8_t> bytes) {
+    if (loading_ || onMoving) return;
+    ReplaySession::RequestWatch(std::move(bytes));
+    LoadWatch(mode);
+}
+
+void MainMenu::LoadWatch(GameMode mode) {
     reopenPage = currentMenuNumber_;
     Owner().StartSequence(LoadingSequence(ModeOf(mode).scene));
 }

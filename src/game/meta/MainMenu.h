@@ -194,6 +194,8 @@ public:
     // Watches the replay of record `rank` (0 best) of the original (false) or the speed mode
     // (true): the game's scene loads behind the loading panel as for a game.
     void WatchReplay(GameMode mode, int rank);
+    // A replay downloaded from a world ranking (already read and found to be of `mode`).
+    void WatchDownloaded(GameMode mode, std::vector<uint8_t> bytes);
     // The back key in the menu: closes the pop-up on top, if one is open (false when none was).
     bool CloseTopPopUp();
     void PurchaseItem(bool isWeapon, int32_t index);
@@ -287,6 +289,8 @@ private:
     // Wall-clock seconds the world ranking's reachability check may take.
     static constexpr double kReachabilitySeconds = 3.0;
     SequenceRef reachabilityCheck_;
+    // Loads the scene of a watch just requested; the menu comes back on the page it left.
+    void LoadWatch(GameMode mode);
     // The replay each record row links to (full paths; empty for none), set by LocalRecordSetting.
     std::array<std::array<std::string, 3>, kGameModeCount> replayPaths_{};
 };

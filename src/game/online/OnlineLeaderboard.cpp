@@ -11,10 +11,13 @@
 #include "engine/ui/Text.h"
 #include "game/meta/MainMenu.h"
 #include "game/meta/PlayerStore.h"
+#include "game/modes/GameModes.h"
 #include "game/online/NameNotice.h"
 #include "game/online/O_Ranker.h"
 #include "game/online/OnlineSettings.h"
 #include "game/online/RankingText.h"
+#include "game/online/Ranker.h"
+#include "game/replay/ReplayFile.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/WidgetHelpers.h"
 
@@ -191,6 +194,11 @@ void OnlineLeaderboard::ShowRanker(int mode) {
         SetText(row->rankText, std::to_string(i + 1));
         if (row->rankText && i < 3)
             row->rankText->color = i == 0 ? kFirstRank : i == 1 ? kSecondRank : kThirdRank;
+        const bool verified = i < shown && !list[static_cast<size_t>(i)].replayId.empty();
+        row->board = mode;
+        row->replayId = verified ? list[static_cast<size_t>(i)].replayId : std::string();
+        Show(row->verifiedMark, verified);
+        Show(row->watchButton, verified);
         if (i < shown) {
             const Highscore& h = list[static_cast<size_t>(i)];
             SetText(row->usernameText, DisplayName(h.username));
@@ -228,6 +236,51 @@ void OnlineLeaderboard::OpenOriginalLeaderBoard() { Open(kOriginal); }
 void OnlineLeaderboard::CloseOriginalLeaderBoard() { Close(kOriginal); }
 void OnlineLeaderboard::OpenSpeedLeaderBoard() { Open(kSpeed); }
 void OnlineLeaderboard::CloseSpeedLeaderBoard() { Close(kSpeed); }
+
+void OnlineLeaderboard::Watch(const Ranker& row) {
+    if (watchDownloading_ || row.replayId.empty()) return;
+    Sound(1);
+    StartSequence(WatchDownload(row.board, row.replayId));
+}
+
+// Runs on the pop-up: closing it drops the download, and nothing is watched.
+Sequence OnlineLeaderboard::WatchDownload(int32_t board, std::string id) {
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(watchDownloading_);
+    const GameModeEntry* mode = nullptr;
+    for (const GameModeEntry& m : GameModes())
+        if (m.rankingBoard == board) mode = &m;
+    const auto& settings = OnlineSettings::Current();
+    const std::optional<OnlineSettings::Board> address = settings ? settings->BoardOf(board) : std::nullopt;
+    if (!mode || !address) co_return;
+    // The largest replay the reader takes is read whole; a larger answer is an error.
+    std::unique_ptr<HttpRequest> request = HttpRequest::Get(address->url + address->readCode + "/replay/" + id,
+                                                            RequestOptions(requestTimeoutSeconds, ReplayFile::kMaxFileBytes));
+    HttpRequest* r = request.get();
+    co_await Until([r] { return r->isDone(); });
+    MainMenu* menu = MainMenu::instance;
+    if (!r->error().empty()) {
+        Log::Write("Watch: the replay could not be downloaded: " + r->error());
+        if (menu) menu->ErrorMessageOn(r->status() == 404 ? "watch_missing" : "network_error");
+        co_return;
+    }
+    // Bytes from the network: the same reader, limits and refusals as a file of the player's own.
+    const std::vector<uint8_t> bytes(r->text().begin(), r->text().end());
+    ReplayRead read = ReplayFile::Decode(bytes);
+    std::string why = read.error;
+    if (read.file && read.file->scene != mode->scene)
+        why = "it is a game of scene " + std::to_string(read.file->scene) + ", not of this board's";
+    if (!read.file || !why.empty()) {
+        Log::Write("Watch: replay refused: " + why);
+        if (menu) menu->ErrorMessageOn("watch_refused");
+        co_return;
+    }
+    Log::Write("Watch: playing the board's replay of " + std::string(mode->word) + " mode");
+    if (menu) menu->WatchDownloaded(mode->mode, bytes);
+}
 
 bool OnlineLeaderboard::CloseOpenBoard() {
     for (int mode : {kOriginal, kSpeed}) {

@@ -17,6 +17,7 @@ namespace mw {
 
 class HttpRequest;
 class Object;
+class Ranker;
 
 class OnlineLeaderboard : public Component, public Singleton<OnlineLeaderboard> {
 public:
@@ -48,6 +49,12 @@ public:
     void CloseSpeedLeaderBoard();
     // The back key on the rankings: closes the board that is open, if one is (false when none was).
     bool CloseOpenBoard();
+    // A verified row's Watch button: downloads the board's replay of that score and, when this
+    // build plays it, watches it as a kept replay is watched (nothing is settled). A download
+    // that fails or a replay the reader refuses is told in the error pop-up.
+    void Watch(const Ranker& row);
+    // A Watch download is running (further presses are ignored meanwhile).
+    bool watchDownloading() const { return watchDownloading_; }
 
     void OnlineLeaderboardRegist();
     void AddNewHighscore(const std::string& myID, const std::string& username, int32_t score,
@@ -89,9 +96,11 @@ private:
     void Open(int mode);
     void Close(int mode);
     void ShowRanker(int mode);
+    Sequence WatchDownload(int32_t board, std::string id);
 
     // A download that ended with an answer or an error (a dropped one did neither).
     std::array<bool, 2> downloadEnded_{};
+    bool watchDownloading_ = false;
     // Shared with the upload sequences, which may be freed after this component.
     std::shared_ptr<int> pendingUploads_ = std::make_shared<int>(0);
 };

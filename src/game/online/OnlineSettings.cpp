@@ -66,8 +66,8 @@ std::optional<OnlineSettings>& OnlineSettings::Current() {
 
 std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::string& why) {
     OnlineSettings s;
-    bool hasUrl = false, hasUrlSpeed = false;
-    bool has[4] = {};
+    bool hasUrl = false, hasUrlSpeed = false, hasUrlDaily = false;
+    bool has[6] = {};
     bool failed = false;
     ForEachKeyValueLine(text, [&](const KeyValueLine& line) {
         if (failed) return;
@@ -86,10 +86,10 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
             field = value;
             has[slot] = true;
         };
-        if (key == "url" || key == "url_speed") {
+        if (key == "url" || key == "url_speed" || key == "url_daily") {
             if (!IsBaseUrl(value)) return fail(key + " must be an http:// or https:// address ending in /lb/, not " + QuoteForLog(value));
-            (key == "url" ? s.webURL : s.webURL_speed) = value;
-            (key == "url" ? hasUrl : hasUrlSpeed) = true;
+            (key == "url" ? s.webURL : key == "url_speed" ? s.webURL_speed : s.webURL_daily) = value;
+            (key == "url" ? hasUrl : key == "url_speed" ? hasUrlSpeed : hasUrlDaily) = true;
         } else if (key == "private_code") {
             code(s.privateCode, true, 0);
         } else if (key == "public_code") {
@@ -98,6 +98,10 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
             code(s.privateCode_speed, true, 2);
         } else if (key == "public_code_speed") {
             code(s.publicCode_speed, false, 3);
+        } else if (key == "private_code_daily") {
+            code(s.privateCode_daily, true, 4);
+        } else if (key == "public_code_daily") {
+            code(s.publicCode_daily, false, 5);
         } else if (key == "id") {
             // A name the leaderboard would refuse keeps the rankings readable; only uploads stop.
             s.id = value;
@@ -127,8 +131,8 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
         }
     });
     if (failed) return std::nullopt;
-    static constexpr const char* kCodeNames[] = {"private_code", "public_code",
-                                                  "private_code_speed", "public_code_speed"};
+    static constexpr const char* kCodeNames[] = {"private_code",       "public_code",      "private_code_speed",
+                                                  "public_code_speed",  "private_code_daily", "public_code_daily"};
     if (!hasUrl) {
         why = "url is missing";
         return std::nullopt;
@@ -139,7 +143,13 @@ std::optional<OnlineSettings> OnlineSettings::Parse(std::string_view text, std::
             return std::nullopt;
         }
     }
+    // The daily board is optional, but one of its codes without the other is a pasting slip.
+    if (has[4] != has[5]) {
+        why = std::string(kCodeNames[has[4] ? 5 : 4]) + " is missing";
+        return std::nullopt;
+    }
     if (!hasUrlSpeed) s.webURL_speed = s.webURL;
+    if (!hasUrlDaily) s.webURL_daily = s.webURL;
     return s;
 }
 

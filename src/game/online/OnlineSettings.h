@@ -21,6 +21,11 @@ struct OnlineSettings {
     std::string webURL_speed;       // same as webURL unless given
     std::string privateCode_speed;
     std::string publicCode_speed;
+    // The daily challenge's board; both codes empty when there is none.
+    std::string webURL_daily;       // same as webURL unless given
+    std::string privateCode_daily;
+    std::string publicCode_daily;
+    bool HasDailyBoard() const { return !publicCode_daily.empty(); }
     std::string id;                 // display name; empty: nothing is uploaded
     names::Fault idFault = names::Fault::None;  // why `id` cannot go up (names::CheckName)
     std::string playStoreID;        // ads game identifiers, 7 decimal digits, may be absent

@@ -20,6 +20,11 @@ bool ReadInt(std::string_view field, int32_t& out) {
     return ec == std::errc() && end == field.data() + field.size();
 }
 
+bool IsReplayId(std::string_view id) {
+    return id.size() == 32 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 }  // namespace
 
 std::vector<Highscore> ParseRankingText(std::string_view text, int32_t tierCount, size_t maxEntries) {
@@ -33,9 +38,10 @@ std::vector<Highscore> ParseRankingText(std::string_view text, int32_t tierCount
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
 
-        std::string_view fields[4];
+        // name|score|tier|text, then on some boards |time|replay id.
+        std::string_view fields[6];
         size_t count = 0, at = 0;
-        while (count < 4) {
+        while (count < 6) {
             size_t bar = line.find('|', at);
             fields[count++] = line.substr(at, bar == std::string_view::npos ? bar : bar - at);
             if (bar == std::string_view::npos) break;
@@ -45,6 +51,7 @@ std::vector<Highscore> ParseRankingText(std::string_view text, int32_t tierCount
         if (count < 4 || !ReadInt(fields[1], h.score) || !ReadInt(fields[2], h.tier)) continue;
         if (h.tier < 0 || h.tier >= tierCount) h.tier = 0;
         h.username = std::string(fields[3]);
+        if (count == 6 && IsReplayId(fields[5])) h.replayId = std::string(fields[5]);
         list.push_back(std::move(h));
     }
     return list;

@@ -11,8 +11,9 @@
 namespace mw {
 
 // One entry per line that has at least four "|" fields whose score and tier are decimal 32-bit
-// integers (other lines are skipped); a tier outside 0 to tierCount - 1 becomes 0. Reading stops
-// after `maxEntries` entries.
+// integers (other lines are skipped); a tier outside 0 to tierCount - 1 becomes 0. A sixth field
+// of 32 lower-case hex digits is the id of the board's kept replay; anything else there is no
+// id. Reading stops after `maxEntries` entries.
 std::vector<Highscore> ParseRankingText(std::string_view text, int32_t tierCount,
                                         size_t maxEntries = SIZE_MAX);
 

@@ -332,9 +332,9 @@ void ReplaySubmitter::Answered(int32_t board, const ReplaySubmission& sent, int 
 std::string ReplaySubmitter::RefusalKey(std::string_view reason) {
     // The board's reasons, by what the player can do about them.
     static constexpr std::pair<std::string_view, std::string_view> kReasons[] = {
-        {"version", "submit_refused_version"},
-        {"diverge", "submit_refused_check"},
-        {"checksum", "submit_refused_check"},
+        {"recorded by build", "submit_refused_version"},
+        {"diverges", "submit_refused_check"},
+        {"checksums", "submit_refused_check"},
         {"scene", "submit_refused_check"},
     };
     for (const auto& [word, key] : kReasons)

@@ -21,8 +21,15 @@ public:
 
     // The menu asks to watch a stored replay; the deck takes the request and plays it with the
     // next game scene it loads. The menu then loads the replay's scene as it would for a game.
-    static void RequestWatch(std::string path) { watchRequest_ = std::move(path); }
-    static std::optional<std::string> TakeWatchRequest() {
+    // A replay to watch: a stored file's path, or bytes downloaded from a board (never written to a
+    // file), read by the same reader.
+    struct WatchRequest {
+        std::string path;
+        std::vector<uint8_t> bytes;
+    };
+    static void RequestWatch(std::string path) { watchRequest_ = WatchRequest{std::move(path), {}}; }
+    static void RequestWatch(std::vector<uint8_t> bytes) { watchRequest_ = WatchRequest{{}, std::move(bytes)}; }
+    static std::optional<WatchRequest> TakeWatchRequest() {
         auto r = std::move(watchRequest_);
         watchRequest_.reset();
         return r;
@@ -75,7 +82,7 @@ public:
 
 private:
     static inline State state_ = State::Off;
-    static inline std::optional<std::string> watchRequest_;
+    static inline std::optional<WatchRequest> watchRequest_;
 };
 
 }  // namespace mw

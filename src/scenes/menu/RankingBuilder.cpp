@@ -25,21 +25,44 @@ using namespace MenuWidgets;
 constexpr float kRowHeight = 84;
 constexpr Vec2 kBoardViewSize{880, 1180};
 
-// One row of a board: rank, tier emblem, name, score.
+// The columns of a row and of the heads above them, in row units from the left (the score's
+// from the right). At the small size a Latin letter or digit is 16 units wide, kana, kanji and
+// hangul 32: a shown name is at most 25 letters (400), a score at most 13 signs (208), "Watch"
+// 5 letters.
+constexpr float kRankX = 0, kRankWidth = 72;
+constexpr float kTierX = 76, kTierSide = 64;
+constexpr float kNameX = 152, kNameWidth = 400;
+constexpr float kScoreRight = -116, kScoreWidth = 208;
+constexpr Vec2 kWatchSize{112, 64};
+// The verified mark (a 12-pixel sprite at 3x) sits on the tier emblem's lower right corner.
+constexpr Vec2 kMarkPos{kTierX + 40, -16};
+constexpr float kMarkSide = 36;
+
+// One row of a board: rank, tier emblem (with the verified mark), name, score, Watch.
 Template RankerTemplate() {
     return [](Object* parent) -> Object& {
         RectTransform& row = Rect("Ranker", parent, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kBoardViewSize.x, kRowHeight});
         AddImage(row, "", {1, 1, 1, 0.06f});
         Object* o = &row.object();
         auto& r = o->Add<Ranker>();
-        r.rankText = &AddText(Rect("Rank", o, {0, 0.5f}, {0, 0.5f}, {8, 0}, {96, 72}), "", kSmall,
+        r.rankText = &AddText(Rect("Rank", o, {0, 0.5f}, {0, 0.5f}, {kRankX, 0}, {kRankWidth, 72}), "", kSmall,
                               TextAlign::MiddleCenter, kSoft);
-        r.tierImage = &AddImage(Rect("Tier", o, {0, 0.5f}, {0, 0.5f}, {112, 0}, {64, 64}), "tier_0");
+        r.tierImage = &AddImage(Rect("Tier", o, {0, 0.5f}, {0, 0.5f}, {kTierX, 0}, {kTierSide, kTierSide}), "tier_0");
         r.tierImage->preserveAspect = true;
-        r.usernameText = &AddText(Rect("Name", o, {0, 0.5f}, {0, 0.5f}, {192, 0}, {420, 72}), "", kSmall,
+        RectTransform& mark = Rect("Verified", o, {0, 0.5f}, {0, 0.5f}, kMarkPos, {kMarkSide, kMarkSide});
+        AddImage(mark, "icon_check");
+        r.verifiedMark = &mark.object();
+        r.usernameText = &AddText(Rect("Name", o, {0, 0.5f}, {0, 0.5f}, {kNameX, 0}, {kNameWidth, 72}), "", kSmall,
                                   TextAlign::MiddleLeft);
-        r.scoreText = &AddText(Rect("Score", o, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {240, 72}), "", kSmall,
-                               TextAlign::MiddleRight, kGold);
+        r.scoreText = &AddText(Rect("Score", o, {1, 0.5f}, {1, 0.5f}, {kScoreRight, 0}, {kScoreWidth, 72}), "",
+                               kSmall, TextAlign::MiddleRight, kGold);
+        Button& watch = AddButton(o, "RankingWatchButton", {kBoardViewSize.x / 2 - kWatchSize.x / 2, 0}, kWatchSize,
+                                  "button", "records_watch", [row = &r] {
+                                      if (OnlineLeaderboard::instance) OnlineLeaderboard::instance->Watch(*row);
+                                  }, kSmall);
+        r.watchButton = &watch.object();
+        mark.object().SetActive(false);
+        r.watchButton->SetActive(false);
         return *o;
     };
 }
@@ -56,12 +79,12 @@ Transform* BuildBoard(Object* window, const std::string& name, const std::string
              kGold);
     RectTransform& head = Rect("Columns", o, {0.5f, 1}, {0.5f, 1}, {0, -130}, {kBoardViewSize.x, 56});
     Object* h = &head.object();
-    AddLabel(Rect("Rank", h, {0, 0.5f}, {0, 0.5f}, {8, 0}, {96, 56}), "leaderboard_rank", kSmall,
+    AddLabel(Rect("Rank", h, {0, 0.5f}, {0, 0.5f}, {kRankX, 0}, {kRankWidth, 56}), "leaderboard_rank", kSmall,
              TextAlign::MiddleCenter, kSoft);
-    AddLabel(Rect("Name", h, {0, 0.5f}, {0, 0.5f}, {192, 0}, {420, 56}), "leaderboard_name", kSmall,
+    AddLabel(Rect("Name", h, {0, 0.5f}, {0, 0.5f}, {kNameX, 0}, {kNameWidth, 56}), "leaderboard_name", kSmall,
              TextAlign::MiddleLeft, kSoft);
-    AddLabel(Rect("Score", h, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {240, 56}), "leaderboard_score", kSmall,
-             TextAlign::MiddleRight, kSoft);
+    AddLabel(Rect("Score", h, {1, 0.5f}, {1, 0.5f}, {kScoreRight, 0}, {kScoreWidth, 56}), "leaderboard_score",
+             kSmall, TextAlign::MiddleRight, kSoft);
     RectTransform& content = ScrollList(o, "View", {0, -196}, kBoardViewSize, 1);
     auto& layout = content.object().Add<VerticalLayoutGroup>();
     layout.fitHeight = true;

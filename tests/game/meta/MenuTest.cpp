@@ -97,7 +97,9 @@ TEST_F(MenuTest, RecordsWithAReplayOfferWatchAndWatchingLoadsTheReplaysMode) {
     EXPECT_TRUE(m.scene.loadingPanel->activeSelf());
     for (int i = 0; i < 10 && SceneManager::activeIndex() == 0; ++i) Frames(1);
     EXPECT_EQ(SceneManager::activeIndex(), 2);
-    EXPECT_EQ(ReplaySession::TakeWatchRequest(), Storage::PathOf("replays/speed-40-4.replay"));
+    const std::optional<ReplaySession::WatchRequest> request = ReplaySession::TakeWatchRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(std::optional<std::string>(request->path), Storage::PathOf("replays/speed-40-4.replay"));
 }
 
 TEST_F(MenuTest, ExpGaugeRunsFromMinus48ToZero) {

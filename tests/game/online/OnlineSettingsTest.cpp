@@ -41,6 +41,20 @@ TEST(OnlineSettings, ReadsEveryKeyAndDefaultsTheSpeedAddress) {
     EXPECT_EQ(s->playStoreID, "1234567");
     EXPECT_FALSE(s->isTestAd);
     EXPECT_DOUBLE_EQ(s->timeoutSeconds, 2.5);
+    EXPECT_FALSE(s->HasDailyBoard()) << "a file without the daily board's codes has none";
+}
+
+TEST(OnlineSettings, ReadsTheDailyBoardAtItsOwnAddressOrTheMainOne) {
+    const std::string daily = "private_code_daily = " + kSpeedWrite + "\npublic_code_daily = 00112233445566778899aabb\n";
+    std::string why;
+    auto s = OnlineSettings::Parse(File(daily), why);
+    ASSERT_TRUE(s) << why;
+    EXPECT_TRUE(s->HasDailyBoard());
+    EXPECT_EQ(s->webURL_daily, s->webURL);
+    EXPECT_EQ(s->publicCode_daily, "00112233445566778899aabb");
+    s = OnlineSettings::Parse(File(daily + "url_daily = https://daily.example.org/lb/\n"), why);
+    ASSERT_TRUE(s) << why;
+    EXPECT_EQ(s->webURL_daily, "https://daily.example.org/lb/");
 }
 
 TEST(OnlineSettings, HttpsWithThePrivateBoardsCaFile) {
@@ -110,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "public_code must be 24"},
         BadFile{"SpeedWriteCodeBad", File("", "private_code_speed") + "private_code_speed = " + kSpeedWrite + "!\n",
                 "private_code_speed must be 44"},
+        BadFile{"DailyReadCodeAlone", File("public_code_daily = 00112233445566778899aabb\n"),
+                "private_code_daily is missing"},
+        BadFile{"DailyWriteCodeBad", File("private_code_daily = " + kSpeedWrite + "=\n"), "private_code_daily must be 44"},
         BadFile{"OtherScheme", File("url = ftp://scores.example.org/lb/\n"), "url must be an http:// or https://"},
         BadFile{"HttpsNoHost", File("url = https:///lb/\n"), "url must be"},
         BadFile{"EmptyCaFile", File("ca_file =\n"), "ca_file must name a file"},

@@ -31,6 +31,29 @@ TEST(RankingText, KeepsWellFormedLinesInOrderAndSkipsTheRest) {
     EXPECT_TRUE(OnlineLeaderboard::FormatHighscores("\n\n\r\n").empty());
 }
 
+TEST(RankingText, ASixthFieldOfThirtyTwoLowerHexDigitsNamesTheBoardsReplay) {
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    const struct {
+        const char* what;
+        std::string line;
+        std::string replayId;
+    } cases[] = {
+        {"kept replay", "a|9|1|A_desktop|1700000000|" + id, id},
+        {"none kept", "a|9|1|A_desktop|1700000000|", ""},
+        {"a plain board's five fields", "a|9|1|A_desktop|1700000000", ""},
+        {"one digit short", "a|9|1|A_desktop|1|" + id.substr(1), ""},
+        {"upper-case", "a|9|1|A_desktop|1|0123456789ABCDEF0123456789ABCDEF", ""},
+        {"a path", "a|9|1|A_desktop|1|../../../../etc/passwd/aaaaaaaaaa", ""},
+        {"more fields after it", "a|9|1|A_desktop|1|" + id + "|x", id},
+    };
+    for (const auto& c : cases) {
+        auto list = OnlineLeaderboard::FormatHighscores(c.line);
+        ASSERT_EQ(list.size(), 1u) << c.what;
+        EXPECT_EQ(list[0].replayId, c.replayId) << c.what;
+        EXPECT_EQ(list[0].username, "A_desktop") << c.what;
+    }
+}
+
 TEST(RankingText, ShowsPlusAsSpaceAndCutsLongNamesToFit) {
     EXPECT_EQ(OnlineLeaderboard::DisplayName("Ace+Pilot_desktop"), "Ace Pilot_desktop");
     EXPECT_EQ(OnlineLeaderboard::DisplayName("<b>x</b>"), "<b>x</b>") << "shown as plain text";

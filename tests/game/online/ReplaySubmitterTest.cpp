@@ -93,7 +93,7 @@ TEST_F(ReplaySubmitterTest, AFailureWaitsForTheNextMenuVisitAndARefusalIsShownOn
         {"offline", {"could not connect to rankings.invalid:80", "", 0}, true, ""},
         {"server fault", {"HTTP 503", "the replay could not be checked", 503}, true, ""},
         {"queue full", {"HTTP 429", "too many replays waiting; try again later", 429}, true, ""},
-        {"another build", {"HTTP 422", "replay refused: the replay reader refused it: it is of game version 0.1", 422},
+        {"another build", {"HTTP 422", "replay refused: the replay reader refused it: it was recorded by build 0.9.0-abc; this is build 1.0.0-def", 422},
          false, "submit_refused_version"},
         {"edited", {"HTTP 422", "replay refused: the replay diverges from its checksums at frame 120", 422}, false,
          "submit_refused_check"},
