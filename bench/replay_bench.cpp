@@ -1,3 +1,7 @@
+// Reading a replay costs memory: BM_DecodeReplay reads crafted files (the frame count a reader
+// allows, every frame empty; a file of the largest size, every frame full of touches) and reports
+// the peak heap while reading, divided by the file's size.
+//
 // The records page lists the kept replays at every refresh; a folder of 20 replays of 16 MB each
 // (the largest a reader takes) is the worst the player's own folder can hold. Compare
 // BM_ListReplays/headers with BM_ListReplays/whole (each file read and decoded in full, as the
@@ -43,8 +47,8 @@ std::vector<uint8_t> LargestReplay() {
     // Repeat the thousand frames up to just under the bound.
     const size_t perThousand = f.Encode().size();
     const size_t copies = (ReplayFile::kMaxFileBytes - (64u << 10)) / perThousand;
-    const std::vector<ReplayFrame> block = f.frames;
-    for (size_t c = 1; c < copies; ++c) f.frames.insert(f.frames.end(), block.begin(), block.end());
+    for (size_t c = 1; c < copies; ++c)
+        for (size_t i = 0; i < 1000; ++i) f.frames.push_back(f.frames[i]);
     while (f.Encode().size() > ReplayFile::kMaxFileBytes) f.frames.resize(f.frames.size() - 100);
     return f.Encode();
 }
@@ -103,6 +107,33 @@ void BM_ListReplays(benchmark::State& state) {
     state.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
 }
 BENCHMARK(BM_ListReplays)->ArgName("whole")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// As many frames as a reader takes, each empty: a file of about 864 KB.
+std::vector<uint8_t> EmptyFrames() {
+    ReplayFile f;
+    f.gameVersion = kGameVersion;
+    f.scene = 1;
+    f.frames.resize(ReplayFile::kMaxFrames, ReplayFrame{10000, 540, 1080});
+    return f.Encode();
+}
+
+void BM_DecodeReplay(benchmark::State& state) {
+    static const std::vector<uint8_t> empty = EmptyFrames();
+    static const std::vector<uint8_t> full = LargestReplay();
+    const std::vector<uint8_t>& bytes = state.range(0) == 0 ? empty : full;
+    size_t peak = 0;
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        ReplayRead read = ReplayFile::Decode(bytes);
+        peak = std::max(peak, HeapInUse() - before);
+        if (!read.file) state.SkipWithError(read.error.c_str());
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / (1 << 20);
+    state.counters["heap_MB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["heap_per_file_byte"] = static_cast<double>(peak) / static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_DecodeReplay)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace mw

@@ -287,7 +287,7 @@ double ReplayDeck::FrameSeconds() {
     const double real = live_.FrameSeconds();
     if (mode_ == Mode::Playing && !resting_ && cursor_ > 0) return ReplayFile::ToSeconds(tape_.frames[cursor_ - 1].stepTicks);
     const int64_t ticks = ReplayFile::ToTicks(real);
-    if (mode_ == Mode::Recording && cursor_ > 0) tape_.frames[cursor_ - 1].stepTicks = ticks;
+    if (mode_ == Mode::Recording && cursor_ > 0) tape_.frames.SetStep(cursor_ - 1, ticks);
     return ReplayFile::ToSeconds(ticks);
 }
 

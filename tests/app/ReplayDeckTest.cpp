@@ -333,8 +333,11 @@ TEST_F(ReplayDeckTest, AChangedTouchIsFoundAtTheNextChecksum) {
     // frame 1200 on: the weapon ends are elsewhere at the next checksum.
     const size_t from = 1200;
     ASSERT_GT(file.frames.size(), from + 90);
-    for (size_t i = from; i < from + 90; ++i)
-        for (ReplayTouch& t : file.frames[i].touches) t.x += ReplayFile::kUnit / 4;
+    for (size_t i = from; i < from + 90; ++i) {
+        ReplayFrame f = file.frames[i];
+        for (ReplayTouch& t : f.touches) t.x += ReplayFile::kUnit / 4;
+        file.frames.Set(i, f);
+    }
     const Replayed back = Replay(file.Encode());
     ASSERT_TRUE(back.divergedAt.has_value());
     EXPECT_GT(*back.divergedAt, static_cast<int64_t>(from));
@@ -508,7 +511,7 @@ TEST_F(ReplayDeckTest, AReplayIsOkOnlyWhenItsChecksumsCoverItsEnd) {
         {"as recorded", [](ReplayFile&) {}, " replay=ok"},
         {"no checksums", [](ReplayFile& f) { f.checksums.clear(), f.finalChecksum.reset(); }, " replay=unchecked"},
         {"no final checksum", [](ReplayFile& f) { f.finalChecksum.reset(); }, " replay=unchecked"},
-        {"last frame edited", [](ReplayFile& f) { f.frames.back().stepTicks += 5000; }, " replay=diverged"},
+        {"last frame edited", [](ReplayFile& f) { f.frames.SetStep(f.frames.size() - 1, f.frames.back().stepTicks + 5000); }, " replay=diverged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

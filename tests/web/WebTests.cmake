@@ -1,7 +1,7 @@
 # The unit tests compiled to WebAssembly, run under node by ./web test-unit (tests/web/node-tests.sh).
 # Tests that cannot apply in a browser build are skipped by name in tests/web/node-exclusions.txt.
 file(GLOB_RECURSE WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
-list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(window|fuzz|board|web)/")
+list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(window|fuzz|board|web|memory)/")
 file(STRINGS ${CMAKE_SOURCE_DIR}/tests/web/node-exclusions.txt WEB_TEST_EXCLUSIONS REGEX "^file ")
 foreach(line IN LISTS WEB_TEST_EXCLUSIONS)
   string(REGEX REPLACE "^file +([^ #]+).*" "\\1" excluded "${line}")

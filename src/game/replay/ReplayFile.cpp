@@ -153,11 +153,12 @@ struct FingerTrack {
     }
 };
 
-void EncodeFrames(Writer& w, const std::vector<ReplayFrame>& frames) {
+void EncodeFrames(Writer& w, const ReplayFrames& frames) {
     std::vector<FingerTrack> tracks;
     int64_t step = kDefaultStep;
     int32_t width = 0, height = 0;
-    for (const ReplayFrame& f : frames) {
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const ReplayFrame f = frames[i];
         uint64_t flags = static_cast<uint64_t>(f.touches.size()) << kFlagBits;
         if (f.stepTicks != step) flags |= kStepChanged;
         if (f.back) flags |= kBack;
@@ -192,7 +193,10 @@ void EncodeFrames(Writer& w, const std::vector<ReplayFrame>& frames) {
     }
 }
 
-void DecodeFrames(Reader& r, uint64_t count, std::vector<ReplayFrame>& frames) {
+// Reads `count` frames and hands each to `take` (one frame object, reused, so reading allocates
+// only for the fingers it tracks); stops at the first fault, which the reader keeps.
+template <class Take>
+void DecodeFrames(Reader& r, uint64_t count, Take&& take) {
     std::vector<FingerTrack> tracks;
     int64_t step = kDefaultStep;
     int32_t width = 0, height = 0;
@@ -201,9 +205,12 @@ void DecodeFrames(Reader& r, uint64_t count, std::vector<ReplayFrame>& frames) {
         r.Fail("it claims " + std::to_string(count) + " frames in " + std::to_string(r.left()) + " bytes");
         return;
     }
-    frames.reserve(static_cast<size_t>(count));
+    ReplayFrame f;
     for (uint64_t i = 0; i < count && r.ok(); ++i) {
-        ReplayFrame f;
+        f.touches.clear();
+        f.back = false;
+        f.appPaused.reset();
+        f.scroll = 0;
         const uint64_t flags = r.Var();
         const uint64_t touches = flags >> kFlagBits;
         if (touches > ReplayFile::kMaxTouchesPerFrame) r.Fail("a frame claims " + std::to_string(touches) + " touches");
@@ -229,7 +236,6 @@ void DecodeFrames(Reader& r, uint64_t count, std::vector<ReplayFrame>& frames) {
             f.scroll = static_cast<int32_t>(s);
         }
         if (!r.ok()) break;
-        f.touches.reserve(static_cast<size_t>(touches));
         for (uint64_t k = 0; k < touches && r.ok(); ++k) {
             const uint64_t head = r.Var();
             const uint64_t slot = head >> 2;
@@ -267,7 +273,7 @@ void DecodeFrames(Reader& r, uint64_t count, std::vector<ReplayFrame>& frames) {
             t.y = static_cast<int32_t>(y);
             f.touches.push_back(t);
         }
-        frames.push_back(std::move(f));
+        if (r.ok()) take(f);
     }
 }
 
@@ -412,11 +418,17 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes) {
     ParseHead(r, f, counts);
     const uint64_t frameCount = counts.frames, checksumCount = counts.checksums, payloadBytes = counts.payloadBytes;
     if (r.ok() && payloadBytes > r.left()) r.Fail("it ends too soon (truncated)");
-    Reader frames(r.Take(static_cast<size_t>(payloadBytes)));
+    const std::span<const uint8_t> payload = r.Take(static_cast<size_t>(payloadBytes));
     if (!r.ok()) return refuse(r.error());
-    DecodeFrames(frames, frameCount, f.frames);
+    // Counted and checked first, then kept: the compact form is sized once, exactly.
+    Reader frames(payload);
+    size_t touchCount = 0;
+    DecodeFrames(frames, frameCount, [&](const ReplayFrame& fr) { touchCount += fr.touches.size(); });
     if (frames.ok() && !frames.done()) frames.Fail("its frames have bytes left over");
     if (!frames.ok()) return refuse(frames.error());
+    f.frames.reserve(static_cast<size_t>(frameCount), touchCount);
+    Reader again(payload);
+    DecodeFrames(again, frameCount, [&](const ReplayFrame& fr) { f.frames.push_back(fr); });
     if (checksumCount * 4 != r.left()) return refuse("its checksums do not fill the rest of it");
     // The last of a full set is the final checksum; a shorter set holds block checksums only.
     const uint64_t blocks = std::min<uint64_t>(checksumCount, frameCount / kChecksumFrames);

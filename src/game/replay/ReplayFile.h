@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input/Touch.h"
+#include "game/replay/ReplayFrames.h"
 
 namespace mw {
 
@@ -33,25 +33,6 @@ struct ReplayClock {
     bool operator==(const ReplayClock&) const = default;
 };
 
-// One finger event. Positions are fractions of the play area in units of 1/kUnit, lower-left
-// origin, y up; a finger may be outside the area (a mouse over the bars).
-struct ReplayTouch {
-    int64_t fingerId = 0;
-    TouchEvent::Kind kind = TouchEvent::Kind::Down;
-    int32_t x = 0, y = 0;
-    bool operator==(const ReplayTouch&) const = default;
-};
-
-struct ReplayFrame {
-    int64_t stepTicks = 0;  // the frame's real time step in ticks (kTicksPerSecond a second)
-    int32_t areaWidth = 0, areaHeight = 0;  // the play area in pixels during this frame
-    std::vector<ReplayTouch> touches;
-    bool back = false;
-    std::optional<bool> appPaused;  // the app went to the background (true) or came back
-    int32_t scroll = 0;             // mouse-wheel notches in thousandths
-    bool operator==(const ReplayFrame&) const = default;
-};
-
 struct ReplayFile {
     static constexpr int32_t kUnit = 65536;             // a whole play-area width or height
     static constexpr int64_t kTicksPerSecond = 600000;  // 1/60 s is exactly 10000 ticks
@@ -69,7 +50,7 @@ struct ReplayFile {
     ReplaySettings settings;
     ReplayClock clock;
     std::vector<ReplayTouch> held;  // fingers already down when the game began
-    std::vector<ReplayFrame> frames;
+    ReplayFrames frames;
     // checksums[k]: after frame kChecksumFrames * (k + 1), for every whole block of frames;
     // a replay ended by the game's own call in the middle of a frame may lack the last one.
     std::vector<uint32_t> checksums;
@@ -87,7 +68,9 @@ struct ReplayFile {
     std::vector<uint8_t> Encode() const;
 
     // Reads a replay made by this build; a damaged, hostile or other build's replay is refused
-    // with the reason. Never allocates more than a small multiple of the input's size.
+    // with the reason. The frames are counted first and then kept in their compact form, so no
+    // more than a small multiple of the input's size is ever allocated (about 4 bytes a frame and
+    // 12 a touch).
     static struct ReplayRead Decode(std::span<const uint8_t> bytes);
     // Reads only what a listing needs from a file's first bytes (kHeaderBytes of them hold every
     // header) and checks that the sizes the header claims add up to `fileSize`. The frames and the

@@ -83,8 +83,10 @@ std::vector<uint8_t> Resealed(std::vector<uint8_t> b) {
 std::vector<uint8_t> OneFrame(bool empty) {
     ReplayFile f = Sample();
     f.checksums.clear();
-    f.frames.resize(empty ? 0 : 1);
-    if (!f.frames.empty()) f.frames[0].touches.clear();
+    ReplayFrame first = f.frames.front();
+    first.touches.clear();
+    f.frames.clear();
+    if (!empty) f.frames.push_back(first);
     return f.Encode();
 }
 // The one frame's bytes: [frames 1][checksums 0][length n][n bytes][crc] against [0][0][0][crc].
