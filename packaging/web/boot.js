@@ -127,6 +127,60 @@
     document.addEventListener(type, resumeSound, { capture: true, passive: true });
   });
 
+  // While a text field of the game has the keyboard (state.textInput, called by the game), the
+  // hidden input #keys holds the focus, so a phone shows its on-screen keyboard, and what is typed
+  // there goes to the game: committed text, an input method's composition, Backspace. A desktop
+  // keyboard's keys still reach the game through SDL's own listeners on the window (they take its
+  // key presses, which so never reach the input). Emptied after each piece of text, the input
+  // holds only what is being typed now.
+  const keys = document.getElementById('keys');
+  const typing = { wanted: false, composing: false, send: null };
+  function focusKeys() {
+    if (document.activeElement !== keys) keys.focus({ preventScroll: true });
+  }
+  state.textInput = function (on, box, send) {
+    typing.wanted = on;
+    typing.send = send;
+    typing.composing = false;
+    keys.value = '';
+    if (!on) {
+      if (document.activeElement === keys) keys.blur();
+      return;
+    }
+    const c = Module.canvas.getBoundingClientRect();
+    keys.style.left = (c.left + box.x) + 'px';
+    keys.style.top = (c.top + box.y) + 'px';
+    keys.style.width = Math.max(box.width, 1) + 'px';
+    keys.style.height = Math.max(box.height, 1) + 'px';
+    focusKeys();
+  };
+  keys.addEventListener('beforeinput', function (e) {
+    if (!typing.wanted || typing.composing || e.isComposing) return;
+    if (e.inputType === 'deleteContentBackward') { e.preventDefault(); typing.send(2); }
+    else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') { e.preventDefault(); typing.send(3); }
+  });
+  keys.addEventListener('input', function (e) {
+    if (typing.composing || e.isComposing) return;
+    // Text an input method committed was sent at its composition's end.
+    if (typing.wanted && keys.value && !/composition/i.test(e.inputType || '')) typing.send(0, keys.value);
+    keys.value = '';
+  });
+  keys.addEventListener('compositionstart', function () { typing.composing = true; });
+  keys.addEventListener('compositionupdate', function (e) {
+    if (typing.wanted) typing.send(1, e.data || '');
+  });
+  keys.addEventListener('compositionend', function (e) {
+    typing.composing = false;
+    if (typing.wanted) typing.send(0, e.data || '');
+    setTimeout(function () { if (!typing.composing) keys.value = ''; }, 0);
+  });
+  // A phone raises its keyboard only for a focus given while a touch is being handled; the game
+  // asks a frame after the tap. When the focus did not take (or the player closed the keyboard),
+  // the next touch gives it.
+  document.addEventListener('touchend', function () {
+    if (typing.wanted) focusKeys();
+  }, { capture: true, passive: true });
+
   window.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
   // The service worker is registered by late.js, once the game is on screen.
