@@ -134,7 +134,7 @@
   // key presses, which so never reach the input). Emptied after each piece of text, the input
   // holds only what is being typed now.
   const keys = document.getElementById('keys');
-  const typing = { wanted: false, composing: false, send: null };
+  const typing = { wanted: false, composing: false, committing: false, send: null };
   function focusKeys() {
     if (document.activeElement !== keys) keys.focus({ preventScroll: true });
   }
@@ -142,6 +142,7 @@
     typing.wanted = on;
     typing.send = send;
     typing.composing = false;
+    typing.committing = false;
     keys.value = '';
     if (!on) {
       if (document.activeElement === keys) keys.blur();
@@ -159,20 +160,27 @@
     if (e.inputType === 'deleteContentBackward') { e.preventDefault(); typing.send(2); }
     else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') { e.preventDefault(); typing.send(3); }
   });
+  // What is in the input is new: it is sent and the input emptied. An input method's text goes as
+  // its composition while it is composed; its end commits what the input then holds, whether the
+  // browser puts the text in before the composition's end or just after it.
+  function commit() {
+    typing.committing = false;
+    if (typing.wanted) typing.send(0, keys.value);
+    keys.value = '';
+  }
   keys.addEventListener('input', function (e) {
     if (typing.composing || e.isComposing) return;
-    // Text an input method committed was sent at its composition's end.
-    if (typing.wanted && keys.value && !/composition/i.test(e.inputType || '')) typing.send(0, keys.value);
-    keys.value = '';
+    if (typing.committing || (typing.wanted && keys.value)) commit();
+    else keys.value = '';
   });
   keys.addEventListener('compositionstart', function () { typing.composing = true; });
   keys.addEventListener('compositionupdate', function (e) {
     if (typing.wanted) typing.send(1, e.data || '');
   });
-  keys.addEventListener('compositionend', function (e) {
+  keys.addEventListener('compositionend', function () {
     typing.composing = false;
-    if (typing.wanted) typing.send(0, e.data || '');
-    setTimeout(function () { if (!typing.composing) keys.value = ''; }, 0);
+    typing.committing = true;
+    setTimeout(function () { if (typing.committing && !typing.composing) commit(); }, 0);
   });
   // A phone raises its keyboard only for a focus given while a touch is being handled; the game
   // asks a frame after the tap. When the focus did not take (or the player closed the keyboard),
