@@ -7,7 +7,7 @@
 // Environment: MW_NODE (the folder whose node_modules holds puppeteer-core), MW_URL (the page, on
 // a server that sends gzip copies: the board server's web_root), MW_CHROMIUM (default
 // /usr/bin/chromium), MW_GAME_SECONDS (how long the bot plays before frames are measured, 90),
-// MW_RUNS (cold starts measured, 3).
+// MW_RUNS (cold starts measured, 3), MW_SHOT (a PNG of the game's last frame measured).
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import fs from 'node:fs';
@@ -51,7 +51,12 @@ function markFirstFrame() {
 }
 
 async function newPage(browser) {
-  const page = await browser.newPage();
+  // The browser's own first tab, in front: a tab in the background or without focus pauses the game.
+  const page = (await browser.pages())[0] || await browser.newPage();
+  await page.bringToFront();
+  // Headless, the window never has the system's focus; a game without it pauses, as on a desktop.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: true });
   await page.emulate({ viewport: PHONE, userAgent: AGENT });
   await page.evaluateOnNewDocument(markFirstFrame);
   return page;
@@ -107,7 +112,7 @@ async function frameCost(page, seconds) {
     frames, fps: frames / ((t1 - t0) / 1000),
     taskMs: (after.TaskDuration - before.TaskDuration) * 1000 / frames,
     scriptMs: (after.ScriptDuration - before.ScriptDuration) * 1000 / frames,
-    score: p1.score, lives: p1.lives, scene: p1.scene,
+    score: p1.score, lives: p1.lives, scene: p1.scene, timeScale: p1.timeScale,
   };
 }
 
@@ -121,8 +126,21 @@ async function lateGame() {
     let p = null;
     while (Date.now() < end && !((p = await probe(page)) && p.onGame)) await sleep(100);
     if (!p || !p.onGame) throw new Error('the bot game did not start: ' + JSON.stringify(p));
+    // A game begun from the page's flags opens on the pause panel (the page had no focus yet):
+    // its Resume button, in the middle of the screen.
+    await sleep(1000);
+    if ((await probe(page)).timeScale === 0) {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: PHONE.width / 2, y: PHONE.height * 0.53, id: 0 }] });
+      await sleep(100);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await sleep(1000);
+    }
+    if ((await probe(page)).timeScale === 0) throw new Error('the bot game stays paused');
     await sleep(GAME_SECONDS * 1000);
-    return await frameCost(page, 10);
+    const cost = await frameCost(page, 10);
+    if (process.env.MW_SHOT) await page.screenshot({ path: process.env.MW_SHOT });
+    return cost;
   } finally {
     await close();
   }
@@ -139,7 +157,7 @@ console.log(`first_frame_files ${starts[0].files.map(([n, b]) => `${n.replace(UR
 console.log(`after_first_frame_bytes ${median(starts.map((s) => s.late))}`);
 console.log(`menu_ms ${Math.round(menu)} (runs: ${starts.map((s) => Math.round(s.menu)).join(', ')})`);
 const game = await lateGame();
-console.log(`frame_main_thread_ms ${game.taskMs.toFixed(2)} (script ${game.scriptMs.toFixed(2)} ms, ${game.fps.toFixed(1)} fps over ${game.frames} frames after ${GAME_SECONDS} s of a bot game; score ${game.score}, lives ${game.lives})`);
+console.log(`frame_main_thread_ms ${game.taskMs.toFixed(2)} (script ${game.scriptMs.toFixed(2)} ms, ${game.fps.toFixed(1)} fps over ${game.frames} frames after ${GAME_SECONDS} s of a bot game; score ${game.score}, lives ${game.lives}, time scale ${game.timeScale})`);
 const ratios = { first_frame_bytes: bytes, menu_ms: menu, frame_main_thread_ms: game.taskMs };
 for (const [name, value] of Object.entries(ratios))
   console.log(`ratio ${name} ${(value / GOALS[name]).toFixed(2)} (goal ${GOALS[name]})`);

@@ -184,30 +184,40 @@ TEST_P(VerifiedBoardTest, ServesTheKeptReplayOfEachListedScoreToItsReadCodeOnly)
 // A replay whose check the stop ended says nothing of the replay: a server fault, never a refusal.
 // On PostgreSQL it stays queued, and the next process on the database lists it.
 TEST_P(VerifiedBoardTest, AStopInTheMiddleOfACheckAnswers503AndNeverARefusal) {
+    // A long game, so the stop surely lands while it is checked (about 3 s here; the sanitizer
+    // build plays several times slower, and a long game there would pass the checker's limits).
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kSeconds = 400;
+#else
+    constexpr int kSeconds = 2000;
+#endif
+    const Recorded longGame = Record(dir.path.string(), 1, 7, kSeconds);
+    ASSERT_GT(longGame.score, 0);
     int status = 0;
     std::string said;
     std::thread client([&] {
-        if (auto result = Post(codes["private_code"], "ace", original.bytes)) {
+        if (auto result = Post(codes["private_code"], "ace", longGame.bytes)) {
             status = result->status;
             said = result->body;
         }
     });
+    bool seen = false;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!ChecksAReplay(server->pid()) && std::chrono::steady_clock::now() < giveUp)
+    while (!(seen = ChecksAReplay(server->pid())) && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(ChecksAReplay(server->pid())) << "the server never played the replay";
-    EXPECT_TRUE(server->EndsWithin(SIGTERM, std::chrono::seconds(5)));
+    if (seen) EXPECT_TRUE(server->EndsWithin(SIGTERM, std::chrono::seconds(5)));
     client.join();
+    ASSERT_TRUE(seen) << "the server never played the replay";
     EXPECT_EQ(status, 503) << said;
     if (GetParam() != StoreKind::Postgresql) return;
     ASSERT_GT(server->Start(), 0) << server->Log();
     std::string listed;
-    for (int i = 0; i < 200 && listed.empty(); ++i) {
+    for (int i = 0; i < 600 && listed.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         auto ranking = Get(codes["public_code"] + "/pipe/");
         if (ranking) listed = ranking->body;
     }
-    EXPECT_EQ(listed.rfind("ace|" + std::to_string(original.score) + "|", 0), 0u) << listed;
+    EXPECT_EQ(listed.rfind("ace|" + std::to_string(longGame.score) + "|", 0), 0u) << listed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, VerifiedBoardTest,

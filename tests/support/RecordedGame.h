@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 namespace board::test {
@@ -40,26 +39,23 @@ inline Recorded Record(const std::string& dir, int scene, uint64_t seed, int sec
     return r;
 }
 
-// Whether a process whose parent is `parent` runs the replay checker now.
+// Whether a child of process `parent` runs the replay checker now.
 inline bool ChecksAReplay(pid_t parent) {
-    DIR* proc = opendir("/proc");
-    if (!proc) return false;
+    const std::string tasks = "/proc/" + std::to_string(parent) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return false;
     bool found = false;
-    while (dirent* entry = readdir(proc)) {
-        if (found || entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // "pid (command) state ppid ...": the command may hold blanks, so read after its ")".
-        size_t close = line.rfind(')');
-        if (close == std::string::npos || line.find("(meteorward-veri") == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        std::string state;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        found = ppid == parent;
+    while (dirent* task = readdir(dir)) {
+        if (found || task->d_name[0] == '.') continue;
+        std::ifstream children(tasks + "/" + task->d_name + "/children");
+        for (pid_t child; !found && children >> child;) {
+            std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            found = name.rfind("meteorward-veri", 0) == 0;
+        }
     }
-    closedir(proc);
+    closedir(dir);
     return found;
 }
 
