@@ -138,12 +138,17 @@
   function focusKeys() {
     if (document.activeElement !== keys) keys.focus({ preventScroll: true });
   }
+  // A field taking the keyboard, or the one that has it moving (the page was resized), or letting
+  // it go. What is being composed survives a move.
   state.textInput = function (on, box, send) {
+    const moved = on && typing.wanted;
     typing.wanted = on;
     typing.send = send;
-    typing.composing = false;
-    typing.committing = false;
-    keys.value = '';
+    if (!moved) {
+      typing.composing = false;
+      typing.committing = false;
+      keys.value = '';
+    }
     if (!on) {
       if (document.activeElement === keys) keys.blur();
       return;
