@@ -100,8 +100,8 @@ web_browser_tools() {
     rm -f "$WEB_NODE/package-lock.json"  # so the next run tries again
     echo "web: npm could not install puppeteer-core from its registry ($(npm config get registry 2>/dev/null))." >&2
     echo "web: the browser tests need it once (then build-web/node keeps it); check the network or npm's registry setting." >&2
-    echo "web: npm said:" >&2
-    tail -n 5 "$WEB_NODE/npm.log" >&2
+    echo "web: npm said (all of it in $WEB_NODE/npm.log):" >&2
+    { grep -E "npm error (code|errno|network|request|[0-9]{3})" "$WEB_NODE/npm.log" || tail -n 5 "$WEB_NODE/npm.log"; } | head -n 6 >&2
     return 1
   fi
 }

@@ -4,8 +4,11 @@
 #include "support/BoardStores.h"
 #include "support/RecordedGame.h"
 
+#include "board/Codes.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +20,25 @@ using mw::test::BoardProcess;
 using mw::test::ReadSettings;
 using mw::test::ScratchDir;
 
+// A database of its own on the test cluster, dropped after the test: a verified server's checkers
+// take the replays queued by any process on their database, other tests' servers' too.
+struct OwnDatabase {
+    std::string name = "daily_" + NewReadCode();
+    bool made = Run("CREATE DATABASE " + name);
+    ~OwnDatabase() {
+        if (made) Run("DROP DATABASE " + name + " WITH (FORCE)");
+    }
+    std::string Settings() const { return "store = postgresql\npostgres = " + PostgresConninfo() + " dbname=" + name + "\n"; }
+    static bool Run(const std::string& sql) {
+        PGconn* conn = PQconnectdb(PostgresConninfo().c_str());
+        PGresult* result = PQexec(conn, sql.c_str());
+        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+        PQfinish(conn);
+        return ok;
+    }
+};
+
 struct Said {
     int status = 0;
     std::string body;
@@ -26,7 +48,11 @@ class DailyBoardTest : public ::testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_POSTGRES(GetParam());
-        store = StoreSettings(GetParam(), dir.path.string());
+        if (GetParam() == StoreKind::Postgresql) {
+            database = std::make_unique<OwnDatabase>();
+            ASSERT_TRUE(database->made);
+        }
+        store = database ? database->Settings() : StoreSettings(GetParam(), dir.path.string());
         BoardProcess maker(dir.path, store);
         codes = ReadSettings(maker.NewBoards());
         ASSERT_EQ(codes.count("public_code_daily"), 1u);
@@ -68,6 +94,7 @@ protected:
     }
 
     ScratchDir dir;
+    std::unique_ptr<OwnDatabase> database;
     std::string store;
     std::map<std::string, std::string> codes;
     std::vector<std::unique_ptr<BoardProcess>> servers;

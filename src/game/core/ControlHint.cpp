@@ -68,11 +68,18 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-bool ControlHint::GivesWay() const {
+bool ControlHint::PanelOpen() const {
     const GameManager* gm = GameManager::instance;
     if (!gm) return false;
     for (const Object* panel : {gm->hud.pausePanel, gm->hud.resultPanel, gm->hud.revivePanel})
         if (Shown(panel)) return true;
+    return false;
+}
+
+bool ControlHint::GivesWay() const {
+    const GameManager* gm = GameManager::instance;
+    if (!gm) return false;
+    if (PanelOpen()) return true;
     // A choice's cards slide into the skills panel, under the band unless the layout is inverted:
     // the band gives way from the moment a choice opens there until its cards have left.
     const LevelUpPanel* levelUp = LevelUpPanel::instance;
@@ -92,7 +99,8 @@ void ControlHint::Update() {
     if (left_ <= 0.f) return;
     const bool card = AsCard();
     if (!textShown_ || card != shownAsCard_ || Input::lastDevice() != shownFor_) ShowText(card);
-    const bool show = card || !GivesWay();
+    // The card stays through the countdown whatever slides in below it, but never over a panel.
+    const bool show = card ? !PanelOpen() : !GivesWay();
     if (band->activeSelf() != show) band->SetActive(show);
     if (!show || card) return;
     left_ -= Time::unscaledDeltaTime;

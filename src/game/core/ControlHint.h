@@ -34,6 +34,9 @@ public:
 
     // Whether the game shows something the band must not cover.
     bool GivesWay() const;
+    // Whether one of the game's panels is up (paused, the results, the revive offer): neither the
+    // band nor the card covers those.
+    bool PanelOpen() const;
     // Whether it shows as the card: the countdown runs (once play is on, a card would hide the
     // meteorites coming from below).
     bool AsCard() const;

@@ -234,7 +234,7 @@ TEST_F(MenuSceneTest, TheCloseButtonInTheMenuQuitsAtOnce) {
 }
 
 // The first game's hint: a large card with the controls of the device in hand while the countdown
-// runs, changing with the device, then the band once play is on.
+// runs, changing with the device, out of the way of the pause panel, then the band once play is on.
 TEST_F(MenuSceneTest, TheFirstGameShowsTheControlsAsACardDuringTheCountdown) {
     MainMenu& m = OpenMenu();
     m.CloseTutorialMessage();
@@ -253,6 +253,13 @@ TEST_F(MenuSceneTest, TheFirstGameShowsTheControlsAsACardDuringTheCountdown) {
     Frames(1);
     EXPECT_NE(hint.text->text.find(LocalizationSystem::GetLocalizedValue("control_hint_pad_1").text), std::string::npos)
         << "the card follows the device picked up";
+    // Paused during the countdown (the window or the tab left): the card does not cover the panel.
+    GameManager::instance->OnApplicationPause(true);
+    Frames(1);
+    EXPECT_FALSE(hint.band->activeInHierarchy()) << "the card gives way to the pause panel";
+    GameManager::instance->ResumeButton();
+    Frames(1);
+    EXPECT_TRUE(hint.band->activeInHierarchy()) << "and comes back with the countdown";
     while (!GameManager::instance->hudShown()) Frames(1);
     Frames(1);
     EXPECT_FALSE(hint.AsCard());

@@ -177,7 +177,7 @@ export function atShare(g, sx, sy) {
 export const SPOTS = {
   originalStart: [0.5, 0.334],
   notNow: [0.5, 0.626],
-  pause: [0.931, 0.03],
+  resume: [0.53, 0.534],
   settingsTab: [0.875, 0.925],
   playTab: [0.125, 0.925],
 };
@@ -250,4 +250,19 @@ export async function startGame(page) {
   await sleep(1500);
   if ((await probe(page)).scene === 0) await tap(page, atShare(g, ...SPOTS.notNow));
   return until(page, inGame, 'a game to start', 30000);
+}
+
+// With two fingers down on the weapon ends (CSS points), spreads them and sweeps the beam round
+// the planet until the probe satisfies `ok` or the game ends; the fingers stay down.
+export async function sweep(page, ends, ok, steps = 600) {
+  const [cx, cy] = [(ends[0][0] + ends[1][0]) / 2, (ends[0][1] + ends[1][1]) / 2];
+  const r = 1.5 * Math.hypot(ends[1][0] - ends[0][0], ends[1][1] - ends[0][1]) / 2;
+  let p = await probe(page);
+  for (let i = 0; i < steps && !ok(p) && p.onGame; ++i) {
+    const t = i / 6;
+    await touch(page, 'touchMove', [[cx - r * Math.cos(t), cy - r * Math.sin(t)], [cx + r * Math.cos(t), cy + r * Math.sin(t)]]);
+    await sleep(50);
+    if (i % 10 === 0) p = await probe(page);
+  }
+  return p;
 }

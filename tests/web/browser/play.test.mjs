@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
   DESKTOP, PHONES, SPOTS, atShare, geometry, inGame, look, newPage, onMenu, openGame, pixels, probe,
-  servePage, shot, sleep, startGame, tap, toCss, touch, until, withBrowser,
+  servePage, shot, sleep, startGame, sweep, tap, toCss, touch, until, withBrowser,
 } from './page.mjs';
 
 let server;
@@ -57,7 +57,7 @@ test('the picture fills the canvas at the device pixel ratio, and taps land on t
   await startGame(page);
 }));
 
-test('a game on a phone: sound after the first tap, two fingers hold both ends, the beam is drawn, the score moves, a hidden tab pauses', { timeout: 180000 }, async () => withBrowser(async (browser) => {
+test('a game on a phone: sound after the first tap, two fingers hold both ends, the beam is drawn, the score moves', { timeout: 180000 }, async () => withBrowser(async (browser) => {
   const page = await newPage(browser, { device: PHONES.large });
   await openGame(page, server.url);
   await until(page, onMenu, 'the menu');
@@ -86,20 +86,20 @@ test('a game on a phone: sound after the first tap, two fingers hold both ends, 
   p = await until(page, (q) => q.held === 2, 'both weapon ends held', 10000);
   assert.deepEqual(await beamSeen(await shot(page, 'play-beam')), [true, true, true, true], 'the beam between the two fingers');
 
-  // Spread the fingers and sweep the beam round the planet until it breaks a meteorite.
-  const [cx, cy] = [(ends[0][0] + ends[1][0]) / 2, (ends[0][1] + ends[1][1]) / 2];
-  const r = 1.5 * Math.hypot(ends[1][0] - ends[0][0], ends[1][1] - ends[0][1]) / 2;
   const score0 = p.score;
-  for (let i = 0; i < 600 && p.score <= score0 && p.onGame; ++i) {
-    const t = i / 6;
-    await touch(page, 'touchMove', [[cx - r * Math.cos(t), cy - r * Math.sin(t)], [cx + r * Math.cos(t), cy + r * Math.sin(t)]]);
-    await sleep(50);
-    if (i % 10 === 0) p = await probe(page);
-  }
+  await sweep(page, ends, () => false, 20);
+  assert.equal((await probe(page)).held, 2, 'both ends still held while the fingers move');
+  p = await sweep(page, ends, (q) => q.score > score0);
   assert.ok(p.score > score0, `the score moved: ${score0} -> ${p.score} (${JSON.stringify(p)})`);
-  assert.equal(p.held, 2, 'both ends still held while the fingers move');
   await touch(page, 'touchEnd', []);
+}));
 
+test('a hidden tab pauses the game, and Resume plays on', { timeout: 120000 }, async () => withBrowser(async (browser) => {
+  const page = await newPage(browser, { device: PHONES.large });
+  await openGame(page, server.url);
+  await until(page, onMenu, 'the menu');
+  await startGame(page);
+  let p = await until(page, (q) => inGame(q) && q.timeScale > 0, 'the game to run');
   // Another tab in front hides this one: back again, the game waits on its pause panel.
   const other = await browser.newPage();
   await other.bringToFront();
@@ -112,6 +112,8 @@ test('a game on a phone: sound after the first tap, two fingers hold both ends, 
   assert.equal(later.score, p.score, 'nothing happens while paused');
   assert.ok(page.logs.some((l) => l.startsWith('Application Pause')), 'the game was told of the pause');
   await shot(page, 'play-paused');
+  await tap(page, atShare(await geometry(page), ...SPOTS.resume));
+  await until(page, (q) => q.timeScale > 0 && q.onGame, 'the game to go on after Resume', 10000);
 }));
 
 test('a desktop browser plays with the mouse as the window does', { timeout: 120000 }, async () => withBrowser(async (browser) => {

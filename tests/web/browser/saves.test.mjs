@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  PHONES, logLine, look, newPage, onMenu, openGame, probe, servePage, shot, sleep, startGame, storedFiles,
-  until, withBrowser, writtenBack,
+  PHONES, geometry, inGame, logLine, look, newPage, onMenu, openGame, probe, servePage, shot, sleep, startGame,
+  storedFiles, sweep, toCss, touch, until, withBrowser, writtenBack,
 } from './page.mjs';
 
 let server;
@@ -19,10 +19,21 @@ async function menu(page, flags) {
   return until(page, onMenu, 'the menu');
 }
 
-// Plays one game with the weapon left alone until it is lost, and waits for its saves to reach
-// IndexedDB when this tab writes.
-async function loseOneGame(page) {
+// Plays one game until it is lost, and waits for its saves to reach IndexedDB when this tab
+// writes. With `score`, the beam first breaks a meteorite, so the game sets a record (progress and
+// a kept replay); else the weapon is left alone.
+async function loseOneGame(page, { score = false } = {}) {
   await startGame(page);
+  if (score) {
+    let p = await until(page, (q) => inGame(q) && q.timeScale > 0, 'the game to run');
+    const g = await geometry(page);
+    const ends = p.ends.map((e) => toCss(g, e));
+    await touch(page, 'touchStart', ends);
+    await until(page, (q) => q.held === 2, 'both weapon ends held', 10000);
+    p = await sweep(page, ends, (q) => q.score > 0);
+    await touch(page, 'touchEnd', []);
+    assert.ok(p.score > 0, 'the beam broke a meteorite');
+  }
   await until(page, (q) => q.onGame === false, 'the game to be lost', 90000);
   await sleep(2000);
   await page.waitForFunction(() => !Module.meteorward.syncing, { timeout: 20000, polling: 100 });
@@ -46,7 +57,7 @@ test('a reload keeps the player ID and the progress', { timeout: 180000 }, async
   const first = await storedFiles(page);
   assert.ok(first[SAVE], 'the first save reached IndexedDB');
 
-  await loseOneGame(page);
+  await loseOneGame(page, { score: true });
   const played = await storedFiles(page);
   const replays = Object.keys(played).filter((k) => k.startsWith('/data/replays/'));
   assert.equal(replays.length, 1, 'the game\'s replay was written back');
@@ -82,7 +93,7 @@ test('a second tab plays, shows the save notice and never writes; the first tab 
 
   await first.bringToFront();
   assert.equal((await probe(first)).blocked, '', 'the first tab still saves');
-  await loseOneGame(first);
+  await loseOneGame(first, { score: true });
   const replays = (files) => Object.keys(files).filter((k) => k.startsWith('/data/replays/')).length;
   assert.equal(replays(await storedFiles(first)), replays(before) + 1, 'the first tab\'s game reached IndexedDB');
 }));
