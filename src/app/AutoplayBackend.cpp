@@ -330,8 +330,8 @@ struct InReach {
 // Only what the beam takes in the next moments counts: a meteorite it would meet later can be met
 // by a later chord, when the ones due first are gone. So only meteorites due within the look ahead
 // whose path to the horizon comes within reach of the circle holding every chord can score.
-std::vector<InReach> Reachable(const std::vector<Threat>& threats, float chordRadius) {
-    std::vector<InReach> out;
+void Reachable(const std::vector<Threat>& threats, float chordRadius, std::vector<InReach>& out) {
+    out.clear();
     for (const Threat& t : threats) {
         if (t.arrival > kLookAhead) continue;
         float horizon = std::min(t.arrival, kWindow);
@@ -342,7 +342,6 @@ std::vector<InReach> Reachable(const std::vector<Threat>& threats, float chordRa
         out.push_back({&t, horizon, {std::min(t.at.x, to.x) - kBeamReach, std::min(t.at.y, to.y) - kBeamReach},
                        {std::max(t.at.x, to.x) + kBeamReach, std::max(t.at.y, to.y) + kBeamReach}});
     }
-    return out;
 }
 
 // Bound's first look (boxes only) for every chord of the fan at once: each meteorite's share is
@@ -490,7 +489,10 @@ const std::vector<Chord>& Candidates(const std::vector<Threat>& threats, const s
 // diameters along the paths of the meteorites due first, and of where the ends are now (which wins
 // a tie, so the beam does not wander).
 Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lasers, Chord now) {
-    std::vector<Threat> threats;
+    // Kept from frame to frame, so planning allocates nothing once they have grown.
+    static std::vector<Threat> threats;
+    static std::vector<InReach> reachable;
+    threats.clear();
     ActiveThreats(threats);
     const Player* player = Player::instance;
     // What one hit takes, as the beam's glow and the skills taken show it: overheat once it is on,
@@ -505,9 +507,11 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
         comboLeft = player->comboDelay;
 
     // Stable: meteorites of one ring arrive together, and every build must break the tie alike.
-    std::stable_sort(threats.begin(), threats.end(), [](const Threat& x, const Threat& y) { return x.arrival < y.arrival; });
+    // The threats are few: an insertion sort, which keeps ties in order as a stable sort does.
+    for (size_t i = 1; i < threats.size(); ++i)
+        for (size_t j = i; j > 0 && threats[j].arrival < threats[j - 1].arrival; --j) std::swap(threats[j], threats[j - 1]);
     const float chordRadius = std::max({HoldRadius(), now.a.Length(), now.b.Length()});
-    std::vector<InReach> reachable = Reachable(threats, chordRadius);
+    Reachable(threats, chordRadius, reachable);
     SetBounds(reachable, damage, coreBreak, comboLeft);
 
     // A laser about to fire or firing takes a life every 0.2 s it reaches the planet: chords that
@@ -548,7 +552,8 @@ Chord PlanChord(const std::vector<Vec2>& bonuses, const std::vector<Laser>& lase
         };
         const Fan& fan = TheFan();
         const std::vector<float>& fanBounds = FanBounds(fan, reachable);
-        for (size_t i = 0; i < fan.chords.size(); ++i) consider(fan.chords[i], &fan.frames[i], &fanBounds[i]);
+        for (size_t i = 0; i < fan.chords.size(); ++i)
+            if (fanBounds[i] > bestScore) consider(fan.chords[i], &fan.frames[i], &fanBounds[i]);
         for (const Chord& c : Candidates(threats, lasers)) consider(c, nullptr, nullptr);
     }
     if (threats.empty() && lasers.empty() && bestScore <= 0.02f) {

@@ -45,6 +45,10 @@ public:
     // so an override must never call Component::Update or Component::FixedUpdate.
     virtual void Update();
     virtual void FixedUpdate();
+    // After every component's per-frame callback and before the value-changed watches: where a
+    // component looks at what this frame's callbacks changed (a watch of its own, with no watch
+    // object). Same rule as Update: an override never calls Component::LateUpdate.
+    virtual void LateUpdate();
     // Overlaps, delivered after each physics step; `other` is the collider touched.
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
@@ -82,6 +86,7 @@ private:
     bool objectActive_ = false;  // the object's activeInHierarchy, kept here to save a pointer hop
     bool noUpdate_ = false;
     bool noFixedUpdate_ = false;
+    bool noLateUpdate_ = false;
 };
 
 // Holds the static `instance` of a component class: set when the component is added to its object,

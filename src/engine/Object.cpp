@@ -151,6 +151,11 @@ void Component::FixedUpdate() {
     if (object_) object_->scene_->Sync(*this);
 }
 
+void Component::LateUpdate() {
+    noLateUpdate_ = true;
+    if (object_) object_->scene_->Sync(*this);
+}
+
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

@@ -94,6 +94,7 @@ bool Runtime::Frame() {
 
     // 5. per frame
     scene.RunUpdates();
+    scene.RunLateUpdates();
     scene.RunWatches();
     scene.RunSequences();
     Tween::RunAll();

@@ -8,8 +8,8 @@
 //      fixed-step callbacks run, then one physics step, then that step's overlap callbacks
 //      (time scale 0: no fixed steps);
 //   4. input: this frame's touches, then the UI's hit tests and clicks;
-//   5. per-frame callbacks, then value-changed watches (also while paused), then timed sequences
-//      whose wait has run out, then tweens;
+//   5. per-frame callbacks, then the late per-frame callbacks, then value-changed watches (also
+//      while paused), then timed sequences whose wait has run out, then tweens;
 //   6. drawing (window backend only).
 //
 // Contract: one runtime runs at a time, on the main thread, over a backend it does not own (which

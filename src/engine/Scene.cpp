@@ -107,6 +107,7 @@ uint8_t Scene::FlagsOf(const Component& c) {
     uint8_t f = kLive;
     if (c.started_ && !c.noUpdate_) f |= kRunUpdate;
     if (c.started_ && !c.noFixedUpdate_) f |= kRunFixed;
+    if (c.started_ && !c.noLateUpdate_) f |= kRunLate;
     return f;
 }
 
@@ -341,6 +342,11 @@ void Scene::RunFixedUpdates() {
 void Scene::RunUpdates() {
     MergeAdded();
     RunPass(kRunUpdate, [](Component* c) { c->Update(); });
+}
+
+void Scene::RunLateUpdates() {
+    MergeAdded();
+    RunPass(kRunLate, [](Component* c) { c->LateUpdate(); });
 }
 
 namespace {

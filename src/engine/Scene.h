@@ -56,6 +56,7 @@ public:
     void RunStarts();
     void RunFixedUpdates();
     void RunUpdates();
+    void RunLateUpdates();
     void RunWatches();
     void RunSequences();
     void NotifyApplicationPause(bool paused);
@@ -102,7 +103,7 @@ private:
     // One byte per entry of ordered_ (kLive, kRunUpdate, kRunFixed, kGone), so the passes scan
     // bytes instead of visiting every component.
     std::vector<uint8_t> flags_;
-    static constexpr uint8_t kLive = 1, kRunUpdate = 2, kRunFixed = 4, kGone = 8;
+    static constexpr uint8_t kLive = 1, kRunUpdate = 2, kRunFixed = 4, kGone = 8, kRunLate = 16;
     std::vector<Component*> added_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*>* startBatch_ = nullptr;  // the batch RunStarts is walking, if any

@@ -24,7 +24,16 @@ public:
             this->rb->angularVelocity = 0;
         }
         this->StartSequence(MeteoriteMoving());
-        this->object().template Watch<float>([this] { return this->speed; }, [this](const float&) { SpeedModify(); });
+        speedSeen_ = false;
+    }
+
+    // Where a watch of the speed would look, after every per-frame callback: a changed speed (the
+    // first look counts as a change) re-aims the flight.
+    void LateUpdate() override {
+        if (speedSeen_ && this->speed == lastSpeed_) return;
+        speedSeen_ = true;
+        lastSpeed_ = this->speed;
+        SpeedModify();
     }
 
     Sequence MeteoriteMoving() {
@@ -43,6 +52,8 @@ public:
 
 private:
     Vec3 direction_;  // unit heading; zero until the first delay has passed
+    float lastSpeed_ = 0.f;
+    bool speedSeen_ = false;
 };
 
 }  // namespace mw

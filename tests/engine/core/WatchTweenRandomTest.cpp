@@ -36,6 +36,33 @@ TEST_F(WatchTest, FirstFrameCountsThenOnlyChangesAndWhilePaused) {
     EXPECT_EQ(last, 7);
 }
 
+// Late per-frame callbacks see every per-frame callback of the frame (one made later included)
+// and come before the watches; a component that is not live gets none.
+TEST_F(WatchTest, LateCallbacksComeAfterEveryUpdateAndBeforeTheWatches) {
+    struct Log {
+        std::vector<std::string> lines;
+    } log;
+    struct Late : Component {
+        Log* log = nullptr;
+        void LateUpdate() override { log->lines.push_back("late"); }
+    };
+    struct Early : Component {
+        Log* log = nullptr;
+        void Update() override { log->lines.push_back("update"); }
+    };
+    Object& first = CreateObject("first");
+    first.Add<Late>().log = &log;
+    Object& second = CreateObject("second");
+    second.Add<Early>().log = &log;
+    second.Watch<int>([] { return 0; }, [&log](const int&) { log.lines.push_back("watch"); });
+    Frames(2);  // the watch's first look counts as a change; after that it sees none
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"update", "late", "watch", "update", "late"}));
+    log.lines.clear();
+    first.SetActive(false);
+    Frames(1);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"update"}));
+}
+
 TEST_F(WatchTest, DeactivationEndsWatchesUnlessTheyLiveWithTheObject) {
     Object& o = CreateObject("o");
     int value = 0, a = 0, b = 0;
