@@ -75,7 +75,7 @@ add_custom_target(web_fonts DEPENDS ${WEB_SUBSETS})
 add_dependencies(meteorward web_fonts)
 target_link_options(meteorward PRIVATE -sENVIRONMENT=web,worker -lidbfs.js -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=[FS,callMain,UTF8ToString] -sINVOKE_RUN=0 -sMIN_WEBGL_VERSION=1
-  -sEXPORTED_FUNCTIONS=_main,_meteorward_probe,_meteorward_files_arrived,_htons,_ntohs
+  -sEXPORTED_FUNCTIONS=_main,_meteorward_probe,_meteorward_files_arrived,_meteorward_text,_htons,_ntohs
   "@${WEB_LINK_FILE}" "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
   "SHELL:--exclude-file '*/sounds/music_*.wav'"
   "SHELL:--preload-file ${WEB_SUBSET_DIR}/unifont.otf@${WEB_FONTS}/unifont.otf"

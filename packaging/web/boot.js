@@ -127,6 +127,73 @@
     document.addEventListener(type, resumeSound, { capture: true, passive: true });
   });
 
+  // While a text field of the game has the keyboard (state.textInput, called by the game), the
+  // hidden input #keys holds the focus, so a phone shows its on-screen keyboard, and what is typed
+  // there goes to the game: committed text, an input method's composition, Backspace. A desktop
+  // keyboard's keys still reach the game through SDL's own listeners on the window (they take its
+  // key presses, which so never reach the input). Emptied after each piece of text, the input
+  // holds only what is being typed now.
+  const keys = document.getElementById('keys');
+  const typing = { wanted: false, composing: false, committing: false, send: null };
+  function focusKeys() {
+    if (document.activeElement !== keys) keys.focus({ preventScroll: true });
+  }
+  // A field taking the keyboard, or the one that has it moving (the page was resized), or letting
+  // it go. What is being composed survives a move.
+  state.textInput = function (on, box, send) {
+    const moved = on && typing.wanted;
+    typing.wanted = on;
+    typing.send = send;
+    if (!moved) {
+      typing.composing = false;
+      typing.committing = false;
+      keys.value = '';
+    }
+    if (!on) {
+      if (document.activeElement === keys) keys.blur();
+      return;
+    }
+    const c = Module.canvas.getBoundingClientRect();
+    keys.style.left = (c.left + box.x) + 'px';
+    keys.style.top = (c.top + box.y) + 'px';
+    keys.style.width = Math.max(box.width, 1) + 'px';
+    keys.style.height = Math.max(box.height, 1) + 'px';
+    focusKeys();
+  };
+  keys.addEventListener('beforeinput', function (e) {
+    if (!typing.wanted || typing.composing || e.isComposing) return;
+    if (e.inputType === 'deleteContentBackward') { e.preventDefault(); typing.send(2); }
+    else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') { e.preventDefault(); typing.send(3); }
+  });
+  // What is in the input is new: it is sent and the input emptied. An input method's text goes as
+  // its composition while it is composed; its end commits what the input then holds, whether the
+  // browser puts the text in before the composition's end or just after it.
+  function commit() {
+    typing.committing = false;
+    if (typing.wanted) typing.send(0, keys.value);
+    keys.value = '';
+  }
+  keys.addEventListener('input', function (e) {
+    if (typing.composing || e.isComposing) return;
+    if (typing.committing || (typing.wanted && keys.value)) commit();
+    else keys.value = '';
+  });
+  keys.addEventListener('compositionstart', function () { typing.composing = true; });
+  keys.addEventListener('compositionupdate', function (e) {
+    if (typing.wanted) typing.send(1, e.data || '');
+  });
+  keys.addEventListener('compositionend', function () {
+    typing.composing = false;
+    typing.committing = true;
+    setTimeout(function () { if (typing.committing && !typing.composing) commit(); }, 0);
+  });
+  // A phone raises its keyboard only for a focus given while a touch is being handled; the game
+  // asks a frame after the tap. When the focus did not take (or the player closed the keyboard),
+  // the next touch gives it.
+  document.addEventListener('touchend', function () {
+    if (typing.wanted) focusKeys();
+  }, { capture: true, passive: true });
+
   window.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
   // The service worker is registered by late.js, once the game is on screen.

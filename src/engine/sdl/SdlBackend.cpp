@@ -735,6 +735,9 @@ void SdlBackend::SetTextInput(bool on, Rect area) {
     s.composing = false;
     if (!on) {
         SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+        mw_web_text_input(0, 0, 0, 0, 0);
+#endif
         return;
     }
     // The field's rectangle in window coordinates, for the input method's candidate list.
@@ -745,6 +748,9 @@ void SdlBackend::SetTextInput(bool on, Rect area) {
                static_cast<int>(area.height * sy)};
     SDL_SetTextInputRect(&r);
     SDL_StartTextInput();
+#ifdef __EMSCRIPTEN__
+    mw_web_text_input(1, r.x, r.y, r.w, r.h);  // a phone's keyboard shows only for a page's own input
+#endif
 }
 
 void SdlBackend::FixPlayArea(int width, int height) {

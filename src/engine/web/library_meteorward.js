@@ -50,4 +50,19 @@ mergeInto(LibraryManager.library, {
     if (typeof window === 'undefined' || !window.matchMedia) return -1;
     return window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
   },
+
+  // A text field took the keyboard (its box in the canvas's CSS pixels) or let it go. The page's
+  // hidden input (boot.js) takes the focus, so a phone shows its keyboard, and gives back what is
+  // typed on it through send(kind, text) (meteorward_text, src/engine/sdl/PageKeyboard.cpp).
+  mw_web_text_input__deps: ['free'],
+  mw_web_text_input: function (on, x, y, width, height) {
+    var m = Module['meteorward'];
+    if (!m || !m.textInput) return;
+    var send = function (kind, text) {
+      var p = allocateUTF8(text || '');
+      Module['_meteorward_text'](kind, p);
+      _free(p);
+    };
+    m.textInput(!!on, { x: x, y: y, width: width, height: height }, send);
+  },
 });

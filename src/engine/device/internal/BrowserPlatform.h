@@ -17,5 +17,9 @@ int mw_web_online();
 char* mw_web_platform();
 // 1 the screen's main pointer is a finger (a phone, a tablet), 0 a mouse, -1 not a page.
 int mw_web_touch_first();
+// A text field took the keyboard (on 1; x, y, width, height: its box in the canvas's CSS pixels)
+// or let it go (on 0): the page raises or drops a phone's on-screen keyboard and sends what is
+// typed on it back through meteorward_text (src/engine/sdl/PageKeyboard.cpp).
+void mw_web_text_input(int on, int x, int y, int width, int height);
 }
 #endif
