@@ -1,11 +1,14 @@
 // The bot's menu sessions on the daily challenge against the real server: Daily starts the
-// original mode on the board's seed for the day, and without a daily board to ask (none in the
+// original mode on the board's seed for the day and its best game goes to the day's ranking, and
+// without a daily board to ask (none in the
 // settings, none answering) the menu says why and no game starts.
 #include "support/BoardStores.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -79,6 +82,21 @@ TEST_F(DailySessionTest, DailyPlaysTheOriginalModeOnTheBoardsSeedOfTheDay) {
     EXPECT_EQ(Field(replayed.out, "scene"), "1") << replayed.out;
     EXPECT_EQ(Field(replayed.out, "seed"), day.substr(11)) << replayed.out;
     EXPECT_EQ(Field(replayed.out, "replay"), "ok") << replayed.out;
+
+    // The player's best game of the day is on the day's ranking, at the score the game ended on.
+    int best = 0;
+    const std::string sent = "World ranking: the replay of ";
+    for (size_t at = session.out.find(sent); at != std::string::npos; at = session.out.find(sent, at + 1))
+        best = std::max(best, std::atoi(session.out.c_str() + at + sent.size()));
+    ASSERT_GT(best, 0) << session.out;
+    httplib::Client client("127.0.0.1", server->port());
+    auto ranking = client.Get(("/lb/" + codes.at("public_code_daily") + "/pipe/2027-01-03").c_str());
+    ASSERT_TRUE(ranking);
+    EXPECT_EQ(std::count(ranking->body.begin(), ranking->body.end(), '\n'), 1) << ranking->body << server->Log();
+    const size_t bar = ranking->body.find('|');
+    ASSERT_NE(bar, std::string::npos) << ranking->body;
+    EXPECT_EQ(ranking->body.substr(bar + 1, ranking->body.find('|', bar + 1) - bar - 1), std::to_string(best))
+        << ranking->body << session.out;
 }
 
 TEST_F(DailySessionTest, WithoutADailyBoardToAskTheMenuSaysWhyAndNoGameStarts) {

@@ -14,6 +14,7 @@
 #include "game/meta/MainMenu.h"
 #include "game/meta/PlayerStore.h"
 #include "game/modes/GameModes.h"
+#include "game/online/DailyChallenge.h"
 #include "game/online/OnlineSettings.h"
 #include "game/replay/ReplayFile.h"
 #include "shared/PlayerName.h"
@@ -183,7 +184,8 @@ BoardSubmissions BoardSubmissions::Load(int32_t board, const std::string& readCo
                    (kept ? "kept as " + *kept + ", " : std::string()) + "starting afresh");
         return fresh;
     }
-    if (read->readCode != readCode) {
+    // A daily board's file names its day after the board's read code.
+    if (read->readCode != readCode && !read->readCode.starts_with(readCode + std::string(kDaySeparator))) {
         Log::Write("World ranking: " + name + " belongs to another board; starting afresh for this one");
         return fresh;
     }
@@ -217,9 +219,18 @@ void ReplaySubmitter::OnDestroy() {
 }
 
 bool ReplaySubmitter::AfterGame(const GameModeEntry& mode, int32_t score, std::span<const uint8_t> replay) {
+    // A daily game also goes to the daily board, whose best is the day's.
+    bool daily = false;
+    if (mode.mode == GameMode::Original && daily::Active())
+        daily = AfterGameOn(daily::kBoard, score, replay, daily::Active()->day);
+    return AfterGameOn(mode.rankingBoard, score, replay, {}) || daily;
+}
+
+bool ReplaySubmitter::AfterGameOn(int32_t boardNumber, int32_t score, std::span<const uint8_t> replay,
+                                  std::string_view day) {
     const auto& settings = OnlineSettings::Current();
-    if (!settings || mode.rankingBoard < 0 || score <= 0) return false;
-    const std::optional<OnlineSettings::Board> board = settings->BoardOf(mode.rankingBoard);
+    if (!settings || boardNumber < 0 || score <= 0) return false;
+    const std::optional<OnlineSettings::Board> board = settings->BoardOf(boardNumber);
     if (!board || !board->verified) return false;
     const PlayerStore* store = PlayerStore::Current();
     if (!store || store->id.empty() || store->progress.myID.empty()) return false;
@@ -228,16 +239,27 @@ bool ReplaySubmitter::AfterGame(const GameModeEntry& mode, int32_t score, std::s
         Log::Write("World ranking: the game's replay is not sent: the name cannot go up");
         return false;
     }
-    return Submit({mode.rankingBoard, score, store->progress.myID, store->progress.tier, text,
-                   std::vector<uint8_t>(replay.begin(), replay.end())});
+    return Submit({boardNumber, score, store->progress.myID, store->progress.tier, text,
+                   std::vector<uint8_t>(replay.begin(), replay.end())},
+                  day);
 }
 
-bool ReplaySubmitter::Submit(ReplaySubmission submission) {
+bool ReplaySubmitter::Submit(ReplaySubmission submission, std::string_view day) {
     const auto& settings = OnlineSettings::Current();
     const int32_t b = submission.board;
     const std::optional<OnlineSettings::Board> board = settings ? settings->BoardOf(b) : std::nullopt;
     if (!board || b < 0 || b >= kBoards) return false;
     BoardSubmissions state = BoardSubmissions::Load(b, board->readCode);
+    if (!day.empty()) {
+        // A board whose ranking starts each day: the best listed is the day's.
+        const std::string owner = board->readCode + std::string(BoardSubmissions::kDaySeparator) + std::string(day);
+        if (state.readCode != owner) {
+            if (state.pending) Log::Write("World ranking: a replay of another day is no longer sent");
+            state.readCode = owner;
+            state.listed = 0;
+            state.pending.reset();
+        }
+    }
     const int32_t waiting = state.pending ? state.pending->score : 0;
     if (submission.score <= std::max(state.listed, waiting)) return false;
     const int32_t score = submission.score;

@@ -32,8 +32,11 @@ struct ReplaySubmission {
 // What the game keeps for one board, in one file of the data folder.
 struct BoardSubmissions {
     static constexpr std::string_view kFolder = "submissions";
+    static constexpr std::string_view kDaySeparator = "|";
 
-    std::string readCode;  // the board it belongs to: settings for another board start afresh
+    // The board it belongs to: settings for another board start afresh. A daily board's also holds
+    // the day ("readCode|YYYY-MM-DD"): a new day starts afresh.
+    std::string readCode;
     int32_t listed = 0;    // the best score the board listed for this player
     std::optional<ReplaySubmission> pending;
     std::string refused;   // the board's reason for refusing the last one, until it is shown
@@ -58,8 +61,9 @@ public:
     // and the score beats the best the board listed for this player and any submission still
     // waiting. True when it was kept and sent.
     static bool AfterGame(const GameModeEntry& mode, int32_t score, std::span<const uint8_t> replay);
-    // Keeps the submission (replacing a lower one waiting for the same board) and sends it.
-    static bool Submit(ReplaySubmission submission);
+    // Keeps the submission (replacing a lower one waiting for the same board) and sends it. With a
+    // day, the board's best is that day's: another day's is forgotten.
+    static bool Submit(ReplaySubmission submission, std::string_view day = {});
 
     // A menu visit: sends what is waiting and not on its way, and shows a refusal not yet shown.
     void MenuVisit();
@@ -74,6 +78,7 @@ public:
     void OnDestroy() override;
 
 private:
+    static bool AfterGameOn(int32_t board, int32_t score, std::span<const uint8_t> replay, std::string_view day);
     void Send(int32_t board);
     static Sequence Sending(int32_t board, ReplaySubmission submission);
     // Takes the board's answer to a sent submission into its file.

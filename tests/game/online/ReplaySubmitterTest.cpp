@@ -10,6 +10,7 @@
 #include "engine/net/HttpRequest.h"
 #include "game/localisation/TextLocalizerUI.h"
 #include "game/modes/GameModes.h"
+#include "game/online/DailyChallenge.h"
 #include "game/online/OnlineFixture.h"
 #include "game/online/ReplaySubmitter.h"
 
@@ -90,6 +91,46 @@ TEST_F(ReplaySubmitterTest, ANewBestPostsItsReplayAndOnlyABetterGameGoesAfterIt)
     Frames(4);
     EXPECT_EQ(sent.size(), 5u);
     EXPECT_FALSE(State().pending);
+}
+
+TEST_F(ReplaySubmitterTest, ADailyGameGoesToTheDailyBoardWhoseBestIsTheDays) {
+    const std::string dailyWrite(44, 'D'), dailyRead(24, 'd');
+    UseSettings("url = http://rankings.invalid/lb/\nprivate_code = " + kWriteCode + "\npublic_code = " + kReadCode +
+                "\nprivate_code_speed = " + kWriteCode + "\npublic_code_speed = " + kReadCode +
+                "\nprivate_code_daily = " + dailyWrite + "\npublic_code_daily = " + dailyRead +
+                "\nid = Ace Pilot\nverified = yes\n");
+    auto toDaily = [&] {
+        return std::count_if(sent.begin(), sent.end(),
+                             [&](const Sent& s) { return s.url.starts_with("http://rankings.invalid/lb/" + dailyWrite); });
+    };
+    const struct {
+        const char* name;
+        std::string day;
+        int32_t score;
+        bool toDailyBoard;
+    } games[] = {
+        {"the day's first", "2027-01-03", 1500, true},
+        {"lower, the same day", "2027-01-03", 1200, false},
+        {"lower, the next day", "2027-01-04", 1000, true},
+        {"lower again, that day", "2027-01-04", 900, false},
+    };
+    for (const auto& g : games) {
+        SCOPED_TRACE(g.name);
+        daily::Active() = DailySeed{g.day, 42};
+        answer = {"", "OK " + std::to_string(g.score), 200};
+        const auto before = toDaily();
+        Submit(g.score);
+        Frames(2);
+        EXPECT_EQ(toDaily() - before, g.toDailyBoard ? 1 : 0);
+        EXPECT_EQ(BoardSubmissions::Load(daily::kBoard, dailyRead).readCode, dailyRead + "|" + g.day);
+    }
+    daily::Active().reset();
+    answer = {"", "OK 5000", 200};
+    const auto before = toDaily();
+    Submit(5000);
+    Frames(2);
+    EXPECT_EQ(toDaily(), before) << "a game that is not the daily challenge";
+    EXPECT_EQ(State().listed, 5000);
 }
 
 TEST_F(ReplaySubmitterTest, AFailureWaitsForTheNextMenuVisitAndARefusalIsShownOnceAndNotSentAgain) {
