@@ -232,7 +232,7 @@ int RunApp(const Options& o, const RunHooks& hooks) {
     DeviceFingers& devices = *run->devices;
     std::unique_ptr<Backend>& bot = run->bot;
     if (o.autoplay && !replay)
-        bot = std::make_unique<AutoplayBackend>(devices, AutoplayBackend::Habits{o.botLetsGo, o.botWatches});
+        bot = std::make_unique<AutoplayBackend>(devices, AutoplayBackend::Habits{o.botLetsGo, o.botWatches, o.botDaily});
     // Every game played is recorded; a replay is played instead of the player's or the bot's input.
     run->deck = std::make_unique<ReplayDeck>(bot ? *bot : static_cast<Backend&>(devices));
     ReplayDeck& deck = *run->deck;

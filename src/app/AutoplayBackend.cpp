@@ -667,6 +667,10 @@ void AutoplayBackend::PlayMenu(BackendEvents& out) {
         Tap(out, "MenuBar0");
         return;
     }
+    if (habits_.playDaily) {
+        Tap(out, "DailyButton");
+        return;
+    }
     // The two modes in turn, game after game, so one session plays both.
     Tap(out, "StartButton", lastMode_ == GameMode::Original ? "SpeedMode" : "OriginalMode");
 }

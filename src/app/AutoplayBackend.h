@@ -30,6 +30,7 @@ public:
     struct Habits {
         std::optional<double> letGoSeconds;
         bool watchRanking = false;
+        bool playDaily = false;  // the Daily button instead of the mode cards
     };
     explicit AutoplayBackend(Backend& inner) : inner_(inner) {}
     AutoplayBackend(Backend& inner, Habits habits) : inner_(inner), habits_(habits) {}

@@ -28,6 +28,7 @@ std::string UsageText() {
            "  --bot-lets-go S     the bot lets go S seconds into each game, so the game ends\n"
            "  --bot-watches       in the menu, the bot watches the best verified game of the\n"
            "                      original world ranking to its results; the run ends there\n"
+           "  --bot-daily         in the menu, the bot plays the daily challenge\n"
            "  --game-seconds S    stop after S seconds of game time\n"
            "  --data-dir DIR      folder of the save files\n"
            "  --online FILE       online settings (default: online.ini in the data folder)\n"
@@ -59,6 +60,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--bot-watches") o.botWatches = true;
+        else if (a == "--bot-daily") o.botDaily = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--seed") {

@@ -20,6 +20,7 @@ struct Options {
     // In a menu session, the bot watches the best verified game of the original board to its
     // results, and the run ends there.
     bool botWatches = false;
+    bool botDaily = false;  // in the menu, the bot plays the daily challenge instead of the mode cards
     std::optional<double> gameSeconds;
     std::string dataDir;
     std::string onlineSettings;  // the online settings file; empty: the data folder's online.ini

@@ -14,6 +14,7 @@
 #include "game/core/GameManagerBase.h"
 #include "game/core/LiveMode.h"
 #include "game/meta/PlayerStore.h"
+#include "game/online/DailyChallenge.h"
 #include "game/replay/ReplayChecksum.h"
 #include "game/replay/ReplaySession.h"
 
@@ -334,7 +335,9 @@ void ReplayDeck::StartRecording() {
     tape_.scene = *SceneManager::BuildDue();
     // Each game has a seed of its own, drawn from the session's, so a game begun in the menu after
     // others replays alone.
-    if (firstSeed_) tape_.seed = *firstSeed_;
+    // A daily game (and each Retry of it) is played on the day's seed.
+    if (tape_.scene == ModeOf(GameMode::Original).scene && daily::Active()) tape_.seed = daily::Active()->seed;
+    else if (firstSeed_) tape_.seed = *firstSeed_;
     else tape_.seed = (static_cast<uint64_t>(Random::NextUInt()) << 32) | Random::NextUInt();
     firstSeed_.reset();
     tape_.clock = {Time::time, Time::unscaledTime, Time::frameCount, Time::timeScale,
@@ -376,6 +379,8 @@ void ReplayDeck::StartPlaying(ReplayFile file) {
 }
 
 void ReplayDeck::BeforeBuild(int scene) {
+    // Back in the menu, the daily game is over.
+    if (scene == kMenuSceneIndex) daily::Active().reset();
     if (!IsGame(scene)) return;
     if (!buildAnnounced_) {
         if (mode_ == Mode::Idle) Log::Write("replay: a game built outside the frame loop is not recorded");

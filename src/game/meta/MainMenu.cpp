@@ -31,6 +31,7 @@
 #include "game/meta/SaveData.h"
 #include "game/meta/SettingsSaveData.h"
 #include "game/meta/Tiers.h"
+#include "game/online/DailyChallenge.h"
 #include "game/online/OnlineLeaderboard.h"
 #include "game/online/OnlineSettings.h"
 #include "game/presentation/AudioManager.h"
@@ -579,6 +580,48 @@ void MainMenu::GameStart(int sceneIndex) {
         return;
     }
     if (!loading_) Owner().StartSequence(LoadingSequence(sceneIndex));
+}
+
+void MainMenu::DailyStart() {
+    if (!HasScene() || onMoving || loading_ || dailySeedRequest_.running()) return;
+    const auto& online = OnlineSettings::Current();
+    if (!Device::InternetReachable() || !online) {
+        Log::Write("Daily: offline or no online settings");
+        ErrorMessageOn("network_error");
+        return;
+    }
+    if (!online->HasDailyBoard()) {
+        Log::Write("Daily: these online settings name no daily board");
+        ErrorMessageOn("daily_no_board");
+        return;
+    }
+    dailySeedRequest_ = Owner().StartSequence(StartWithDailySeed());
+}
+
+// The game starts once the board has said the day's seed; without a well-formed answer nothing
+// starts and the pop-up says why.
+Sequence MainMenu::StartWithDailySeed() {
+    std::unique_ptr<HttpRequest> ask = daily::StartSeedRequest(kReachabilitySeconds);
+    if (!ask) {
+        ErrorMessageOn("daily_no_board");
+        co_return;
+    }
+    HttpRequest* r = ask.get();
+    co_await Until([r] { return r->isDone(); });
+    if (!r->error().empty()) {
+        Log::Write("Daily: no seed from the daily board (" + r->error() + ")");
+        ErrorMessageOn("network_error");
+        co_return;
+    }
+    std::optional<DailySeed> today = daily::ParseSeedAnswer(r->text());
+    if (!today) {
+        Log::Write("Daily: the daily board's answer is not a day and a seed");
+        ErrorMessageOn("network_error");
+        co_return;
+    }
+    Log::Write("Daily: " + today->day + ", seed " + std::to_string(today->seed));
+    daily::Active() = std::move(today);
+    GameStart(ModeOf(GameMode::Original).scene);
 }
 
 void MainMenu::WatchReplay(GameMode mode, int rank) {

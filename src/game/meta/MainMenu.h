@@ -171,6 +171,8 @@ public:
     // ---- bound to buttons and sliders ----
     void MenuToMenu(int num);
     void GameStart(int sceneIndex);
+    // The daily challenge: asks the daily board for the day's seed, then starts the original mode on it.
+    void DailyStart();
     void OpenTutorialScene();
     void CloseTutorialMessage();
     void LanguageChangeLeft();
@@ -266,6 +268,7 @@ private:
     Sequence GroundScrolling(Transform* a, Transform* b, float delay);
     Sequence RewardDisplay();
     Sequence OpenWhenReachable();
+    Sequence StartWithDailySeed();
     bool OpenBox(bool isBasic);
     // Pays for a box and opens it (refunded when its rarity has no item).
     void BuyBox(bool isBasic);
@@ -289,6 +292,7 @@ private:
     // Wall-clock seconds the world ranking's reachability check may take.
     static constexpr double kReachabilitySeconds = 3.0;
     SequenceRef reachabilityCheck_;
+    SequenceRef dailySeedRequest_;
     // Loads the scene of a watch just requested; the menu comes back on the page it left.
     void LoadWatch(GameMode mode);
     // The replay each record row links to (full paths; empty for none), set by LocalRecordSetting.

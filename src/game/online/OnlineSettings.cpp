@@ -157,6 +157,10 @@ std::optional<OnlineSettings::Board> OnlineSettings::BoardOf(int32_t board) cons
     switch (board) {
     case 0: return Board{webURL, privateCode, publicCode, verified};
     case 1: return Board{webURL_speed, privateCode_speed, publicCode_speed, verified};
+    // The daily board always takes replays.
+    case 2:
+        if (!HasDailyBoard()) return std::nullopt;
+        return Board{webURL_daily, privateCode_daily, publicCode_daily, true};
     default: return std::nullopt;
     }
 }

@@ -157,7 +157,9 @@ void BuildPlayPage(MainMenu& m, Object* root) {
               [mm = &m] { mm->GameStart(MainMenu::kTutorialScene); });
     AddButton(r, "ClassGuideButton", {245, 80}, {470, 110}, "button", "menu_class_guide",
               [mm = &m] { mm->ClassGuideOpen(); });
-    AddButton(r, "SkillListButton", {0, -60}, {470, 110}, "button", "menu_skill_list",
+    AddButton(r, "DailyButton", {-245, -60}, {470, 110}, "button_gold", "menu_daily",
+              [mm = &m] { mm->DailyStart(); });
+    AddButton(r, "SkillListButton", {245, -60}, {470, 110}, "button", "menu_skill_list",
               [mm = &m] { mm->OpenSkillDescription(); });
     m.scene.menuPanels[0] = &page;
 }
