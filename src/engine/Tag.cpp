@@ -19,6 +19,11 @@ const std::string* Tag::Untagged() {
     return untagged;
 }
 
+const std::string* Tag::EmptyName() {
+    static const std::string* empty = &Intern("");
+    return empty;
+}
+
 std::ostream& operator<<(std::ostream& out, const Tag& tag) { return out << tag.str(); }
 
 }  // namespace mw

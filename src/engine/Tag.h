@@ -24,6 +24,9 @@ public:
     Tag& operator=(const char* name) { return *this = std::string_view(name); }
     Tag& operator=(const std::string& name) { return *this = std::string_view(name); }
 
+    // The empty name, without a look-up: for names that may be unset (a sprite name, say).
+    static Tag Empty() { return Tag(EmptyName()); }
+
     const std::string& str() const { return *name_; }
     operator const std::string&() const { return *name_; }
 
@@ -35,6 +38,8 @@ public:
 private:
     static const std::string& Intern(std::string_view name);
     static const std::string* Untagged();
+    static const std::string* EmptyName();
+    explicit Tag(const std::string* interned) : name_(interned) {}
     const std::string* name_;
 };
 

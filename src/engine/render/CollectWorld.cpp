@@ -86,7 +86,7 @@ void CollectWorld(DrawList& out) {
             items.push_back({r, -1, r->sortingOrder, r->object().transform.position().z});
         for (size_t i = 0; i < r->parts.size(); ++i) {
             const SpritePart& p = r->parts[i];
-            if (!p.visible || p.sprite.empty()) continue;
+            if (!p.visible || p.sprite.str().empty()) continue;
             items.push_back({r, static_cast<int>(i), p.sortingOrder, PartMatrix(*r, p).tz});
         }
     }

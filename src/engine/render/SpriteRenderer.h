@@ -9,19 +9,23 @@
 // among all pictures by its own order and depth, right after its renderer where they tie.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Tag.h"
 
 namespace mw {
 
 // A picture drawn by a renderer beside its own, placed as a child object at `localPosition` with
 // `localScale` would be, in the picture's own colours.
 struct SpritePart {
-    std::string sprite;
+    // A name from the sprite catalogue, kept once for the program: parts are many, their names few.
+    Tag sprite = Tag::Empty();
     int sortingOrder = 0;
     Vec3 localPosition;
     Vec2 localScale{1, 1};
@@ -29,6 +33,36 @@ struct SpritePart {
     // Placed by the object's position and scale but not by its own rotation: the part stays level
     // while the object turns (its parents' rotation still counts).
     bool upright = false;
+};
+
+// A renderer's parts: the first few are held in the renderer itself, any further ones on the heap.
+class SpriteParts {
+public:
+    static constexpr size_t kInline = 2;
+
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    SpritePart& operator[](size_t i) { return i < kInline ? inline_[i] : (*more_)[i - kInline]; }
+    const SpritePart& operator[](size_t i) const { return i < kInline ? inline_[i] : (*more_)[i - kInline]; }
+    void push_back(const SpritePart& part) {
+        if (count_ < kInline) {
+            inline_[count_] = part;
+        } else {
+            if (!more_) more_ = std::make_unique<std::vector<SpritePart>>();
+            more_->push_back(part);
+        }
+        ++count_;
+    }
+    void clear() {
+        for (SpritePart& p : inline_) p = SpritePart{};
+        more_.reset();
+        count_ = 0;
+    }
+
+private:
+    SpritePart inline_[kInline];
+    std::unique_ptr<std::vector<SpritePart>> more_;
+    uint32_t count_ = 0;
 };
 
 class SpriteRenderer : public Component {
@@ -48,7 +82,7 @@ public:
     // disabled or fully transparent), usually a parent's; a mask that no longer exists is ignored.
     const SpriteRenderer* mask = nullptr;
     bool maskByRect = false;
-    std::vector<SpritePart> parts;
+    SpriteParts parts;
 
     // World size of the current sprite at the object's scale.
     Vec2 worldSize() const;

@@ -195,6 +195,24 @@ TEST_F(CollectWorldTest, PartsDrawWhereChildObjectsWouldAndSortByTheirOwnOrder) 
     }
 }
 
+// Parts past the few a renderer holds in itself draw like the first ones, and each keeps its own
+// fields; a part without a sprite name draws nothing.
+TEST_F(CollectWorldTest, EveryPartDrawsHoweverManyTheRendererHas) {
+    SpriteRenderer& owner = Sprite("ship");
+    owner.color.a = 0;
+    const char* names[] = {"arrow", "tower", "ship", "arrow", "tower"};
+    for (int i = 0; i < 5; ++i) owner.parts.push_back({names[i], 10 - i, {float(i), 0, 0}, {1, 1}, true, false});
+    owner.parts.push_back({});
+    auto cmds = Collect();
+    ASSERT_EQ(cmds.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cmds[size_t(4 - i)].sprite, names[i]) << "drawn by its own order";
+    }
+    owner.parts[3].visible = false;
+    EXPECT_EQ(Collect().size(), 4u);
+}
+
 TEST_F(CollectWorldTest, SkipsWhatIsNotLiveOrOffScreen) {
     Sprite("ship").SetEnabled(false);
     Sprite("ship").object().SetActive(false);
