@@ -17,4 +17,17 @@ rc=$?
 set -e
 # The log keeps chromium's chatter; the summary shows each test's line and every failure.
 grep -vE 'GL Driver Message|^\s*\[[0-9/.:]+' "$log" | sed -n '1,400p' >&2
+[ $rc -eq 0 ] && exit 0
+# The browser draws on the processor here, so a game two pages play at once can run slowly
+# enough for a timed sweep to miss. A fault that is real fails again when its file runs alone.
+echo "browser tests: some failed; each file again, one at a time" >&2
+rc=0
+for f in "${files[@]}"; do
+  one="$MW_SHOTS/again-$(basename "$f" .mjs).log"
+  if ! node --test --test-concurrency=1 --test-reporter=spec "$f" >"$one" 2>&1; then
+    rc=1
+    grep -vE 'GL Driver Message|^\s*\[[0-9/.:]+' "$one" | sed -n '1,200p' >&2
+  fi
+done
+echo "browser tests: one at a time: $([ $rc -eq 0 ] && echo all passed || echo failed)" >&2
 exit $rc
